@@ -1,0 +1,40 @@
+#include "engine/core/event.h"
+
+#include "engine/core/main_thread.h"
+
+namespace busway {
+namespace {
+std::mutex retiredMutex;
+std::vector<std::pair<void*, void (*)(void*)>> retired;
+}  // namespace
+
+std::atomic<int>& EventReclaimer::writers() {
+  static std::atomic<int> w{0};
+  return w;
+}
+
+int& EventReclaimer::firing() {
+  static int f = 0;  // main thread only
+  return f;
+}
+
+void EventReclaimer::Retire(void* list, void (*free)(void*)) {
+  std::lock_guard lock(retiredMutex);
+  retired.emplace_back(list, free);
+}
+
+void EventReclaimer::Collect() {
+  // Only the main thread fires, so only it knows no fire is walking a list.
+  if (!MainThread::IsMainThread() || firing() > 0) return;
+  std::vector<std::pair<void*, void (*)(void*)>> batch;
+  {
+    std::lock_guard lock(retiredMutex);
+    // A subscriber that loaded a retired list before it was retired is still
+    // counted in writers(); one arriving later can only see the current list.
+    if (writers().load(std::memory_order_seq_cst) != 0) return;
+    batch.swap(retired);
+  }
+  for (auto& [p, free] : batch) free(p);
+}
+
+}  // namespace busway

@@ -1,0 +1,176 @@
+#pragma once
+// GameObject: a named, tagged node of a scene with a Transform and components.
+// An object owns its components and its children; a scene owns its roots.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+
+namespace busway {
+
+class Scene;
+class Transform;
+
+class GameObject : public Object {
+ public:
+  // Creates an object at the root of the active scene (or of `scene`).
+  static GameObject* Create(std::string name = "GameObject", Scene* scene = nullptr);
+  ~GameObject() override;
+
+  Transform* transform() const { return transform_; }
+  Scene* scene() const;
+
+  const std::string& tag() const { return tag_; }
+  void set_tag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  int layer() const { return layer_; }
+  void set_layer(int layer) { layer_ = layer; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  // Runs enable/disable hooks of every component down the hierarchy whose state
+  // changes; disabling also stops their routines.
+  void SetActive(bool active);
+
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args);
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+  GameObject* parent() const { return parent_; }
+
+  // The first active object with this name / tag in the loaded scenes.
+  static GameObject* Find(std::string_view name);
+  static GameObject* FindWithTag(std::string_view tag);
+  static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+
+  // Deep copy: components, children, tags and references inside the original
+  // remapped to the copy. Placed at the root of the active scene, or under parent.
+  static GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
+
+ private:
+  friend class Transform;
+  friend class Scene;
+  friend class World;
+  explicit GameObject(std::string name);
+
+  Component* Attach(std::unique_ptr<Component> component, uint32_t hooks, Component::Cloner cloner);
+  // Copies the tree under `original` (objects, transforms, components) with no
+  // hooks, recording every original/copy pair in `remap`.
+  static std::unique_ptr<GameObject> CloneTree(const GameObject* original, RefRemap& remap,
+                                               std::vector<Component*>& copies);
+  // Visits the object and its descendants, parents first.
+  template <class F>
+  void Walk(F&& f);
+
+  Transform* transform_ = nullptr;
+  GameObject* parent_ = nullptr;
+  Scene* scene_ = nullptr;  // roots only; children ask their root
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool destroyPending_ = false;
+  std::vector<std::unique_ptr<Component>> components_;
+  std::vector<std::unique_ptr<GameObject>> children_;
+};
+
+// ---- templates -------------------------------------------------------------
+
+template <class T, class... Args>
+T* GameObject::AddComponent(Args&&... args) {
+  static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
+  auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+  Component::Cloner cloner = nullptr;
+  if constexpr (std::is_copy_constructible_v<T>) {
+    cloner = [](const Component& c) -> std::unique_ptr<Component> {
+      return std::make_unique<T>(static_cast<const T&>(c));
+    };
+  }
+  return static_cast<T*>(Attach(std::move(owned), detail::HookMaskOf<T>(), cloner));
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+  for (auto& c : components_) {
+    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+  std::vector<T*> out;
+  for (auto& c : components_) {
+    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+  }
+  return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy()) return nullptr;
+  if (T* t = GetComponent<T>()) return t;
+  for (auto& child : children_) {
+    if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  if (!includeInactive && !activeInHierarchy()) return out;
+  for (T* t : GetComponents<T>()) out.push_back(t);
+  for (auto& child : children_) {
+    for (T* t : child->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+  }
+  return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+  for (const GameObject* o = this; o; o = o->parent_) {
+    if (T* t = o->GetComponent<T>()) return t;
+  }
+  return nullptr;
+}
+
+template <class F>
+void GameObject::Walk(F&& f) {
+  f(this);
+  // careful: f may not add or remove children of the object being walked.
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->Walk(f);
+}
+
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+  return gameObject_ ? gameObject_->GetComponentInChildren<T>(includeInactive) : nullptr;
+}
+
+// Deferred destruction: the object (or component) goes at the end of the frame.
+void Destroy(GameObject* object);
+void Destroy(Component* component);
+// Destruction now, with its hooks. Not for use while the engine walks a hook list.
+void DestroyImmediate(GameObject* object);
+// Moves a root object out of its scene so it survives scene changes.
+void DontDestroyOnLoad(GameObject* object);
+
+}  // namespace busway

@@ -1,0 +1,76 @@
+#pragma once
+// Input as the game reads it, fed by the app's window or by a script. Feeds are
+// queued and take effect at the input step of the next frame, so "down" and
+// "up" last exactly one frame.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace busway {
+
+enum class KeyCode {
+  None, Up, Down, Left, Right, Space, Escape, Return, Backspace, Tab, LeftShift, RightShift,
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+  Count
+};
+
+// "Up", "space", "A", "1": case-insensitive; nullopt for an unknown name.
+std::optional<KeyCode> ParseKeyCode(std::string_view name);
+std::string_view KeyName(KeyCode key);
+
+class InputState {
+ public:
+  // Feeds (any order, any time between frames).
+  void FeedPointerPosition(Vector2 screen);
+  void FeedPointerButton(bool down);
+  void FeedKey(KeyCode key, bool down);
+
+  // The input step: applies queued feeds and works out this frame's edges.
+  void BeginFrame();
+  void Reset();
+
+  bool buttonDown() const { return buttonDown_; }
+  bool button() const { return button_; }
+  bool buttonUp() const { return buttonUp_; }
+  Vector2 pointer() const { return pointer_; }
+  Vector2 pointerDelta() const { return pointerDelta_; }
+  bool key(KeyCode k) const { return keys_[Index(k)]; }
+  bool keyDown(KeyCode k) const { return keys_[Index(k)] && !previousKeys_[Index(k)]; }
+  bool keyUp(KeyCode k) const { return !keys_[Index(k)] && previousKeys_[Index(k)]; }
+
+ private:
+  static size_t Index(KeyCode k) { return static_cast<size_t>(k); }
+  struct Feed {
+    enum Kind { Position, Button, Key } kind;
+    Vector2 position;
+    bool down;
+    KeyCode key;
+  };
+  std::vector<Feed> queued_;
+  Vector2 pointer_, previousPointer_, pointerDelta_;
+  bool button_ = false, buttonDown_ = false, buttonUp_ = false;
+  bool keys_[static_cast<size_t>(KeyCode::Count)] = {};
+  bool previousKeys_[static_cast<size_t>(KeyCode::Count)] = {};
+};
+
+class Input {
+ public:
+  // Only pointer button 0 exists; other buttons read as released.
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonUp(int button);
+  static Vector3 mousePosition();
+  // "Mouse X" / "Mouse Y": pointer movement this frame, 0.1 per screen pixel.
+  static float GetAxis(std::string_view axis);
+  static bool GetKey(KeyCode key);
+  static bool GetKeyDown(KeyCode key);
+  static bool GetKeyUp(KeyCode key);
+  static InputState& state();
+};
+
+}  // namespace busway

@@ -1,0 +1,88 @@
+#include "engine/core/log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace busway {
+namespace {
+std::mutex& LogMutex() {
+  static std::mutex m;
+  return m;
+}
+std::vector<std::shared_ptr<LogSink>>& Sinks() {
+  static std::vector<std::shared_ptr<LogSink>> sinks;
+  return sinks;
+}
+}  // namespace
+
+std::string Log::Format(LogLevel level, std::string_view message) {
+  switch (level) {
+    case LogLevel::Warning: return "warning: " + std::string(message);
+    case LogLevel::Error: return "error: " + std::string(message);
+    default: return std::string(message);
+  }
+}
+
+void Log::Write(LogLevel level, std::string_view message) {
+  std::string line = Format(level, message);
+  std::lock_guard lock(LogMutex());
+  for (auto& sink : Sinks()) sink->Write(level, line);
+}
+
+void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
+void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
+void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+
+void Log::AddSink(std::shared_ptr<LogSink> sink) {
+  std::lock_guard lock(LogMutex());
+  Sinks().push_back(std::move(sink));
+}
+
+void Log::RemoveSink(const std::shared_ptr<LogSink>& sink) {
+  std::lock_guard lock(LogMutex());
+  auto& s = Sinks();
+  s.erase(std::remove(s.begin(), s.end(), sink), s.end());
+}
+
+void Log::ClearSinks() {
+  std::lock_guard lock(LogMutex());
+  Sinks().clear();
+}
+
+void StdoutSink::Write(LogLevel, std::string_view line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+FileSink::FileSink(const std::string& path) : file_(std::fopen(path.c_str(), "a")) {}
+FileSink::~FileSink() {
+  if (file_) std::fclose(file_);
+}
+void FileSink::Write(LogLevel, std::string_view line) {
+  if (!file_) return;
+  std::fwrite(line.data(), 1, line.size(), file_);
+  std::fputc('\n', file_);
+  std::fflush(file_);
+}
+
+void MemorySink::Write(LogLevel, std::string_view line) {
+  std::lock_guard lock(mutex_);
+  lines_.emplace_back(line);
+}
+std::vector<std::string> MemorySink::Lines() const {
+  std::lock_guard lock(mutex_);
+  return lines_;
+}
+bool MemorySink::Contains(std::string_view text) const { return Count(text) > 0; }
+size_t MemorySink::Count(std::string_view text) const {
+  std::lock_guard lock(mutex_);
+  return std::count_if(lines_.begin(), lines_.end(),
+                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
+}
+void MemorySink::Clear() {
+  std::lock_guard lock(mutex_);
+  lines_.clear();
+}
+
+}  // namespace busway

@@ -1,0 +1,68 @@
+#pragma once
+// The engine log: plain lines fanned out to sinks. Safe to call from any thread.
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace busway {
+
+enum class LogLevel { Info, Warning, Error };
+
+class LogSink {
+ public:
+  virtual ~LogSink() = default;
+  // Called under the log's lock, one whole line at a time.
+  virtual void Write(LogLevel level, std::string_view line) = 0;
+};
+
+class Log {
+ public:
+  static void Info(std::string_view message);
+  static void Warning(std::string_view message);
+  static void Error(std::string_view message);
+  static void Write(LogLevel level, std::string_view message);
+
+  static void AddSink(std::shared_ptr<LogSink> sink);
+  static void RemoveSink(const std::shared_ptr<LogSink>& sink);
+  static void ClearSinks();
+
+  // The text a line gets: warnings and errors carry a prefix, info lines are as given.
+  static std::string Format(LogLevel level, std::string_view message);
+};
+
+class StdoutSink : public LogSink {
+ public:
+  void Write(LogLevel level, std::string_view line) override;
+};
+
+// Appends to a file; the file is opened once and flushed after every line so a
+// crash loses nothing that was logged.
+class FileSink : public LogSink {
+ public:
+  explicit FileSink(const std::string& path);
+  ~FileSink() override;
+  bool ok() const { return file_ != nullptr; }
+  void Write(LogLevel level, std::string_view line) override;
+
+ private:
+  std::FILE* file_ = nullptr;
+};
+
+// Keeps every line; tests and scripts read it back.
+class MemorySink : public LogSink {
+ public:
+  void Write(LogLevel level, std::string_view line) override;
+  std::vector<std::string> Lines() const;
+  bool Contains(std::string_view text) const;
+  size_t Count(std::string_view text) const;
+  void Clear();
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> lines_;
+};
+
+}  // namespace busway

@@ -1,0 +1,69 @@
+#pragma once
+// Stored preferences: integers, floats and strings under exact string keys,
+// kept in prefs.json. Saving is crash-safe (temporary file, fsync, rename,
+// fsync of the folder): a crash leaves either the old or the new file. A file
+// that cannot be read is kept aside as prefs.json.corrupt-<time> and the game
+// starts from defaults.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace busway {
+
+class Preferences {
+ public:
+  static constexpr size_t kMaxFileBytes = 4u << 20;
+
+  // No file: values live in memory only (tests).
+  Preferences() = default;
+  explicit Preferences(std::string path) : path_(std::move(path)) {}
+
+  // Reads the file if there is one. A missing file is a fresh install, not an error.
+  void Load();
+  // Writes the file if anything changed since the last save. False on I/O failure (logged).
+  bool Save();
+
+  int GetInt(std::string_view key, int defaultValue = 0) const;
+  float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+  std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+  void SetInt(std::string_view key, int value);
+  void SetFloat(std::string_view key, float value);
+  void SetString(std::string_view key, std::string_view value);
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  bool dirty() const { return dirty_; }
+  const std::string& path() const { return path_; }
+  // The JSON text Save writes.
+  std::string Serialize() const;
+  // Replaces every value from JSON text; false (values untouched) when it is not a prefs document.
+  bool Parse(std::string_view text, std::string* whyNot = nullptr);
+
+ private:
+  void Erase(std::string_view key);
+  std::string path_;
+  std::map<std::string, int, std::less<>> ints_;
+  std::map<std::string, float, std::less<>> floats_;
+  std::map<std::string, std::string, std::less<>> strings_;
+  bool dirty_ = false;
+};
+
+// The game's view of the world's preferences.
+class PlayerPrefs {
+ public:
+  static int GetInt(std::string_view key, int defaultValue = 0);
+  static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+  static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+  static void SetInt(std::string_view key, int value);
+  static void SetFloat(std::string_view key, float value);
+  static void SetString(std::string_view key, std::string_view value);
+  static bool HasKey(std::string_view key);
+  static void DeleteKey(std::string_view key);
+  static void DeleteAll();
+  static void Save();
+};
+
+}  // namespace busway

@@ -1,0 +1,115 @@
+#pragma once
+// Timed routines: C++20 coroutines owned by a component.
+//
+//   Routine Blink() {
+//     cover->SetActive(true);
+//     co_await WaitForSecondsRealtime{2};
+//     cover->SetActive(false);
+//   }
+//   StartCoroutine(Blink());
+//
+// A routine runs up to its first wait as soon as it is started. Scaled waits
+// follow Time::time (they stand still at time scale 0), real-time waits follow
+// the unscaled clock. Stopping the routine, deactivating its owner's object or
+// destroying its owner ends it: the coroutine frame is destroyed at its wait.
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace busway {
+
+class AsyncOperation;
+class RoutineScheduler;
+
+// Identifies one started routine; stale handles are harmless.
+struct RoutineHandle {
+  uint32_t slot = UINT32_MAX;
+  uint32_t generation = 0;
+  bool valid() const { return slot != UINT32_MAX; }
+  bool operator==(const RoutineHandle&) const = default;
+};
+
+class Routine {
+ public:
+  struct promise_type {
+    RoutineScheduler* scheduler = nullptr;
+    uint32_t slot = UINT32_MAX;
+    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Routine() = default;
+  explicit Routine(Handle h) : handle_(h) {}
+  Routine(Routine&& o) noexcept : handle_(o.handle_) { o.handle_ = {}; }
+  Routine& operator=(Routine&& o) noexcept;
+  Routine(const Routine&) = delete;
+  ~Routine();
+
+  // Hands the coroutine over to the scheduler.
+  Handle Release() {
+    Handle h = handle_;
+    handle_ = {};
+    return h;
+  }
+  explicit operator bool() const { return static_cast<bool>(handle_); }
+
+ private:
+  Handle handle_;
+};
+
+// Waits in scaled game time. Zero, negative or NaN durations wait one frame.
+struct WaitForSeconds {
+  double seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+// Waits in real (unscaled) time: runs on while the time scale is 0.
+struct WaitForSecondsRealtime {
+  double seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+// Resumes in the next frame's routine step.
+struct NextFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+// Resumes in the first routine step (from the next frame on) in which the
+// predicate holds.
+struct WaitUntil {
+  std::function<bool()> predicate;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h);
+  void await_resume() const noexcept {}
+};
+
+// Resumes when another routine has ended (at once if it already has).
+struct WaitForRoutine {
+  RoutineHandle routine;
+  bool await_ready() const noexcept;
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+// Awaiting an asynchronous operation resumes in the routine step after it is done.
+struct AsyncAwaiter {
+  std::shared_ptr<AsyncOperation> op;
+  bool await_ready() const noexcept;
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+AsyncAwaiter operator co_await(std::shared_ptr<AsyncOperation> op);
+
+}  // namespace busway

@@ -1,0 +1,251 @@
+#include "engine/core/routine_scheduler.h"
+
+#include <cmath>
+#include <exception>
+
+#include "engine/core/async_operation.h"
+#include "engine/core/component.h"
+#include "engine/core/log.h"
+
+namespace busway {
+namespace {
+RoutineScheduler* current = nullptr;
+}
+
+RoutineScheduler* RoutineScheduler::Current() { return current; }
+
+RoutineScheduler::RoutineScheduler() {
+  current = this;
+  slots_.reserve(64);
+}
+
+RoutineScheduler::~RoutineScheduler() {
+  StopAll();
+  if (current == this) current = nullptr;
+}
+
+void Routine::promise_type::unhandled_exception() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Log::Error(std::string("routine ended by an exception: ") + e.what());
+  } catch (...) {
+    Log::Error("routine ended by an unknown exception");
+  }
+}
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+  if (this != &o) {
+    if (handle_) handle_.destroy();
+    handle_ = o.handle_;
+    o.handle_ = {};
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  if (handle_) handle_.destroy();
+}
+
+RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
+  Routine::Handle h = routine.Release();
+  if (!h) return {};
+  uint32_t slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& s = slots_[slot];
+  s.coroutine = h;
+  s.owner = owner;
+  s.stopRequested = false;
+  h.promise().scheduler = this;
+  h.promise().slot = slot;
+  ++running_;
+  RoutineHandle handle{slot, s.generation};
+  if (owner) owner->routines_.push_back(handle);
+  Resume(handle);  // run to the first wait
+  return handle;
+}
+
+void RoutineScheduler::Resume(RoutineHandle handle) {
+  if (!Live(handle)) return;
+  Slot& s = slots_[handle.slot];
+  if (s.stopRequested) {
+    Finish(handle.slot);
+    return;
+  }
+  s.onStack = true;
+  Routine::Handle h = s.coroutine;
+  h.resume();
+  // careful: slots_ may have grown while the routine ran; re-read the slot.
+  slots_[handle.slot].onStack = false;
+  if (h.done() || slots_[handle.slot].stopRequested) Finish(handle.slot);
+}
+
+void RoutineScheduler::Finish(uint32_t slot) {
+  Slot& s = slots_[slot];
+  if (!s.coroutine) return;
+  if (s.onStack) {
+    // Stopped while it (or a routine it started) is running: tear down once it suspends.
+    s.stopRequested = true;
+    return;
+  }
+  Routine::Handle h = s.coroutine;
+  s.coroutine = {};
+  s.predicate = nullptr;
+  RoutineHandle self{slot, s.generation};
+  if (s.owner) {
+    auto& list = s.owner->routines_;
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (list[i] == self) {
+        list[i] = list.back();
+        list.pop_back();
+        break;
+      }
+    }
+  }
+  s.owner = nullptr;
+  ++s.generation;
+  std::vector<RoutineHandle> joiners;
+  joiners.swap(s.joiners);
+  freeSlots_.push_back(slot);
+  --running_;
+  h.destroy();  // may run destructors of locals; the slot is already free
+  for (auto j : joiners) MakeReady(j);
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+  if (Live(handle)) Finish(handle.slot);
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const { return Live(handle); }
+
+void RoutineScheduler::StopAll() {
+  for (uint32_t i = 0; i < slots_.size(); ++i) {
+    if (slots_[i].coroutine) Finish(i);
+  }
+}
+
+static double SafeDelay(double seconds) { return std::isfinite(seconds) && seconds > 0.0 ? seconds : 0.0; }
+
+void RoutineScheduler::WaitScaled(uint32_t slot, double seconds) {
+  double d = SafeDelay(seconds);
+  if (d == 0.0) return WaitNextFrame(slot);
+  scaled_.push({time_ + d, order_++, HandleOf(slot)});
+}
+
+void RoutineScheduler::WaitRealtime(uint32_t slot, double seconds) {
+  double d = SafeDelay(seconds);
+  if (d == 0.0) return WaitNextFrame(slot);
+  realtime_.push({realTime_ + d, order_++, HandleOf(slot)});
+}
+
+void RoutineScheduler::WaitNextFrame(uint32_t slot) { nextFrame_.push_back(HandleOf(slot)); }
+
+void RoutineScheduler::WaitUntil(uint32_t slot, std::function<bool()> predicate) {
+  slots_[slot].predicate = std::move(predicate);
+  polled_.push_back(HandleOf(slot));
+}
+
+void RoutineScheduler::WaitRoutine(uint32_t slot, RoutineHandle other) {
+  if (Live(other)) {
+    slots_[other.slot].joiners.push_back(HandleOf(slot));
+  } else {
+    WaitNextFrame(slot);
+  }
+}
+
+void RoutineScheduler::MakeReady(RoutineHandle handle) { ready_.push_back(handle); }
+
+void RoutineScheduler::ResumeDue(TimedHeap& heap, double now) {
+  while (!heap.empty() && heap.top().due <= now) {
+    RoutineHandle h = heap.top().handle;
+    heap.pop();
+    Resume(h);
+  }
+}
+
+void RoutineScheduler::Step(double time, double realTime) {
+  time_ = time;
+  realTime_ = realTime;
+  // Lists are swapped out first so that a routine that waits again resumes next frame.
+  readySwap_.swap(ready_);
+  for (auto h : readySwap_) Resume(h);
+  readySwap_.clear();
+
+  nextFrameSwap_.swap(nextFrame_);
+  for (auto h : nextFrameSwap_) Resume(h);
+  nextFrameSwap_.clear();
+
+  ResumeDue(scaled_, time);
+  ResumeDue(realtime_, realTime);
+
+  polledSwap_.swap(polled_);
+  for (auto h : polledSwap_) {
+    if (!Live(h)) continue;
+    Slot& s = slots_[h.slot];
+    bool done = !s.predicate || s.predicate();
+    if (!Live(h)) continue;  // the predicate may have stopped it
+    if (done) {
+      slots_[h.slot].predicate = nullptr;
+      Resume(h);
+    } else {
+      polled_.push_back(h);
+    }
+  }
+  polledSwap_.clear();
+}
+
+// ---- awaiters --------------------------------------------------------------
+
+void WaitForSeconds::await_suspend(Routine::Handle h) const {
+  h.promise().scheduler->WaitScaled(h.promise().slot, seconds);
+}
+void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
+  h.promise().scheduler->WaitRealtime(h.promise().slot, seconds);
+}
+void NextFrame::await_suspend(Routine::Handle h) const {
+  h.promise().scheduler->WaitNextFrame(h.promise().slot);
+}
+void WaitUntil::await_suspend(Routine::Handle h) {
+  h.promise().scheduler->WaitUntil(h.promise().slot, std::move(predicate));
+}
+bool WaitForRoutine::await_ready() const noexcept {
+  auto* s = RoutineScheduler::Current();
+  return !s || !s->IsRunning(routine);
+}
+void WaitForRoutine::await_suspend(Routine::Handle h) const {
+  h.promise().scheduler->WaitRoutine(h.promise().slot, routine);
+}
+bool AsyncAwaiter::await_ready() const noexcept { return !op || op->isDone(); }
+void AsyncAwaiter::await_suspend(Routine::Handle h) const {
+  op->waiters_.push_back(h.promise().scheduler->HandleOf(h.promise().slot));
+}
+AsyncAwaiter operator co_await(std::shared_ptr<AsyncOperation> op) { return AsyncAwaiter{std::move(op)}; }
+
+void AsyncOperation::Complete() {
+  if (done_) return;
+  done_ = true;
+  progress_ = 1.0f;
+  if (auto* s = RoutineScheduler::Current()) {
+    for (auto h : waiters_) s->MakeReady(h);
+  }
+  waiters_.clear();
+  auto callbacks = std::move(callbacks_);
+  callbacks_.clear();
+  for (auto& c : callbacks) c();
+}
+
+void AsyncOperation::OnCompleted(std::function<void()> callback) {
+  if (done_) {
+    callback();
+  } else {
+    callbacks_.push_back(std::move(callback));
+  }
+}
+
+}  // namespace busway

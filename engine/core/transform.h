@@ -1,0 +1,74 @@
+#pragma once
+// Position, rotation and scale of a GameObject, relative to its parent.
+// Children are ordered; SetParent keeps the world pose unless told otherwise.
+
+#include <string_view>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace busway {
+
+enum class Space { World, Self };
+
+class Transform : public Component {
+ public:
+  Transform() = default;
+  Transform(const Transform&) = default;
+
+  // Local pose.
+  const Vector3& localPosition() const { return localPosition_; }
+  void set_localPosition(const Vector3& p);
+  const Quaternion& localRotation() const { return localRotation_; }
+  void set_localRotation(const Quaternion& q);
+  Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  void set_localEulerAngles(const Vector3& e) { set_localRotation(Quaternion::Euler(e)); }
+  const Vector3& localScale() const { return localScale_; }
+  void set_localScale(const Vector3& s);
+
+  // World pose.
+  Vector3 position() const;
+  void set_position(const Vector3& p);
+  Quaternion rotation() const;
+  void set_rotation(const Quaternion& q);
+  Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+  void set_eulerAngles(const Vector3& e) { set_rotation(Quaternion::Euler(e)); }
+  Vector3 lossyScale() const;
+  void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+
+  Vector3 forward() const { return rotation() * Vector3::forward(); }
+  Vector3 right() const { return rotation() * Vector3::right(); }
+  Vector3 up() const { return rotation() * Vector3::up(); }
+
+  void Translate(const Vector3& delta, Space space = Space::Self);
+  void Rotate(const Vector3& eulerDegrees, Space space = Space::Self);
+  void LookAt(const Vector3& worldPoint, const Vector3& up = Vector3::up());
+
+  Vector3 TransformPoint(const Vector3& local) const;
+  Vector3 InverseTransformPoint(const Vector3& world) const;
+  Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
+  Vector3 InverseTransformDirection(const Vector3& world) const;
+
+  // Hierarchy.
+  Transform* parent() const;
+  Transform* root() const;
+  // Refused with a log line when `parent` is this transform or one of its
+  // descendants. nullptr makes the object a root of its current scene.
+  bool SetParent(Transform* parent, bool worldPositionStays = true);
+  int childCount() const;
+  Transform* GetChild(int index) const;
+  // A direct child by name, or a path of names separated by '/'.
+  Transform* Find(std::string_view path) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  bool IsChildOf(const Transform* ancestor) const;
+
+ private:
+  Vector3 localPosition_{};
+  Quaternion localRotation_{};
+  Vector3 localScale_{1, 1, 1};
+};
+
+}  // namespace busway

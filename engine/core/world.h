@@ -1,0 +1,163 @@
+#pragma once
+// The world: every scene, list, clock and service of the running engine, and
+// the frame loop that drives them. One world per process; tests replace it
+// with World::Reset.
+//
+// A frame, in order (World::Frame):
+//   1 clock   2 main-thread queue   3 scene change   4 Start hooks
+//   5 fixed steps (FixedUpdate, systems' fixed step: physics, contacts)
+//   6 input (feeds, then systems: UI pointer handlers)   7 Update
+//   8 routines   9 systems' tweens   10 LateUpdate
+//   11 end of frame: deferred destruction, quit, preference save
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/application.h"
+#include "engine/core/clock.h"
+#include "engine/core/hook_list.h"
+#include "engine/core/input.h"
+#include "engine/core/preferences.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine_scheduler.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+
+namespace busway {
+
+class Component;
+class GameObject;
+
+// A module that takes part in the frame (physics, UI, tweens...). Created on
+// first use through World::System<T>() and owned by the world.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void BeginFrame() {}
+  virtual void FixedStep(float /*dt*/) {}
+  virtual void Input() {}
+  virtual void Tweens() {}
+  virtual void EndFrame() {}
+  virtual void SceneLoaded(Scene&) {}
+  virtual void SceneUnloading(Scene&) {}
+};
+
+class World {
+ public:
+  static World& Get();
+  // Tears the world down without running hooks and starts a new one. The
+  // default clock is manual.
+  static void Reset(std::unique_ptr<Clock> clock = nullptr);
+
+  explicit World(std::unique_ptr<Clock> clock);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // One frame. `realStep` is the real time the frame stands for under a manual
+  // clock; a steady clock measures it (clamped to 0.1 s).
+  void Frame(double realStep = 1.0 / 60.0);
+  bool running() const { return !app_.quitHandled; }
+
+  Clock& clock() { return *clock_; }
+  TimeState& time() { return time_; }
+  RoutineScheduler& routines() { return routines_; }
+  Preferences& prefs() { return prefs_; }
+  void set_prefs(Preferences prefs) { prefs_ = std::move(prefs); }
+  InputState& input() { return input_; }
+  AppState& app() { return app_; }
+
+  template <class T>
+  T& System() {
+    auto it = systemIndex_.find(typeid(T));
+    if (it != systemIndex_.end()) return static_cast<T&>(*systems_[it->second]);
+    systems_.push_back(std::make_unique<T>());
+    systemIndex_[typeid(T)] = systems_.size() - 1;
+    return static_cast<T&>(*systems_.back());
+  }
+  template <class T>
+  T* FindSystem() {
+    auto it = systemIndex_.find(typeid(T));
+    return it == systemIndex_.end() ? nullptr : static_cast<T*>(systems_[it->second].get());
+  }
+
+  // Scenes.
+  void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
+  bool RequestScene(int buildIndex, std::shared_ptr<AsyncOperation> op = nullptr);
+  std::optional<int> FindScene(std::string_view name) const;
+  bool IsRegistered(int buildIndex) const { return builders_.count(buildIndex) > 0; }
+  int sceneCount() const { return static_cast<int>(builders_.size()); }
+  Scene& activeScene() { return *active_; }
+  Scene& persistentScene() { return *persistent_; }
+  Scene& templateScene() { return *templates_; }
+  // Loaded scenes, in the order lookups search them: active first.
+  template <class F>
+  void ForEachLoadedRoot(F&& f) {
+    for (Scene* s : {active_.get(), persistent_.get()}) {
+      for (size_t i = 0; i < s->roots_.size(); ++i) f(s->roots_[i].get());
+    }
+  }
+
+  // Objects (called by GameObject and Component).
+  void Activate(GameObject* object);    // object became active in the hierarchy
+  void Deactivate(GameObject* object);  // object is about to stop being active
+  void EnableComponent(Component* c);
+  void DisableComponent(Component* c);
+  void AwakeComponent(Component* c);
+  void DeferDestroy(GameObject* object);
+  void DeferDestroy(Component* component);
+  void DestroyNow(GameObject* object);
+  void DestroyNow(Component* component);
+  void MoveToPersistent(GameObject* root);
+  std::unique_ptr<GameObject> DetachFromParent(GameObject* object);
+  bool walkingHooks() const { return walkingHooks_ > 0; }
+
+  void RunQuitHooks();
+  void NotifyPause(bool paused);
+
+ private:
+  void AdvanceClock(double realStep);
+  void ChangeSceneIfRequested();
+  void UnloadScene(Scene& scene);
+  void RunStarts();
+  void RunFixedSteps();
+  void EndOfFrame();
+  void Hook(Component* c);
+  void Unhook(Component* c);
+  void TearDownQuietly(GameObject* object);
+
+  std::unique_ptr<Clock> clock_;
+  double lastClockReading_ = 0.0;
+  TimeState time_;
+  RoutineScheduler routines_;
+  Preferences prefs_;
+  InputState input_;
+  AppState app_;
+
+  struct SceneEntry {
+    std::string name;
+    SceneBuilder builder;
+  };
+  std::unordered_map<int, SceneEntry> builders_;
+  struct SceneRequest {
+    int buildIndex;
+    std::shared_ptr<AsyncOperation> op;
+    int framesLeft;
+  };
+  std::optional<SceneRequest> request_;
+  std::unique_ptr<Scene> active_, persistent_, templates_;
+
+  HookList update_{0}, late_{1}, fixed_{2}, starts_{3};
+  int walkingHooks_ = 0;
+  std::vector<Ref<GameObject>> destroyObjects_;
+  std::vector<Ref<Component>> destroyComponents_;
+
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::unordered_map<std::type_index, size_t> systemIndex_;
+};
+
+}  // namespace busway

@@ -4,6 +4,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/async_operation.h"
+#include "engine/core/bounds.h"
 #include "engine/core/clock.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/fresh_process.h"
+
+namespace busway {
+namespace {
+using testing::EngineTest;
+
+// Records every hook it receives into a shared journal.
+struct Journal : Component {
+  std::vector<std::string>* out = nullptr;
+  std::string id;
+  void Note(const char* what) { if (out) out->push_back(id + ":" + what); }
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void Update() override { Note("Update"); }
+  void LateUpdate() override { Note("LateUpdate"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+};
+
+struct Quiet : Component {};
+
+struct Counter : Component {
+  int updates = 0;
+  void Update() override { ++updates; }
+};
+
+class ObjectsTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    EmptyScene();
+  }
+  Journal* AddJournal(GameObject* o, std::string id) {
+    auto* j = o->AddComponent<Journal>();
+    j->out = &journal;
+    j->id = std::move(id);
+    return j;
+  }
+  std::vector<std::string> journal;
+};
+
+TEST_F(ObjectsTest, HooksRunInDocumentedOrder) {
+  auto* o = GameObject::Create("A");
+  AddJournal(o, "a");  // Awake/OnEnable at once: fields set afterwards are missed, as in the editor
+  EXPECT_TRUE(journal.empty()) << "fields were set after AddComponent, so Awake had no journal yet";
+  journal.clear();
+  auto* j = o->GetComponent<Journal>();
+  Frames(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:Start", "a:Update", "a:LateUpdate"}));
+  journal.clear();
+  o->SetActive(false);
+  Frames(1);
+  EXPECT_EQ(journal, std::vector<std::string>{"a:OnDisable"});
+  journal.clear();
+  o->SetActive(true);
+  Frames(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:OnEnable", "a:Update", "a:LateUpdate"}));
+  journal.clear();
+  Destroy(o);
+  EXPECT_TRUE(j->alive()) << "destruction waits for the end of the frame";
+  Frames(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:Update", "a:LateUpdate", "a:OnDisable", "a:OnDestroy"}));
+}
+
+TEST_F(ObjectsTest, SceneBuildHoldsHooksUntilConfigured) {
+  std::vector<std::string> built;
+  SceneManager::Register(1, "Built", [&](Scene&) {
+    auto* o = GameObject::Create("B");
+    auto* j = o->AddComponent<Journal>();
+    j->out = &built;  // set after AddComponent, like an editor field
+    j->id = "b";
+  });
+  SceneManager::LoadScene(1);
+  Frames(1);
+  EXPECT_EQ(built, (std::vector<std::string>{"b:Awake", "b:OnEnable", "b:Start", "b:Update", "b:LateUpdate"}));
+}
+
+TEST_F(ObjectsTest, OnlyComponentsWithFrameHooksAreVisited) {
+  auto* o = GameObject::Create("A");
+  o->AddComponent<Quiet>();
+  auto* c = o->AddComponent<Counter>();
+  EXPECT_EQ(o->GetComponent<Quiet>()->hookMask(), 0u);
+  EXPECT_EQ(c->hookMask(), uint32_t{kHookUpdate});
+  Frames(3);
+  EXPECT_EQ(c->updates, 3);
+  c->set_enabled(false);
+  Frames(2);
+  EXPECT_EQ(c->updates, 3);
+}
+
+TEST_F(ObjectsTest, DeactivatingAParentDisablesChildren) {
+  auto* parent = GameObject::Create("P");
+  auto* child = GameObject::Create("C");
+  child->transform()->SetParent(parent->transform());
+  auto* c = child->AddComponent<Counter>();
+  Frames(1);
+  parent->SetActive(false);
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_TRUE(child->activeSelf());
+  Frames(2);
+  EXPECT_EQ(c->updates, 1);
+  EXPECT_EQ(GameObject::Find("C"), nullptr) << "Find sees active objects only";
+}
+
+TEST_F(ObjectsTest, RefsReadEmptyOnceTargetIsDestroyed) {
+  auto* o = GameObject::Create("A");
+  auto* c = o->AddComponent<Counter>();
+  Ref<GameObject> ro(o);
+  Ref<Counter> rc(c);
+  Ref<Component> rbase(rc);
+  Ref<Transform> rt(o->transform());
+  Destroy(o);
+  Frames(1);
+  EXPECT_FALSE(ro);
+  EXPECT_FALSE(rc);
+  EXPECT_FALSE(rbase);
+  EXPECT_FALSE(rt);
+  EXPECT_TRUE(rc == nullptr);
+}
+
+struct Links : Component {
+  Ref<GameObject> inside;
+  Ref<Counter> insideComponent;
+  Ref<GameObject> outside;
+  void RemapRefs(const RefRemap& remap) override {
+    remap(inside);
+    remap(insideComponent);
+    remap(outside);
+  }
+};
+
+TEST_F(ObjectsTest, InstantiateRemapsReferencesInsideTheTemplate) {
+  GameObject* outsider = GameObject::Create("Outsider");
+  GameObject* tmpl = Templates::Get("Vehicle", [&](GameObject& root) {
+    auto* wheel = GameObject::Create("Wheel", root.scene());
+    wheel->transform()->SetParent(root.transform());
+    wheel->transform()->set_localPosition({1, 0, 2});
+    auto* counter = wheel->AddComponent<Counter>();
+    auto* links = root.AddComponent<Links>();
+    links->inside = wheel;
+    links->insideComponent = counter;
+    links->outside = outsider;
+  });
+  EXPECT_EQ(Templates::Get("Vehicle", [](GameObject&) { FAIL() << "built twice"; }), tmpl);
+  Frames(1);
+  EXPECT_EQ(tmpl->GetComponentInChildren<Counter>(true)->updates, 0) << "templates get no hooks";
+
+  GameObject* copy = GameObject::Instantiate(tmpl);
+  auto* links = copy->GetComponent<Links>();
+  ASSERT_NE(links, nullptr);
+  EXPECT_EQ(links->inside.get(), copy->transform()->GetChild(0)->gameObject());
+  EXPECT_EQ(links->insideComponent.get(), copy->transform()->GetChild(0)->gameObject()->GetComponent<Counter>());
+  EXPECT_EQ(links->outside.get(), outsider);
+  EXPECT_EQ(copy->transform()->GetChild(0)->localPosition(), (Vector3{1, 0, 2}));
+  Frames(2);
+  EXPECT_EQ(links->insideComponent->updates, 2);
+}
+
+TEST_F(ObjectsTest, ReparentingKeepsWorldPoseAndRefusesCycles) {
+  auto* a = GameObject::Create("A");
+  auto* b = GameObject::Create("B");
+  a->transform()->set_position({10, 0, 0});
+  a->transform()->set_rotation(Quaternion::Euler(0, 90, 0));
+  b->transform()->set_position({10, 0, 5});
+  ASSERT_TRUE(b->transform()->SetParent(a->transform()));
+  EXPECT_NEAR(b->transform()->position().z, 5.0f, 1e-4f);
+  EXPECT_NEAR(b->transform()->localPosition().x, -5.0f, 1e-4f) << "z of the world is -x under a 90 degree yaw";
+  EXPECT_FALSE(a->transform()->SetParent(b->transform()));
+  EXPECT_TRUE(Logged("one of its descendants"));
+  EXPECT_EQ(a->transform()->parent(), nullptr);
+  EXPECT_EQ(b->transform()->parent(), a->transform());
+}
+
+TEST_F(ObjectsTest, NonFinitePosesAreRefused) {
+  auto* a = GameObject::Create("A");
+  a->transform()->set_position({1, 2, 3});
+  a->transform()->set_position({NAN, 0, 0});
+  a->transform()->set_rotation(Quaternion{INFINITY, 0, 0, 1});
+  EXPECT_EQ(a->transform()->position(), (Vector3{1, 2, 3}));
+  EXPECT_TRUE(a->transform()->rotation().isFinite());
+  EXPECT_TRUE(Logged("non-finite position"));
+}
+
+struct SelfDestroyer : Component {
+  void Update() override { Destroy(gameObject()); }
+  void OnDestroy() override { GameObject::Create("Spawned")->AddComponent<Counter>(); }
+};
+
+TEST_F(ObjectsTest, HooksMayDestroyTheirOwnObject) {
+  auto* o = GameObject::Create("A");
+  o->AddComponent<SelfDestroyer>();
+  Ref<GameObject> ref(o);
+  Frames(2);
+  EXPECT_FALSE(ref);
+  ASSERT_NE(GameObject::Find("Spawned"), nullptr);
+  EXPECT_EQ(GameObject::Find("Spawned")->GetComponent<Counter>()->updates, 1);
+}
+
+TEST_F(ObjectsTest, LookupsByTypeTagAndName) {
+  auto* a = GameObject::Create("A");
+  a->set_tag("Player");
+  a->AddComponent<Counter>();
+  auto* b = GameObject::Create("B");
+  b->set_tag("Player");
+  b->SetActive(false);
+  EXPECT_EQ(GameObject::FindWithTag("Player"), a);
+  EXPECT_EQ(GameObject::FindGameObjectsWithTag("Player").size(), 1u);
+  EXPECT_EQ(GameObject::Find("B"), nullptr);
+  EXPECT_EQ(a->GetComponent<Component>(), a->transform()) << "the transform is the first component";
+}
+
+}  // namespace
+}  // namespace busway

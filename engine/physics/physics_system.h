@@ -1,0 +1,51 @@
+#pragma once
+// PhysicsSystem: the engine system that owns one plane world per loaded scene
+// and runs them in the fixed step. Reach it with World::Get().System<PhysicsSystem>().
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/world.h"
+
+namespace busway {
+
+class PhysicsScene;
+
+// Called at every fixed step just before the plane worlds step, after the
+// components' FixedUpdate: the place for inputs that become forces.
+class PhysicsStepListener {
+ public:
+  virtual ~PhysicsStepListener() = default;
+  virtual void BeforePhysicsStep(float dt) = 0;
+};
+
+class PhysicsSystem : public EngineSystem {
+ public:
+  PhysicsSystem();
+  ~PhysicsSystem() override;
+
+  void FixedStep(float dt) override;
+  void SceneUnloading(Scene& scene) override;
+
+  // The plane world of a loaded scene, made on first use; nullptr for a scene
+  // that is not loaded (templates).
+  PhysicsScene* SceneFor(Scene* scene);
+  PhysicsScene* FindScene(const Scene* scene) const;
+  template <class F>
+  void ForEachScene(F&& f) const {
+    for (auto& s : scenes_) f(*s);
+  }
+
+  void AddStepListener(PhysicsStepListener* listener);
+  void RemoveStepListener(PhysicsStepListener* listener);
+
+  // Number of fixed steps run so far (for tests and tools).
+  long stepCount() const { return stepCount_; }
+
+ private:
+  std::vector<std::unique_ptr<PhysicsScene>> scenes_;
+  std::vector<PhysicsStepListener*> listeners_;
+  long stepCount_ = 0;
+};
+
+}  // namespace busway

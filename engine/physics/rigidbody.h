@@ -1,0 +1,112 @@
+#pragma once
+// Rigidbody: puts its object (and the colliders below it) under the physics of
+// the ground plane. Positions and velocities are world x-z; y is carried along
+// untouched. Angles are degrees about y, positive turning +z toward +x, like
+// Transform yaw.
+//
+// The body is created when the component is enabled and destroyed when it is
+// disabled; while disabled its colliders fall back to static bodies. Setters
+// work before the body exists and are applied when it is made.
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+class b2Body;
+
+namespace busway {
+
+class Collider;
+class PhysicsScene;
+
+enum class ForceMode {
+  Force,           // newtons, over the step: scaled by mass and time
+  Acceleration,    // over the step, ignoring mass
+  Impulse,         // at once: changes momentum
+  VelocityChange,  // at once, ignoring mass
+};
+
+class Rigidbody : public Component {
+ public:
+  Rigidbody() = default;
+  // Copies configuration and the velocity it would start with, never the body.
+  Rigidbody(const Rigidbody& other);
+
+  float mass() const { return mass_; }
+  // Non-positive or non-finite masses are refused with a log line.
+  void set_mass(float mass);
+  bool isKinematic() const { return isKinematic_; }
+  // Making a body kinematic stops it where it is: both velocities go to zero.
+  void set_isKinematic(bool kinematic);
+  float linearDamping() const { return linearDamping_; }
+  void set_linearDamping(float damping);
+  float angularDamping() const { return angularDamping_; }
+  void set_angularDamping(float damping);
+  // Rotation about y held still (a sliding crate that must not spin).
+  bool freezeRotation() const { return freezeRotation_; }
+  void set_freezeRotation(bool freeze);
+
+  // x-z velocity; y of the argument is ignored, y of the result is 0. Kinematic
+  // bodies ignore set_velocity (they stay where they are).
+  Vector3 velocity() const;
+  void set_velocity(const Vector3& v);
+  // Degrees per second about y.
+  float angularVelocity() const;
+  void set_angularVelocity(float degreesPerSecond);
+
+  // Centre of mass in the object's local frame (y ignored). Defaults to the
+  // centroid of the colliders; setting it pins it there.
+  Vector3 centerOfMass() const;
+  void set_centerOfMass(const Vector3& local);
+  void ResetCenterOfMass();
+  Vector3 worldCenterOfMass() const;
+
+  // Forces accumulate until the next physics step; kinematic bodies ignore
+  // them. Non-finite arguments are refused with a log line.
+  void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
+  void AddRelativeForce(const Vector3& localForce, ForceMode mode = ForceMode::Force);
+  void AddForceAtPosition(const Vector3& force, const Vector3& worldPoint, ForceMode mode = ForceMode::Force);
+  // Torque about y (positive turns +z toward +x).
+  void AddTorque(float torque, ForceMode mode = ForceMode::Force);
+  // Velocity of the body at a world point, rotation included (tyre models).
+  Vector3 GetPointVelocity(const Vector3& worldPoint) const;
+
+  // Places the body and its transform at once (a teleport). Moving the
+  // transform directly does the same at the next physics step.
+  void MovePosition(const Vector3& position);
+  void MoveRotation(const Quaternion& rotation);
+
+  void WakeUp();
+  void Sleep();
+  bool IsSleeping() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  friend class Collider;
+  friend class PhysicsScene;
+
+  void ApplySettings();
+  void ApplyMass();
+  bool Refuse(const char* what, const Vector3& v) const;
+
+  float mass_ = 1.0f;
+  bool isKinematic_ = false;
+  float linearDamping_ = 0.0f;
+  float angularDamping_ = 0.05f;
+  bool freezeRotation_ = false;
+  bool centerOfMassSet_ = false;
+  Vector3 centerOfMass_{};
+  Vector3 startVelocity_{};
+  float startAngularVelocity_ = 0.0f;
+
+  // Runtime, owned by the PhysicsScene while enabled.
+  b2Body* body_ = nullptr;
+  PhysicsScene* scene_ = nullptr;
+  int slot_ = -1;          // index in the scene's body list
+  Vector3 syncedPosition_{};  // the pose the body and transform last agreed on
+  Quaternion syncedRotation_{};
+};
+
+}  // namespace busway

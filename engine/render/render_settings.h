@@ -1,0 +1,29 @@
+#pragma once
+// RenderSettings: what the active scene draws behind and around everything. Each
+// scene starts with the defaults; its builder sets its own.
+
+#include <memory>
+
+#include "engine/render/color.h"
+#include "engine/render/material.h"
+
+namespace busway {
+
+struct RenderSettingsState {
+  RenderSettingsState();
+  std::shared_ptr<Material> skybox;  // "_Tint" colour, "_Exposure", "_Rotation" (degrees)
+  Color ambientLight{0.4f, 0.4f, 0.45f, 1.0f};
+  bool fog = false;
+  Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
+  float fogDensity = 0.01f;
+};
+
+class RenderSettings {
+ public:
+  // Never null: setting nullptr logs a warning and keeps the current sky.
+  static const std::shared_ptr<Material>& skybox();
+  static void set_skybox(std::shared_ptr<Material> material);
+  static RenderSettingsState& state();
+};
+
+}  // namespace busway

@@ -1,0 +1,88 @@
+#pragma once
+// Turns the pointer into interface events, in the input step of the frame
+// (after the input feeds are applied, before Update).
+//
+// A press hits the topmost raycast target under the pointer across canvases
+// and goes to the first object from there upward with a pointer handler; the
+// system remembers it. While held, movement reaches it as drags. The release
+// goes to the pressed object, followed by a click when the pointer is released
+// over that same object. Created by the first canvas that is enabled.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "engine/core/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/pointer_handler.h"
+
+namespace busway {
+
+class UiSystem : public EngineSystem {
+ public:
+  static UiSystem& Get() { return World::Get().System<UiSystem>(); }
+  // Null when no canvas has been enabled in this world.
+  static UiSystem* Find() { return World::Get().FindSystem<UiSystem>(); }
+
+  void Input() override;
+
+  // The topmost raycast target under a screen point; null when nothing is hit.
+  Graphic* Raycast(Vector2 screen) const;
+  // The object that takes the pointer events of a hit on `hit`: the first one
+  // from it upward with an enabled pointer handler; null when none has one.
+  static GameObject* HandlerObject(GameObject* hit);
+  static bool HasPointerHandler(const GameObject* object);
+
+  // The object the held press went to; null when the pointer is up.
+  GameObject* pressed() const { return pressed_.get(); }
+  // Where the last press landed and whether its release clicked (for the
+  // script driver's report).
+  GameObject* lastPressed() const { return lastPressed_.get(); }
+  GameObject* lastClicked() const { return lastClicked_.get(); }
+
+  // Canvases back to front (called by Canvas).
+  void Register(Canvas* canvas);
+  void Unregister(Canvas* canvas);
+  void Resort();
+  const std::vector<Ref<Canvas>>& canvases() const { return canvases_; }
+  uint64_t NextEnableSerial() { return ++enableSerial_; }
+
+  // Every active graphic in draw order (back to front), for the renderer.
+  template <class F>
+  void ForEachGraphic(F&& f) const;
+
+ private:
+  void Press(Vector2 at);
+  void Release(Vector2 at);
+  void Drag(Vector2 at, Vector2 delta);
+  template <class Hook>
+  void Send(GameObject* target, Hook hook);
+  static Graphic* RaycastUnder(GameObject* object, Vector2 screen);
+  template <class F>
+  static void VisitGraphics(GameObject* object, F& f);
+
+  std::vector<Ref<Canvas>> canvases_;  // sorted back to front
+  uint64_t enableSerial_ = 0;
+  Ref<GameObject> pressed_, lastPressed_, lastClicked_;
+  PointerEventData event_;
+};
+
+template <class F>
+void UiSystem::ForEachGraphic(F&& f) const {
+  for (const Ref<Canvas>& c : canvases_) {
+    if (c && c->isActiveAndEnabled()) VisitGraphics(c->gameObject(), f);
+  }
+}
+
+template <class F>
+void UiSystem::VisitGraphics(GameObject* object, F& f) {
+  if (!object->activeInHierarchy()) return;
+  for (auto& c : object->components()) {
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) f(*g);
+  }
+  for (auto& child : object->children()) VisitGraphics(child.get(), f);
+}
+
+}  // namespace busway

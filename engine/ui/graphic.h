@@ -3,7 +3,7 @@
 // where it is drawn (its object's RectTransform).
 
 #include "engine/core/component.h"
-#include "engine/ui/color.h"
+#include "engine/render/color.h"
 #include "engine/ui/rect.h"
 
 namespace busway {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/render/texture.h"
 #include "engine/ui/rect.h"
-#include "engine/ui/texture_2d.h"
 
 namespace busway {
 
@@ -19,22 +19,22 @@ class Sprite {
  public:
   // `rect` in texture pixels (clamped to the texture), `pivot` normalised.
   // A null texture gives a null sprite and a warning.
-  static SpriteRef Create(std::shared_ptr<const Texture2D> texture, Rect rect,
+  static SpriteRef Create(std::shared_ptr<const Texture> texture, Rect rect,
                           Vector2 pivot = {0.5f, 0.5f});
   // The whole texture, pivot at its centre.
-  static SpriteRef Create(std::shared_ptr<const Texture2D> texture);
+  static SpriteRef Create(std::shared_ptr<const Texture> texture);
   static SpriteRef Named(std::string name);
 
   const std::string& name() const { return name_; }
-  const std::shared_ptr<const Texture2D>& texture() const { return texture_; }
+  const std::shared_ptr<const Texture>& texture() const { return texture_; }
   const Rect& rect() const { return rect_; }
   Vector2 pivot() const { return pivot_; }
 
-  Sprite(std::string name, std::shared_ptr<const Texture2D> texture, Rect rect, Vector2 pivot);
+  Sprite(std::string name, std::shared_ptr<const Texture> texture, Rect rect, Vector2 pivot);
 
  private:
   std::string name_;
-  std::shared_ptr<const Texture2D> texture_;
+  std::shared_ptr<const Texture> texture_;
   Rect rect_;
   Vector2 pivot_;
 };

@@ -22,13 +22,13 @@
 // - UiSystem: the input step: topmost hit, press, release, click.
 // - UiDriver: click, hold and text queries for scripts, through the input feeds.
 //
+// Colours and textures are the render module's (engine/render/color.h, texture.h).
 // Screen coordinates are pixels with the origin at the bottom-left, y up, as
 // Input::mousePosition reads them.
 
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
-#include "engine/ui/color.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_events.h"
@@ -37,7 +37,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
-#include "engine/ui/texture_2d.h"
 #include "engine/ui/ui_driver.h"
 #include "engine/ui/ui_event.h"
 #include "engine/ui/ui_system.h"

@@ -43,6 +43,12 @@ void Application::set_identifier(std::string id) { A().identifier = std::move(id
 const std::string& Application::persistentDataPath() { return A().dataPath; }
 void Application::set_persistentDataPath(std::string path) { A().dataPath = std::move(path); }
 
+std::string Application::setting(std::string_view name, std::string_view fallback) {
+  auto it = A().settings.find(name);
+  return it == A().settings.end() ? std::string(fallback) : it->second;
+}
+void Application::set_setting(std::string name, std::string value) { A().settings[std::move(name)] = std::move(value); }
+
 int Screen::sleepTimeout() { return A().sleepTimeout; }
 void Screen::set_sleepTimeout(int value) { A().sleepTimeout = value; }
 int Screen::width() { return A().screenWidth; }

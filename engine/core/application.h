@@ -3,6 +3,7 @@
 // screen's sleep setting, vibration, graphics quality and the product name.
 
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,7 @@ struct AppState {
   int sleepTimeout = -2;  // Screen::SystemSetting
   int vibrations = 0;
   int qualityLevel = 2;
+  std::map<std::string, std::string, std::less<>> settings;
   std::vector<std::function<void()>> quitHandlers;
   std::function<void(const std::string&)> urlOpener;
   std::vector<std::string> openedUrls;
@@ -51,6 +53,12 @@ class Application {
   // The data folder (prefs, analytics, caches).
   static const std::string& persistentDataPath();
   static void set_persistentDataPath(std::string path);
+
+  // Launch settings by name (the app sets them from its command line):
+  // "assets" the shipped data folder, "cache" the cache folder, "config" the
+  // configuration file, "remote-config" where remote values are fetched.
+  static std::string setting(std::string_view name, std::string_view fallback = "");
+  static void set_setting(std::string name, std::string value);
 };
 
 class Screen {

@@ -14,6 +14,7 @@
 #include "engine/core/main_thread.h"
 #include "engine/core/math.h"
 #include "engine/core/preferences.h"
+#include "engine/core/random.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"

@@ -165,6 +165,13 @@ T* Component::GetComponentInChildren(bool includeInactive) const {
   return gameObject_ ? gameObject_->GetComponentInChildren<T>(includeInactive) : nullptr;
 }
 
+// The first live component of type T on an active object of the loaded scenes
+// (the active scene first, then the objects that survive scene changes).
+template <class T>
+T* FindObjectOfType();
+template <class T>
+std::vector<T*> FindObjectsOfType();
+
 // Deferred destruction: the object (or component) goes at the end of the frame.
 void Destroy(GameObject* object);
 void Destroy(Component* component);
@@ -172,5 +179,29 @@ void Destroy(Component* component);
 void DestroyImmediate(GameObject* object);
 // Moves a root object out of its scene so it survives scene changes.
 void DontDestroyOnLoad(GameObject* object);
+
+}  // namespace busway
+
+#include "engine/core/world.h"
+
+namespace busway {
+
+template <class T>
+std::vector<T*> FindObjectsOfType() {
+  std::vector<T*> out;
+  World::Get().ForEachLoadedRoot([&](GameObject* root) {
+    for (T* t : root->GetComponentsInChildren<T>(false)) out.push_back(t);
+  });
+  return out;
+}
+
+template <class T>
+T* FindObjectOfType() {
+  T* found = nullptr;
+  World::Get().ForEachLoadedRoot([&](GameObject* root) {
+    if (!found) found = root->GetComponentInChildren<T>(false);
+  });
+  return found;
+}
 
 }  // namespace busway

@@ -1,0 +1,62 @@
+// busway: play in a window, or run headless (a demo, or a script).
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <iostream>
+
+#include "app/runtime/game_runtime.h"
+#include "app/script/script_runner.h"
+
+namespace {
+
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
+int RunHeadless(busway::LaunchOptions options) {
+  busway::GameRuntime runtime(options);
+  if (!runtime.Boot()) return 2;
+  if (!options.script.empty()) return busway::RunScriptFile(runtime, options.script);
+  runtime.Frames(options.frames.value_or(busway::kDefaultHeadlessFrames));
+  runtime.Quit();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Busway: drive the bus to the finish without touching a hurdle."};
+  cli.set_version_flag("--version", std::string("busway ") + BUSWAY_VERSION);
+  busway::LaunchOptions options;
+  int frames = -1;
+  cli.add_flag("--headless", options.headless, "Run without a window; the log goes to standard output");
+  cli.add_option("--frames", frames, "Headless: run N frames, then quit")->check(CLI::NonNegativeNumber);
+  cli.add_option("--script", options.script, "Headless: drive the run with a script")->check(CLI::ExistingFile);
+  cli.add_option("--data-dir", options.dataDir, "Keep preferences, analytics and caches in DIR");
+  cli.add_option("--config", options.configFile, "Configuration file (default: data/config.json)")
+      ->check(CLI::ExistingFile);
+  cli.add_option("--remote-config", options.remoteConfigUrl,
+                 "Where remote values are fetched (file://, http:// or https://)");
+  cli.add_option("--log", options.logFile, "Also write the log to FILE");
+  cli.add_option("--seed", options.seed, "Seed of the game's random choices");
+  cli.add_option("--scene", options.scene, "Start at scene N (0 first run, 1 main menu, 2 gameplay)");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return cli.exit(e) == 0 ? 0 : 2;
+  }
+  if (frames >= 0) options.frames = frames;
+  if ((options.frames || !options.script.empty()) && !options.headless) {
+    std::cerr << "busway: --frames and --script need --headless\n";
+    return 2;
+  }
+  if (!options.headless) {
+    if (!HasDisplay()) std::cerr << "busway: no display found; running the headless demo instead\n";
+    else std::cerr << "busway: this build has no window yet; running the headless demo instead\n";
+    options.headless = true;
+  }
+  return RunHeadless(std::move(options));
+}

@@ -1,0 +1,94 @@
+#include "app/runtime/game_runtime.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "engine/core/core.h"
+#include "game/scenes/game_scenes.h"
+
+namespace busway {
+namespace fs = std::filesystem;
+
+GameRuntime::GameRuntime(LaunchOptions options)
+    : options_(std::move(options)), memoryLog_(std::make_shared<MemorySink>()) {}
+
+GameRuntime::~GameRuntime() {
+  Log::RemoveSink(memoryLog_);
+  if (stdoutLog_) Log::RemoveSink(stdoutLog_);
+  if (fileLog_) Log::RemoveSink(fileLog_);
+}
+
+bool GameRuntime::Boot() {
+  folders_ = ResolveDataFolders(options_.dataDir);
+  std::error_code ec;
+  fs::create_directories(folders_.data, ec);
+  if (ec) {
+    std::cerr << "busway: cannot create the data folder " << folders_.data << ": " << ec.message() << "\n";
+    return false;
+  }
+  fs::create_directories(folders_.cache, ec);
+
+  Log::AddSink(memoryLog_);
+  if (options_.headless) {
+    stdoutLog_ = std::make_shared<StdoutSink>();
+    Log::AddSink(stdoutLog_);
+  }
+  if (!options_.logFile.empty()) {
+    auto file = std::make_shared<FileSink>(options_.logFile);
+    if (!file->ok()) {
+      std::cerr << "busway: cannot open the log file " << options_.logFile << "\n";
+      return false;
+    }
+    fileLog_ = file;
+    Log::AddSink(fileLog_);
+  }
+
+  std::unique_ptr<Clock> clock;
+  if (options_.headless) {
+    clock = std::make_unique<ManualClock>();
+  } else {
+    clock = std::make_unique<SteadyClock>();
+  }
+  World::Reset(std::move(clock));
+  Random::InitState(options_.seed);
+
+  Application::set_persistentDataPath(folders_.data);
+  Application::set_setting("assets", folders_.assets);
+  Application::set_setting("cache", folders_.cache);
+  Application::set_setting("config", options_.configFile.empty()
+                                         ? (fs::path(folders_.assets) / "config.json").string()
+                                         : options_.configFile);
+  Application::set_setting("remote-config",
+                           options_.remoteConfigUrl.empty()
+                               ? "file://" + fs::absolute(fs::path(folders_.assets) / "remote-config.json").string()
+                               : options_.remoteConfigUrl);
+
+  Preferences prefs((fs::path(folders_.data) / "prefs.json").string());
+  prefs.Load();
+  World::Get().set_prefs(std::move(prefs));
+
+  RegisterGameScenes();
+  if (!SceneManager::IsRegistered(options_.scene)) {
+    std::cerr << "busway: there is no scene " << options_.scene << " (scenes are 0 to "
+              << SceneManager::sceneCountInBuildSettings() - 1 << ")\n";
+    return false;
+  }
+  SceneManager::LoadScene(options_.scene);
+  return true;
+}
+
+void GameRuntime::Frame() { World::Get().Frame(1.0 / 60.0); }
+
+void GameRuntime::Frames(int n) {
+  for (int i = 0; i < n && running(); ++i) Frame();
+}
+
+bool GameRuntime::running() const { return World::Get().running(); }
+
+void GameRuntime::Quit() {
+  if (!running()) return;
+  Application::Quit();
+  Frame();  // quit hooks and the final save run at the end of this frame
+}
+
+}  // namespace busway

@@ -1,0 +1,39 @@
+#pragma once
+// Boots the game on a world (manual clock headless, steady clock in a window),
+// and runs frames. The same loop serves the window, the headless demo and scripts.
+
+#include <memory>
+#include <string>
+
+#include "app/runtime/data_folders.h"
+#include "app/runtime/launch_options.h"
+#include "engine/core/log.h"
+
+namespace busway {
+
+class GameRuntime {
+ public:
+  explicit GameRuntime(LaunchOptions options);
+  ~GameRuntime();
+
+  // Sets up folders, log, preferences and scenes and asks for the first scene.
+  // False (with a message on stderr) when the launch cannot go ahead.
+  bool Boot();
+  void Frame();
+  void Frames(int n);
+  bool running() const;
+  // Ends the run like a player quitting: quit hooks, a final save.
+  void Quit();
+
+  const LaunchOptions& options() const { return options_; }
+  const DataFolders& folders() const { return folders_; }
+  MemorySink& log() { return *memoryLog_; }
+
+ private:
+  LaunchOptions options_;
+  DataFolders folders_;
+  std::shared_ptr<MemorySink> memoryLog_;
+  std::shared_ptr<LogSink> stdoutLog_, fileLog_;
+};
+
+}  // namespace busway

@@ -1,0 +1,25 @@
+#pragma once
+// What the command line asked for.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace busway {
+
+struct LaunchOptions {
+  bool headless = false;
+  std::optional<int> frames;  // headless: run this many frames, then quit
+  std::string script;         // headless: drive the run with this script
+  std::string dataDir;        // empty: the XDG data folder
+  std::string configFile;     // empty: the shipped data/config.json
+  std::string remoteConfigUrl;  // empty: the shipped data/remote-config.json
+  std::string logFile;
+  uint64_t seed = 1;
+  int scene = 0;
+};
+
+// The headless demo's length when neither --frames nor --script is given.
+inline constexpr int kDefaultHeadlessFrames = 600;
+
+}  // namespace busway

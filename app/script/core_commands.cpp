@@ -1,0 +1,123 @@
+// Commands that need nothing but the engine core: frames, waits, the log,
+// scenes, objects and preferences.
+
+#include <string>
+
+#include "app/runtime/game_runtime.h"
+#include "app/script/script_commands.h"
+#include "engine/core/core.h"
+
+namespace busway {
+namespace {
+
+std::string NeedInt(const ScriptLine& l, size_t i, const char* what) {
+  return ParseIntArg(l.args[i]) ? "" : std::string(what) + " must be a whole number, not \"" + l.args[i] + "\"";
+}
+
+std::string NeedCount(const ScriptLine& l) {
+  auto n = ParseIntArg(l.args[0]);
+  return n && *n >= 0 ? "" : "N must be a whole number of frames (0 or more), not \"" + l.args[0] + "\"";
+}
+
+std::string NeedSeconds(const ScriptLine& l) {
+  return ParseSecondsArg(l.args[0]) ? "" : "S must be seconds (0 or more), not \"" + l.args[0] + "\"";
+}
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+// Whether some object of that name exists, and whether one of them is active.
+struct NamedObjects {
+  bool any = false;
+  bool active = false;
+};
+NamedObjects LookUp(const std::string& name) {
+  NamedObjects found;
+  World::Get().ForEachLoadedRoot([&](GameObject* root) {
+    for (Transform* t : root->GetComponentsInChildren<Transform>(true)) {
+      if (t->gameObject()->name() != name) continue;
+      found.any = true;
+      found.active = found.active || t->gameObject()->activeInHierarchy();
+    }
+  });
+  return found;
+}
+
+void Add(std::string name, std::string usage, size_t minArgs, size_t maxArgs,
+         std::function<std::string(const ScriptLine&)> check,
+         std::function<CommandOutcome(ScriptContext&, const ScriptLine&)> run) {
+  ScriptCommands::Register({std::move(name), std::move(usage), minArgs, maxArgs, std::move(check), std::move(run)});
+}
+
+}  // namespace
+
+void RegisterCoreCommands() {
+  Add("frames", "frames N", 1, 1, NeedCount, [](ScriptContext& ctx, const ScriptLine& l) {
+    ctx.Frames(*ParseIntArg(l.args[0]));
+    return CommandOutcome::Pass();
+  });
+
+  Add("wait", "wait S", 1, 1, NeedSeconds, [](ScriptContext& ctx, const ScriptLine& l) {
+    ctx.RunFor(*ParseSecondsArg(l.args[0]));
+    return CommandOutcome::Pass();
+  });
+
+  Add("expect-log", "expect-log \"TEXT\"", 1, 1, nullptr, [](ScriptContext& ctx, const ScriptLine& l) {
+    if (ctx.runtime.log().Contains(l.args[0])) return CommandOutcome::Pass();
+    return CommandOutcome::Fail("a log line containing " + Quote(l.args[0]), "none");
+  });
+
+  Add("expect-no-log", "expect-no-log \"TEXT\"", 1, 1, nullptr, [](ScriptContext& ctx, const ScriptLine& l) {
+    for (const std::string& line : ctx.runtime.log().Lines()) {
+      if (line.find(l.args[0]) != std::string::npos)
+        return CommandOutcome::Fail("no log line containing " + Quote(l.args[0]), Quote(line));
+    }
+    return CommandOutcome::Pass();
+  });
+
+  Add("expect-scene", "expect-scene N", 1, 1, [](const ScriptLine& l) { return NeedInt(l, 0, "N"); },
+      [](ScriptContext&, const ScriptLine& l) {
+        int want = *ParseIntArg(l.args[0]);
+        int got = SceneManager::GetActiveScene().buildIndex();
+        if (got == want) return CommandOutcome::Pass();
+        return CommandOutcome::Fail("scene " + std::to_string(want), "scene " + std::to_string(got));
+      });
+
+  Add("expect-active", "expect-active NAME", 1, 1, nullptr, [](ScriptContext&, const ScriptLine& l) {
+    NamedObjects o = LookUp(l.args[0]);
+    if (o.active) return CommandOutcome::Pass();
+    return CommandOutcome::Fail(Quote(l.args[0]) + " active", o.any ? "inactive" : "no object of that name");
+  });
+
+  Add("expect-inactive", "expect-inactive NAME", 1, 1, nullptr, [](ScriptContext&, const ScriptLine& l) {
+    NamedObjects o = LookUp(l.args[0]);
+    if (o.any && !o.active) return CommandOutcome::Pass();
+    return CommandOutcome::Fail(Quote(l.args[0]) + " inactive", o.any ? "active" : "no object of that name");
+  });
+
+  Add("expect-pref", "expect-pref KEY N | expect-pref KEY absent", 2, 2,
+      [](const ScriptLine& l) { return l.args[1] == "absent" ? "" : NeedInt(l, 1, "N"); },
+      [](ScriptContext&, const ScriptLine& l) {
+        const std::string& key = l.args[0];
+        bool has = PlayerPrefs::HasKey(key);
+        std::string got = has ? std::to_string(PlayerPrefs::GetInt(key)) : "absent";
+        if (l.args[1] == "absent") {
+          return has ? CommandOutcome::Fail(Quote(key) + " absent", got) : CommandOutcome::Pass();
+        }
+        int want = *ParseIntArg(l.args[1]);
+        if (has && PlayerPrefs::GetInt(key, want + 1) == want) return CommandOutcome::Pass();
+        return CommandOutcome::Fail(Quote(key) + " = " + std::to_string(want), got);
+      });
+
+  Add("set-pref", "set-pref KEY N", 2, 2, [](const ScriptLine& l) { return NeedInt(l, 1, "N"); },
+      [](ScriptContext&, const ScriptLine& l) {
+        PlayerPrefs::SetInt(l.args[0], *ParseIntArg(l.args[1]));
+        return CommandOutcome::Pass();
+      });
+
+  Add("quit", "quit", 0, 0, nullptr, [](ScriptContext& ctx, const ScriptLine&) {
+    ctx.runtime.Quit();
+    return CommandOutcome{CommandOutcome::Quit, ""};
+  });
+}
+
+}  // namespace busway

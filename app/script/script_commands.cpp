@@ -1,0 +1,46 @@
+#include "app/script/script_commands.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+#include "app/runtime/game_runtime.h"
+#include "engine/core/time.h"
+
+namespace busway {
+namespace {
+std::map<std::string, CommandSpec>& Registry() {
+  static std::map<std::string, CommandSpec> registry;
+  return registry;
+}
+}  // namespace
+
+void ScriptCommands::Register(CommandSpec spec) {
+  std::string name = spec.name;
+  Registry()[name] = std::move(spec);
+}
+
+const CommandSpec* ScriptCommands::Find(const std::string& name) {
+  auto it = Registry().find(name);
+  return it == Registry().end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> ScriptCommands::Names() {
+  std::vector<std::string> names;
+  for (auto& [name, spec] : Registry()) names.push_back(name);
+  return names;
+}
+
+void ScriptContext::Frames(int n) { runtime.Frames(n); }
+
+void ScriptContext::RunFor(double seconds) {
+  const double end = Time::unscaledTime() + seconds - 1e-9;
+  while (runtime.running() && Time::unscaledTime() < end) runtime.Frame();
+}
+
+void RegisterAllCommands() {
+  static std::once_flag once;
+  std::call_once(once, [] { RegisterCoreCommands(); });
+}
+
+}  // namespace busway

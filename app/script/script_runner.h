@@ -1,0 +1,14 @@
+#pragma once
+// Runs a script against a booted headless game.
+// Exit status: 0 every expectation held, 1 one failed, 2 the script is unusable.
+
+#include <string>
+
+namespace busway {
+
+class GameRuntime;
+
+int RunScriptFile(GameRuntime& runtime, const std::string& path);
+int RunScriptText(GameRuntime& runtime, const std::string& text);
+
+}  // namespace busway

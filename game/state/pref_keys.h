@@ -1,0 +1,43 @@
+#pragma once
+// Every key the game stores, exactly as stored. Keys that differ only in
+// spacing, case or word order are different keys and are never merged.
+
+#include <string>
+#include <string_view>
+
+namespace busway::PrefKeys {
+
+// Progress and level choice.
+inline constexpr std::string_view UnlockedLevel = "Unlocked Level";
+inline constexpr std::string_view UnlockedProLevel = "Unlocked Pro Level";
+inline constexpr std::string_view UnlockedReverseLevel = "UnlockedReverseLevel";
+inline constexpr std::string_view CurrentLevel = "Current Level";
+inline constexpr std::string_view CurrentProLevel = "Current Pro Level";
+inline constexpr std::string_view CurrentReverseLevel = "CurrentReverseLevel";
+inline constexpr std::string_view SelectedLevel = "Selected Level";
+inline constexpr std::string_view SelectedProLevel = "Selected Pro Level";
+inline constexpr std::string_view SelectedReverseLevel = "SelectedReverseLevel";
+inline constexpr std::string_view ModeID = "ModeID";
+inline constexpr std::string_view CutScene = "CutScene";  // capital C: not GameConstants::CutScene
+
+// Vehicles and coins.
+inline constexpr std::string_view SelectVehicleID = "SelectVehicleID";
+inline constexpr std::string_view VehicleID = "VehicleID";
+inline constexpr std::string_view CurrentVehicle = "current vehicle";
+inline constexpr std::string_view CurrentBus = "Current Bus";
+inline constexpr std::string_view RewardBikePrefix = "rewardbike";
+// "rewardbike" followed by the vehicle index in decimal.
+inline std::string RewardBike(int vehicleIndex) { return std::string(RewardBikePrefix) + std::to_string(vehicleIndex); }
+// The coin balance lives under the value of GameConstants::coins ("coins").
+
+// Settings, first run and services.
+inline constexpr std::string_view ControlMode = "ControlMode";
+inline constexpr std::string_view CurrentFloor = "Current Floor";
+inline constexpr std::string_view Privacy = "Privacy";
+inline constexpr std::string_view ConsentAccepted = "ConsentAccepted";
+inline constexpr std::string_view ConsentValue = "ConsentValue";
+inline constexpr std::string_view RateDialogShown = "rateDialoug_show";
+inline constexpr std::string_view MusicStatus = "MusicStatus";
+inline constexpr std::string_view SoundStatus = "SoundStatus";
+
+}  // namespace busway::PrefKeys

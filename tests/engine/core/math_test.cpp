@@ -1,1 +1,55 @@
+#include <gtest/gtest.h>
 
+#include "engine/core/math.h"
+
+namespace busway {
+namespace {
+
+void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-3f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(MathTest, EulerRoundTripsAndRotatesTheLeftHandedWay) {
+  ExpectNear(Quaternion::Euler(0, 90, 0) * Vector3::forward(), Vector3::right());
+  ExpectNear(Quaternion::Euler(90, 0, 0) * Vector3::forward(), Vector3::down());
+  const Vector3 cases[] = {{10, 20, 30}, {0, 270, 0}, {350, 45, 5}, {80, 180, 90}};
+  for (const Vector3& e : cases) {
+    Quaternion q = Quaternion::Euler(e);
+    Quaternion back = Quaternion::Euler(q.eulerAngles());
+    EXPECT_LT(Quaternion::Angle(q, back), 0.05f) << e.x << " " << e.y << " " << e.z;
+  }
+  ExpectNear(Quaternion::Euler(0, -90, 0).eulerAngles(), {0, 270, 0});
+}
+
+TEST(MathTest, SlerpLookRotationAndAngleAxis) {
+  Quaternion a = Quaternion::identity(), b = Quaternion::Euler(0, 90, 0);
+  EXPECT_NEAR(Quaternion::Angle(a, Quaternion::Slerp(a, b, 0.5f)), 45.0f, 0.01f);
+  EXPECT_NEAR(Quaternion::Angle(a, Quaternion::Slerp(a, b, 7.0f)), 90.0f, 0.01f) << "clamped";
+  ExpectNear(Quaternion::LookRotation({1, 0, 1}) * Vector3::forward(), Vector3{1, 0, 1}.normalized());
+  EXPECT_LT(Quaternion::Angle(Quaternion::AngleAxis(90, Vector3::up()), b), 0.01f);
+  EXPECT_EQ(Quaternion::AngleAxis(30, Vector3::zero()), Quaternion::identity());
+}
+
+TEST(MathTest, ScalarHelpers) {
+  EXPECT_EQ(Mathf::Clamp(5, 0, 3), 3);
+  EXPECT_FLOAT_EQ(Mathf::Lerp(0, 10, 1.5f), 10.0f);
+  EXPECT_FLOAT_EQ(Mathf::DeltaAngle(350, 10), 20.0f);
+  EXPECT_FLOAT_EQ(Mathf::DeltaAngle(10, 350), -20.0f);
+  float v = 0;
+  float x = 0;
+  for (int i = 0; i < 600; ++i) x = Mathf::SmoothDamp(x, 10, v, 0.3f, 1.0f / 60.0f);
+  EXPECT_NEAR(x, 10.0f, 1e-3f);
+  float limitedV = 0;
+  float y = Mathf::SmoothDamp(0, 100, limitedV, 0.1f, 0.1f, 5.0f);
+  EXPECT_LE(y, 0.5f + 1e-4f) << "max speed 5 for 0.1 s";
+  Vector3 vel;
+  Vector3 p = Vector3::SmoothDamp({0, 0, 0}, {3, 4, 0}, vel, 0.2f, 1.0f / 60.0f);
+  EXPECT_GT(p.magnitude(), 0.0f);
+  EXPECT_LT(p.magnitude(), 5.0f);
+  EXPECT_EQ(Vector3::SmoothDamp({1, 1, 1}, {0, 0, 0}, vel, 0.2f, 0.0f), (Vector3{1, 1, 1}));
+}
+
+}  // namespace
+}  // namespace busway

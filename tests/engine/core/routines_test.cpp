@@ -1,1 +1,140 @@
+#include <gtest/gtest.h>
 
+#include "tests/support/fresh_process.h"
+
+namespace busway {
+namespace {
+
+struct Host : Component {
+  std::vector<std::string> steps;
+  Routine Scaled(double s) {
+    steps.push_back("begin");
+    co_await WaitForSeconds{s};
+    steps.push_back("scaled");
+  }
+  Routine Realtime(double s) {
+    co_await WaitForSecondsRealtime{s};
+    steps.push_back("real");
+  }
+  Routine Frames() {
+    co_await NextFrame{};
+    steps.push_back("frame1");
+    co_await NextFrame{};
+    steps.push_back("frame2");
+  }
+  Routine Until(bool* flag) {
+    co_await WaitUntil{[flag] { return *flag; }};
+    steps.push_back("until");
+  }
+  Routine Awaits(std::shared_ptr<AsyncOperation> op) {
+    co_await op;
+    steps.push_back("async");
+  }
+  Routine StopsItself() {
+    steps.push_back("before");
+    StopAllCoroutines();
+    co_await NextFrame{};
+    steps.push_back("never");
+  }
+  Routine Child() {
+    co_await WaitForSeconds{0.5};
+    steps.push_back("child");
+  }
+  Routine Parent() {
+    RoutineHandle child = StartCoroutine(Child());
+    co_await WaitForRoutine{child};
+    steps.push_back("parent");
+  }
+};
+
+class RoutinesTest : public testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    EmptyScene();
+    host = GameObject::Create("Host")->AddComponent<Host>();
+  }
+  Host* host = nullptr;
+};
+
+TEST_F(RoutinesTest, RunsToFirstWaitAtOnceThenWaitsScaledTime) {
+  host->StartCoroutine(host->Scaled(1.0));
+  EXPECT_EQ(host->steps, std::vector<std::string>{"begin"});
+  RunFor(0.9);
+  EXPECT_EQ(host->steps.size(), 1u);
+  RunFor(0.2);
+  EXPECT_EQ(host->steps.back(), "scaled");
+}
+
+TEST_F(RoutinesTest, RealTimeWaitsRunAtTimeScaleZeroWhileScaledWaitsStand) {
+  Time::set_timeScale(0.0);
+  host->StartCoroutine(host->Scaled(0.5));
+  host->StartCoroutine(host->Realtime(0.5));
+  RunFor(1.0);
+  EXPECT_EQ(host->steps, (std::vector<std::string>{"begin", "real"}));
+  Time::set_timeScale(1.0);
+  RunFor(0.6);
+  EXPECT_EQ(host->steps.back(), "scaled");
+}
+
+TEST_F(RoutinesTest, NextFrameWaitUntilAndAsync) {
+  bool flag = false;
+  auto op = std::make_shared<AsyncOperation>();
+  host->StartCoroutine(host->Frames());
+  host->StartCoroutine(host->Until(&flag));
+  host->StartCoroutine(host->Awaits(op));
+  Frames(1);
+  EXPECT_EQ(host->steps, std::vector<std::string>{"frame1"});
+  flag = true;
+  op->Complete();
+  Frames(1);
+  EXPECT_EQ(host->steps, (std::vector<std::string>{"frame1", "async", "frame2", "until"}));
+}
+
+TEST_F(RoutinesTest, DeactivationAndDestructionEndRoutinesButDisablingDoesNot) {
+  host->StartCoroutine(host->Realtime(0.1));
+  host->set_enabled(false);
+  RunFor(0.2);
+  EXPECT_EQ(host->steps, std::vector<std::string>{"real"}) << "a disabled component's routines go on";
+
+  host->set_enabled(true);
+  host->StartCoroutine(host->Realtime(0.1));
+  host->gameObject()->SetActive(false);
+  host->gameObject()->SetActive(true);
+  RunFor(0.2);
+  EXPECT_EQ(host->steps.size(), 1u) << "deactivation stopped it";
+  EXPECT_EQ(World::Get().routines().RunningCount(), 0u);
+
+  host->StartCoroutine(host->Realtime(0.1));
+  Destroy(host->gameObject());
+  RunFor(0.2);
+  EXPECT_EQ(World::Get().routines().RunningCount(), 0u);
+}
+
+TEST_F(RoutinesTest, StoppingItselfAndAwaitingAnotherRoutine) {
+  host->StartCoroutine(host->StopsItself());
+  Frames(2);
+  EXPECT_EQ(host->steps, std::vector<std::string>{"before"});
+  host->steps.clear();
+  host->StartCoroutine(host->Parent());
+  RunFor(0.6);
+  EXPECT_EQ(host->steps, (std::vector<std::string>{"child", "parent"}));
+}
+
+TEST_F(RoutinesTest, StartingOnAnInactiveObjectIsRefused) {
+  host->gameObject()->SetActive(false);
+  EXPECT_FALSE(host->StartCoroutine(host->Realtime(0.1)).valid());
+  EXPECT_TRUE(Logged("inactive"));
+}
+
+TEST_F(RoutinesTest, OddDurationsWaitOneFrame) {
+  for (double d : {0.0, -3.0, double(NAN)}) {
+    host->steps.clear();
+    host->StartCoroutine(host->Scaled(d));
+    Frames(1);
+    EXPECT_EQ(host->steps, (std::vector<std::string>{"begin", "scaled"})) << d;
+  }
+}
+
+}  // namespace
+}  // namespace busway

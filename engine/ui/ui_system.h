@@ -37,10 +37,11 @@ class UiSystem : public EngineSystem {
 
   // The object the held press went to; null when the pointer is up.
   GameObject* pressed() const { return pressed_.get(); }
-  // Where the last press landed and whether its release clicked (for the
-  // script driver's report).
-  GameObject* lastPressed() const { return lastPressed_.get(); }
-  GameObject* lastClicked() const { return lastClicked_.get(); }
+  // Where the last press went and what its release clicked, as instance ids
+  // (0: nothing), so they still tell after the object is gone. For the script
+  // driver's report.
+  uint64_t lastPressedId() const { return lastPressedId_; }
+  uint64_t lastClickedId() const { return lastClickedId_; }
 
   // Canvases back to front (called by Canvas).
   void Register(Canvas* canvas);
@@ -65,7 +66,8 @@ class UiSystem : public EngineSystem {
 
   std::vector<Ref<Canvas>> canvases_;  // sorted back to front
   uint64_t enableSerial_ = 0;
-  Ref<GameObject> pressed_, lastPressed_, lastClicked_;
+  Ref<GameObject> pressed_;
+  uint64_t lastPressedId_ = 0, lastClickedId_ = 0;
   PointerEventData event_;
 };
 

@@ -56,7 +56,6 @@ class Animation : public Component {
   std::string defaultClip_;
   int playing_ = -1;  // index into clips_, -1 when stopped
   float time_ = 0.0f;
-  bool tracked_ = false;
 };
 
 }  // namespace busway

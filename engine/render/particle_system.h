@@ -42,7 +42,6 @@ class ParticleSystem : public Component {
 
  private:
   bool playing_ = false;
-  bool tracked_ = false;
   float time_ = 0.0f;
 };
 

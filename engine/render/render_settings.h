@@ -11,7 +11,9 @@ namespace busway {
 
 struct RenderSettingsState {
   RenderSettingsState();
-  std::shared_ptr<Material> skybox;  // "_Tint" colour, "_Exposure", "_Rotation" (degrees)
+  // Its colour tints the sky; "_Exposure" brightens it, "_Rotation" turns it
+  // about the vertical axis (degrees).
+  std::shared_ptr<Material> skybox;
   Color ambientLight{0.4f, 0.4f, 0.45f, 1.0f};
   bool fog = false;
   Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};

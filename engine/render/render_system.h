@@ -13,6 +13,7 @@
 namespace busway {
 
 class Animation;
+class Component;
 class Camera;
 class Light;
 class MeshRenderer;
@@ -29,6 +30,10 @@ class RenderSystem : public EngineSystem {
 
   void Tweens() override;
   void SceneUnloading(Scene& scene) override;
+
+  // A component in a loaded scene, active and enabled: templates and scenes
+  // still being built never play.
+  static bool Live(const Component& c);
 
   // Kept by the components themselves.
   template <class T>

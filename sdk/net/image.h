@@ -1,0 +1,27 @@
+#pragma once
+// A decoded picture: 8-bit RGBA, rows top to bottom. What a texture is made from.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace busway {
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;  // width * height * 4 bytes
+  bool empty() const { return width <= 0 || height <= 0; }
+};
+
+// A tiny file may claim a huge picture; decoding stops before allocating one.
+inline constexpr int64_t kMaxImagePixels = int64_t{4096} * 4096;
+
+// PNG, JPEG, BMP or GIF (first frame). Nothing, with the reason in `error`,
+// for anything else, a damaged file or a picture past kMaxImagePixels.
+std::optional<Image> DecodeImage(std::string_view bytes, std::string* error = nullptr);
+
+}  // namespace busway

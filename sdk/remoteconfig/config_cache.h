@@ -1,0 +1,37 @@
+#pragma once
+// The last fetched document on disk, so a restart within the cache expiration
+// does not go back to the server. One file per cache folder; a document fetched
+// from another address does not count.
+
+#include <optional>
+#include <string>
+
+#include "sdk/remoteconfig/remote_document.h"
+
+namespace busway {
+
+struct CachedDocument {
+  std::string url;
+  double fetchTimeUtc = 0.0;
+  ConfigMap values;
+};
+
+class ConfigCache {
+ public:
+  static constexpr const char* kFileName = "remote-config-cache.json";
+
+  // No folder: nothing is kept across runs.
+  void set_folder(std::string folder) { folder_ = std::move(folder); }
+  const std::string& folder() const { return folder_; }
+  std::string path() const;
+
+  // Nothing when there is no file; an unreadable file is logged and ignored.
+  std::optional<CachedDocument> Load() const;
+  // Written whole through a temporary file, so a crash never leaves half a cache.
+  bool Save(const CachedDocument& document) const;
+
+ private:
+  std::string folder_;
+};
+
+}  // namespace busway

@@ -73,6 +73,8 @@ bool GameRuntime::Boot() {
               << SceneManager::sceneCountInBuildSettings() - 1 << ")\n";
     return false;
   }
+  Log::Info(std::string("Busway ") + BUSWAY_VERSION + " starting at scene " + std::to_string(options_.scene) +
+            "; data folder " + folders_.data);
   SceneManager::LoadScene(options_.scene);
   return true;
 }

@@ -257,6 +257,7 @@ void World::ChangeSceneIfRequested() {
     if (root->activeSelf_) Activate(root);
   }
   for (auto& s : systems_) s->SceneLoaded(*active_);
+  Log::Info("Scene loaded: " + active_->name() + " (" + std::to_string(active_->buildIndex()) + ")");
   if (req.op) req.op->Complete();
 }
 

@@ -3,8 +3,10 @@
 
 namespace busway {
 
-// The first-run scene: the loading panel that covers start-up.
+// The first-run scene: the privacy notice (shown on the very first launch
+// only) and the loading panel that covers start-up.
 void BuildFirstRunScene() {
+  GameObject::Create("PrivacyNotice")->SetActive(false);
   GameObject::Create("LoadingPanel");
 }
 

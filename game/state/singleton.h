@@ -16,16 +16,16 @@
 
 namespace busway {
 
-// The type's name without the game's namespace, as the object gets it.
+// The type's name without its namespaces, as the object gets it.
 template <class T>
 std::string SingletonTypeName() {
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status),
                                                    std::free);
   std::string name = status == 0 && demangled ? demangled.get() : typeid(T).name();
-  const std::string prefix = "busway::";
-  if (name.rfind(prefix, 0) == 0) name.erase(0, prefix.size());
-  return name;
+  size_t templateStart = name.find('<');
+  size_t lastScope = name.rfind("::", templateStart);
+  return lastScope == std::string::npos ? name : name.substr(lastScope + 2);
 }
 
 template <class T>

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "app/runtime/game_runtime.h"
+#include "app/script/script_runner.h"
+#include "tests/support/fresh_process.h"
+
+namespace busway {
+namespace {
+
+struct ScriptRun {
+  int status;
+  std::string err;
+};
+
+class ScriptRunnerTest : public ::testing::Test {
+ protected:
+  ScriptRun Script(const std::string& text) {
+    testing::ResetProcessState();
+    LaunchOptions options;
+    options.headless = true;
+    options.dataDir = dir.path();
+    GameRuntime runtime(options);
+    EXPECT_TRUE(runtime.Boot());
+    ::testing::internal::CaptureStderr();
+    int status = RunScriptText(runtime, text);
+    return {status, ::testing::internal::GetCapturedStderr()};
+  }
+  testing::TempDir dir;
+};
+
+TEST_F(ScriptRunnerTest, EveryCoreCommandPasses) {
+  ScriptRun r = Script(R"(# set-pref before the first frame counts before the first scene is built
+set-pref "Unlocked Level" 3
+expect-pref "Unlocked Level" 3
+expect-pref "Never Stored" absent
+frames 2
+expect-scene 0
+expect-active LoadingPanel
+expect-inactive "PrivacyNotice"
+wait 1.5
+expect-log "Scene loaded: FirstRun"
+expect-no-log "error:"
+quit
+frames 1000000
+)");
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST_F(ScriptRunnerTest, AWrongExpectationFailsNamingTheLine) {
+  ScriptRun r = Script("frames 1\n\nexpect-scene 1\nframes 1\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("script line 3: expected scene 1, got scene 0"), std::string::npos) << r.err;
+  r = Script("frames 1\nexpect-active Nobody\n");
+  EXPECT_NE(r.err.find("script line 2: expected \"Nobody\" active, got no object of that name"), std::string::npos);
+  r = Script("expect-pref \"Unlocked Level\" 2\n");
+  EXPECT_NE(r.err.find("expected \"Unlocked Level\" = 2, got absent"), std::string::npos) << r.err;
+}
+
+TEST_F(ScriptRunnerTest, UnusableScriptsStopBeforeAnythingRuns) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"frames 1\nfly 3\n", "script line 2: unknown command \"fly\""},
+      {"frames many\n", "script line 1: N must be a whole number of frames"},
+      {"wait -1\n", "script line 1: S must be seconds"},
+      {"frames 1 2\n", "script line 1: wrong number of arguments; usage: frames N"},
+      {"expect-log \"open\n", "script line 1: unterminated quoted text"},
+      {"set-pref KEY 1.5\n", "script line 1: N must be a whole number"},
+  };
+  for (auto [text, message] : cases) {
+    ScriptRun r = Script(text);
+    EXPECT_EQ(r.status, 2) << text;
+    EXPECT_NE(r.err.find(message), std::string::npos) << text << " gave: " << r.err;
+  }
+}
+
+TEST_F(ScriptRunnerTest, MissingScriptFile) {
+  testing::ResetProcessState();
+  LaunchOptions options;
+  options.headless = true;
+  options.dataDir = dir.path();
+  GameRuntime runtime(options);
+  ASSERT_TRUE(runtime.Boot());
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunScriptFile(runtime, dir.File("none.script")), 2);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("cannot read the script"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace busway

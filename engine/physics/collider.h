@@ -42,8 +42,9 @@ class Collider : public Component {
   // Whether the collider currently has a fixture in the physics.
   bool inPhysics() const { return fixture_ != nullptr; }
 
-  // Rebuilds the fixture from the current configuration and pose (after a
-  // change of size, centre or scale).
+  // Rebuilds the fixture from the current configuration and pose. Size and
+  // centre setters do it themselves; call it after changing the scale, or the
+  // pose of a collider relative to its Rigidbody.
   void Refresh();
 
   void OnEnable() override;
@@ -65,18 +66,23 @@ class Collider : public Component {
 
  private:
   friend class PhysicsScene;
+  friend class PhysicsSystem;
   friend class Rigidbody;
   friend class Physics;
 
   // Moves the collider onto its proper body (or a new static one).
   void Attach();
   void Detach();
+  // Forgets the physics state without touching Box2D (its world is gone).
+  void Forget();
+  Rigidbody* FindRigidbody() const;
 
   bool isTrigger_ = false;
   float friction_ = 0.6f;
   float bounciness_ = 0.0f;
 
   // Runtime.
+  bool wantsPhysics_ = false;  // enabled, whether or not its shape was usable
   b2Fixture* fixture_ = nullptr;
   b2Body* ownBody_ = nullptr;       // set for a static collider
   Rigidbody* rigidbody_ = nullptr;  // set for a fixture on a rigidbody

@@ -1,9 +1,8 @@
 #pragma once
 // PhysicsScene: the plane world of one loaded scene. It owns the Box2D world,
-// keeps the lists the fixed step walks (bodies, static colliders), collects
+// keeps the lists the fixed step walks (bodies, static colliders), records
 // contacts while Box2D steps and hands them to the components after it.
 
-#include <memory>
 #include <vector>
 
 #include <box2d/b2_world.h>
@@ -15,6 +14,7 @@
 namespace busway {
 
 class Collider;
+class Component;
 class Rigidbody;
 class Scene;
 
@@ -31,8 +31,9 @@ class PhysicsScene : public b2ContactListener {
 
   // One fixed step: teleports, the Box2D step, poses back, then the hooks.
   void Step(float dt);
-  // Drops every body without hooks and hands back the components that still
-  // wanted physics but now live in another scene (moved to survive a change).
+  // Lets go of every body without calling Box2D (the world goes with this
+  // object) and hands back the components that still want physics but now
+  // live in another scene (moved there to survive the change).
   void Abandon(std::vector<Component*>& movers);
 
   // Membership, kept by Rigidbody and Collider as they come and go.
@@ -40,36 +41,47 @@ class PhysicsScene : public b2ContactListener {
   void RemoveBody(Rigidbody* body);
   void AddStatic(Collider* collider);
   void RemoveStatic(Collider* collider);
-
   int bodyCount() const { return static_cast<int>(bodies_.size()); }
   int staticCount() const { return static_cast<int>(statics_.size()); }
 
-  // b2ContactListener: called inside the step (and when fixtures go), only
-  // records.
+  // Moves the body to where its transform is now (a teleport).
+  void PullPose(Rigidbody* body);
+  // While set, contacts that end are not reported (a body changing type
+  // loses its contacts without leaving anything).
+  void SuppressEndings(bool suppress) { suppressEndings_ = suppress; }
+
+  // b2ContactListener: called inside the step, and when fixtures go; records only.
   void BeginContact(b2Contact* contact) override;
   void EndContact(b2Contact* contact) override;
 
  private:
   enum class EventKind { CollisionEnter, TriggerEnter, TriggerExit };
+  struct Side {
+    Ref<Collider> collider;
+    Ref<GameObject> bodyObject;  // the Rigidbody's object when it is not the collider's
+    b2Vec2 velocity{0.0f, 0.0f};  // of the body at the contact point
+  };
   struct Event {
     EventKind kind;
-    Ref<Collider> a, b;
-    Vector3 point, normal;   // normal from a toward b
-    Vector3 velocityA, velocityB;  // point velocities at the contact
+    Side a, b;
+    b2Vec2 normal{0.0f, 0.0f};  // from a toward b
+    b2Vec2 points[2];
     int pointCount = 0;
-    Vector3 second;
   };
 
   void PullPoses();
   void PushPoses();
   void Dispatch();
-  void DeliverCollision(const Event& e, bool toA);
-  void DeliverTrigger(const Event& e, bool toA);
+  void Deliver(const Event& e, const Side& self, const Side& other, bool selfIsA);
+  void CollectRecipients(const Side& self);
+  void Record(EventKind kind, b2Contact* contact);
 
   Scene* scene_;
   b2World world_;
+  bool suppressEndings_ = false;
   std::vector<Rigidbody*> bodies_;
   std::vector<Collider*> statics_;
+  std::vector<Collider*> rehome_;
   std::vector<Event> pending_, dispatching_;
   std::vector<Ref<Component>> recipients_;
 };

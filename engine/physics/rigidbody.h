@@ -65,7 +65,9 @@ class Rigidbody : public Component {
   void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
   void AddRelativeForce(const Vector3& localForce, ForceMode mode = ForceMode::Force);
   void AddForceAtPosition(const Vector3& force, const Vector3& worldPoint, ForceMode mode = ForceMode::Force);
-  // Torque about y (positive turns +z toward +x).
+  // Torque about y (positive turns +z toward +x), in newton metres for Force
+  // and Impulse; in degrees/s^2 (Acceleration) and degrees/s (VelocityChange)
+  // for the modes that ignore inertia.
   void AddTorque(float torque, ForceMode mode = ForceMode::Force);
   // Velocity of the body at a world point, rotation included (tyre models).
   Vector3 GetPointVelocity(const Vector3& worldPoint) const;
@@ -86,10 +88,13 @@ class Rigidbody : public Component {
  private:
   friend class Collider;
   friend class PhysicsScene;
+  friend class PhysicsSystem;
 
-  void ApplySettings();
+  void Attach();  // makes the body and adopts the colliders that belong to it
+  void Detach();  // drops the body; its colliders find a new home
   void ApplyMass();
-  bool Refuse(const char* what, const Vector3& v) const;
+  bool Refuse(const char* what) const;
+  float CentreInertia() const;
 
   float mass_ = 1.0f;
   bool isKinematic_ = false;
@@ -105,8 +110,11 @@ class Rigidbody : public Component {
   b2Body* body_ = nullptr;
   PhysicsScene* scene_ = nullptr;
   int slot_ = -1;          // index in the scene's body list
-  Vector3 syncedPosition_{};  // the pose the body and transform last agreed on
+  // The pose body and transform last agreed on: the transform as read back
+  // after the physics wrote it, and the body's own plane pose.
+  Vector3 syncedPosition_{};
   Quaternion syncedRotation_{};
+  float planeX_ = 0, planeY_ = 0, planeAngle_ = 0;
 };
 
 }  // namespace busway

@@ -1,0 +1,164 @@
+#include "engine/physics/collider.h"
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_world.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/physics/ground_plane.h"
+#include "engine/physics/physics_scene.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/shape_buffer.h"
+
+namespace busway {
+namespace {
+Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+}  // namespace
+
+Collider::Collider(const Collider& other)
+    : Component(other), isTrigger_(other.isTrigger_), friction_(other.friction_), bounciness_(other.bounciness_) {}
+
+bool Collider::RefuseShape(const char* why) const {
+  Log::Error(std::string("collider on \"") + (gameObject() ? gameObject()->name() : "?") + "\": " + why +
+             "; left out of the physics");
+  return false;
+}
+
+void Collider::set_isTrigger(bool trigger) {
+  isTrigger_ = trigger;
+  if (fixture_) {
+    fixture_->SetSensor(trigger);
+    fixture_->GetBody()->SetAwake(true);
+  }
+}
+
+void Collider::set_friction(float friction) {
+  if (!std::isfinite(friction) || friction < 0.0f) return void(RefuseShape("a friction below zero or not finite"));
+  friction_ = friction;
+  if (fixture_) fixture_->SetFriction(friction);
+}
+
+void Collider::set_bounciness(float bounciness) {
+  if (!std::isfinite(bounciness) || bounciness < 0.0f) {
+    return void(RefuseShape("a bounciness below zero or not finite"));
+  }
+  bounciness_ = bounciness;
+  if (fixture_) fixture_->SetRestitution(bounciness);
+}
+
+Rigidbody* Collider::FindRigidbody() const {
+  for (GameObject* o = gameObject(); o; o = o->parent()) {
+    Rigidbody* body = o->GetComponent<Rigidbody>();
+    if (body && body->body_) return body;
+  }
+  return nullptr;
+}
+
+Rigidbody* Collider::attachedRigidbody() const { return rigidbody_ ? rigidbody_ : FindRigidbody(); }
+
+// ---- lifetime ----------------------------------------------------------------
+
+void Collider::OnEnable() {
+  wantsPhysics_ = true;
+  Attach();
+}
+
+void Collider::OnDisable() {
+  wantsPhysics_ = false;
+  Detach();
+}
+
+void Collider::OnDestroy() {
+  wantsPhysics_ = false;
+  Detach();
+}
+
+void Collider::Refresh() {
+  if (wantsPhysics_) Attach();
+}
+
+void Collider::Attach() {
+  Detach();
+  PhysicsScene* scene = World::Get().System<PhysicsSystem>().SceneFor(gameObject()->scene());
+  if (!scene) return;
+  Transform* t = transform();
+  Vector3 position = t->position();
+  Quaternion rotation = t->rotation();
+  float angle = GroundPlane::AngleFromYaw(GroundPlane::YawOf(rotation));
+  Placement placement;
+  placement.scale = Abs(t->lossyScale());
+  Rigidbody* owner = FindRigidbody();
+  if (owner) {
+    // Placed by the transforms, not the body: the body may not have caught up
+    // with a teleport of its object yet.
+    Transform* ownerT = owner->transform();
+    b2Rot ownerRot(GroundPlane::AngleFromYaw(GroundPlane::YawOf(ownerT->rotation())));
+    b2Vec2 local = b2MulT(ownerRot, GroundPlane::ToPlane(position - ownerT->position()));
+    placement.x = local.x;
+    placement.y = local.y;
+    placement.angle = angle - ownerRot.GetAngle();
+  }
+  ShapeBuffer shape;
+  if (!MakeShape(placement, shape)) return;
+
+  b2Body* body = owner ? owner->body_ : nullptr;
+  if (!body) {
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position = GroundPlane::ToPlane(position);
+    def.angle = angle;
+    body = scene->world().CreateBody(&def);
+    ownBody_ = body;
+    syncedPosition_ = position;
+    syncedRotation_ = rotation;
+    scene->AddStatic(this);
+  }
+  b2FixtureDef fd;
+  fd.shape = shape.shape;
+  fd.isSensor = isTrigger_;
+  fd.friction = friction_;
+  fd.restitution = bounciness_;
+  fd.density = 1.0f;
+  fd.userData.pointer = reinterpret_cast<uintptr_t>(this);
+  fixture_ = body->CreateFixture(&fd);
+  scene_ = scene;
+  parentAtAttach_ = gameObject()->parent();
+  if (owner) {
+    rigidbody_ = owner;
+    owner->ApplyMass();
+  }
+}
+
+void Collider::Detach() {
+  if (!scene_) return;
+  PhysicsScene* scene = scene_;
+  Rigidbody* owner = rigidbody_;
+  b2Fixture* fixture = fixture_;
+  b2Body* own = ownBody_;
+  if (own) scene->RemoveStatic(this);
+  Forget();
+  // Either way its contacts end here: triggers it was in report an exit.
+  if (own) {
+    scene->world().DestroyBody(own);
+  } else if (owner && owner->body_ && fixture) {
+    owner->body_->DestroyFixture(fixture);
+    owner->ApplyMass();
+  }
+}
+
+void Collider::Forget() {
+  fixture_ = nullptr;
+  ownBody_ = nullptr;
+  rigidbody_ = nullptr;
+  scene_ = nullptr;
+  parentAtAttach_ = nullptr;
+}
+
+}  // namespace busway

@@ -1,0 +1,248 @@
+#include "engine/physics/physics_scene.h"
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_contact.h>
+#include <box2d/b2_fixture.h>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/ground_plane.h"
+#include "engine/physics/rigidbody.h"
+
+namespace busway {
+namespace {
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+
+Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+}  // namespace
+
+PhysicsScene::PhysicsScene(Scene* scene) : scene_(scene), world_(b2Vec2(0.0f, 0.0f)) {
+  world_.SetContactListener(this);
+  // Sized for a level, so that a running scene does not grow them.
+  bodies_.reserve(32);
+  statics_.reserve(512);
+  rehome_.reserve(16);
+  pending_.reserve(64);
+  dispatching_.reserve(64);
+  recipients_.reserve(32);
+}
+
+PhysicsScene::~PhysicsScene() = default;
+
+void PhysicsScene::Step(float dt) {
+  PullPoses();
+  world_.Step(dt, kVelocityIterations, kPositionIterations);
+  PushPoses();
+  Dispatch();
+}
+
+// ---- membership ----------------------------------------------------------------
+
+void PhysicsScene::AddBody(Rigidbody* body) {
+  body->slot_ = static_cast<int>(bodies_.size());
+  bodies_.push_back(body);
+}
+
+void PhysicsScene::RemoveBody(Rigidbody* body) {
+  if (body->slot_ < 0) return;
+  bodies_[body->slot_] = bodies_.back();
+  bodies_[body->slot_]->slot_ = body->slot_;
+  bodies_.pop_back();
+  body->slot_ = -1;
+}
+
+void PhysicsScene::AddStatic(Collider* collider) {
+  collider->slot_ = static_cast<int>(statics_.size());
+  statics_.push_back(collider);
+}
+
+void PhysicsScene::RemoveStatic(Collider* collider) {
+  if (collider->slot_ < 0) return;
+  statics_[collider->slot_] = statics_.back();
+  statics_[collider->slot_]->slot_ = collider->slot_;
+  statics_.pop_back();
+  collider->slot_ = -1;
+}
+
+void PhysicsScene::Abandon(std::vector<Component*>& movers) {
+  auto moved = [this](Component* c) { return c->isActiveAndEnabled() && c->gameObject()->scene() != scene_; };
+  for (Rigidbody* body : bodies_) {
+    for (b2Fixture* f = body->body_->GetFixtureList(); f; f = f->GetNext()) {
+      Collider* c = ColliderOf(f);
+      c->Forget();
+      if (c->wantsPhysics_ && moved(c)) movers.push_back(c);
+    }
+    body->startVelocity_ = body->velocity();
+    body->startAngularVelocity_ = body->angularVelocity();
+    body->body_ = nullptr;
+    body->scene_ = nullptr;
+    body->slot_ = -1;
+    if (moved(body)) movers.push_back(body);
+  }
+  for (Collider* c : statics_) {
+    c->Forget();
+    c->slot_ = -1;
+    if (c->wantsPhysics_ && moved(c)) movers.push_back(c);
+  }
+  bodies_.clear();
+  statics_.clear();
+  pending_.clear();
+}
+
+// ---- poses ---------------------------------------------------------------------
+
+void PhysicsScene::PullPose(Rigidbody* body) {
+  Transform* t = body->transform();
+  body->syncedPosition_ = t->position();
+  body->syncedRotation_ = t->rotation();
+  b2Body* b = body->body_;
+  b->SetTransform(GroundPlane::ToPlane(body->syncedPosition_),
+                  GroundPlane::AngleFromYaw(GroundPlane::YawOf(body->syncedRotation_)));
+  b->SetAwake(true);
+  body->planeX_ = b->GetPosition().x;
+  body->planeY_ = b->GetPosition().y;
+  body->planeAngle_ = b->GetAngle();
+}
+
+void PhysicsScene::PullPoses() {
+  for (Rigidbody* body : bodies_) {
+    Transform* t = body->transform();
+    if (t->position() != body->syncedPosition_ || !(t->rotation() == body->syncedRotation_)) PullPose(body);
+    for (b2Fixture* f = body->body_->GetFixtureList(); f; f = f->GetNext()) {
+      Collider* c = ColliderOf(f);
+      if (c->gameObject()->parent() != c->parentAtAttach_) rehome_.push_back(c);
+    }
+  }
+  for (Collider* c : statics_) {
+    Transform* t = c->transform();
+    Vector3 p = t->position();
+    Quaternion q = t->rotation();
+    if (p != c->syncedPosition_ || !(q == c->syncedRotation_)) {
+      c->ownBody_->SetTransform(GroundPlane::ToPlane(p), GroundPlane::AngleFromYaw(GroundPlane::YawOf(q)));
+      c->syncedPosition_ = p;
+      c->syncedRotation_ = q;
+    }
+    if (c->gameObject()->parent() != c->parentAtAttach_) rehome_.push_back(c);
+  }
+  // Reparented colliders may now belong to another body, or to none.
+  for (Collider* c : rehome_) c->Attach();
+  rehome_.clear();
+}
+
+void PhysicsScene::PushPoses() {
+  for (Rigidbody* body : bodies_) {
+    b2Body* b = body->body_;
+    const b2Vec2& p = b->GetPosition();
+    float angle = b->GetAngle();
+    if (p.x == body->planeX_ && p.y == body->planeY_ && angle == body->planeAngle_) continue;
+    Quaternion q = body->syncedRotation_;
+    if (angle != body->planeAngle_) {
+      // Turn about y only: the pitch and roll the transform had stay.
+      q = Quaternion::AngleAxis(GroundPlane::YawFromAngle(angle - body->planeAngle_), Vector3::up()) * q;
+    }
+    Transform* t = body->transform();
+    t->SetPositionAndRotation({p.x, body->syncedPosition_.y, p.y}, q);
+    body->syncedPosition_ = t->position();
+    body->syncedRotation_ = t->rotation();
+    body->planeX_ = p.x;
+    body->planeY_ = p.y;
+    body->planeAngle_ = angle;
+  }
+}
+
+// ---- contacts ------------------------------------------------------------------
+
+void PhysicsScene::BeginContact(b2Contact* contact) {
+  bool sensor = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+  Record(sensor ? EventKind::TriggerEnter : EventKind::CollisionEnter, contact);
+}
+
+void PhysicsScene::EndContact(b2Contact* contact) {
+  if (suppressEndings_) return;
+  if (contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()) {
+    Record(EventKind::TriggerExit, contact);
+  }
+}
+
+void PhysicsScene::Record(EventKind kind, b2Contact* contact) {
+  b2Fixture* fa = contact->GetFixtureA();
+  b2Fixture* fb = contact->GetFixtureB();
+  Collider* ca = ColliderOf(fa);
+  Collider* cb = ColliderOf(fb);
+  if (!ca || !cb) return;
+  Event& e = pending_.emplace_back();
+  e.kind = kind;
+  auto fill = [](Side& side, Collider* c) {
+    side.collider.reset(c);
+    GameObject* owner = c->rigidbody_ ? c->rigidbody_->gameObject() : nullptr;
+    side.bodyObject.reset(owner != c->gameObject() ? owner : nullptr);
+  };
+  fill(e.a, ca);
+  fill(e.b, cb);
+  if (kind != EventKind::CollisionEnter) return;
+  b2WorldManifold wm;
+  contact->GetWorldManifold(&wm);
+  e.normal = wm.normal;
+  e.pointCount = contact->GetManifold()->pointCount;
+  e.points[0] = wm.points[0];
+  e.points[1] = wm.points[1];
+  b2Vec2 at = e.pointCount > 0 ? wm.points[0] : 0.5f * (fa->GetBody()->GetPosition() + fb->GetBody()->GetPosition());
+  e.a.velocity = fa->GetBody()->GetLinearVelocityFromWorldPoint(at);
+  e.b.velocity = fb->GetBody()->GetLinearVelocityFromWorldPoint(at);
+}
+
+void PhysicsScene::Dispatch() {
+  if (pending_.empty()) return;
+  // Hooks may end contacts (disabling or destroying colliders); those land in
+  // pending_ for the next step, never in the list being walked.
+  std::swap(pending_, dispatching_);
+  for (size_t i = 0; i < dispatching_.size(); ++i) {
+    const Event& e = dispatching_[i];
+    Deliver(e, e.a, e.b, true);
+    Deliver(e, e.b, e.a, false);
+  }
+  dispatching_.clear();
+}
+
+void PhysicsScene::CollectRecipients(const Side& self) {
+  recipients_.clear();
+  for (auto& c : self.collider->gameObject()->components()) recipients_.emplace_back(c.get());
+  if (GameObject* owner = self.bodyObject.get()) {
+    for (auto& c : owner->components()) recipients_.emplace_back(c.get());
+  }
+}
+
+void PhysicsScene::Deliver(const Event& e, const Side& self, const Side& other, bool selfIsA) {
+  if (!self.collider || !other.collider) return;
+  CollectRecipients(self);
+  Collision collision;
+  if (e.kind == EventKind::CollisionEnter) {
+    float y = self.collider->transform()->position().y;
+    b2Vec2 n = selfIsA ? -e.normal : e.normal;
+    collision.contactCount = e.pointCount;
+    for (int i = 0; i < 2; ++i) {
+      collision.contacts[i].point = GroundPlane::ToWorld(e.points[i], y);
+      collision.contacts[i].normal = GroundPlane::ToWorld(n);
+    }
+    collision.relativeVelocity = GroundPlane::ToWorld(other.velocity - self.velocity);
+  }
+  for (auto& ref : recipients_) {
+    Component* c = ref.get();
+    if (!c || !c->isActiveAndEnabled()) continue;
+    // careful: an earlier hook may have destroyed the other side.
+    Collider* o = other.collider.get();
+    if (!o) return;
+    switch (e.kind) {
+      case EventKind::CollisionEnter:
+        collision.collider = o;
+        c->OnCollisionEnter(collision);
+        break;
+      case EventKind::TriggerEnter: c->OnTriggerEnter(*o); break;
+      case EventKind::TriggerExit: c->OnTriggerExit(*o); break;
+    }
+  }
+}
+
+}  // namespace busway

@@ -1,0 +1,68 @@
+#include "engine/physics/physics_system.h"
+
+#include <algorithm>
+
+#include "engine/core/component.h"
+#include "engine/core/scene.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_scene.h"
+#include "engine/physics/rigidbody.h"
+
+namespace busway {
+
+PhysicsSystem::PhysicsSystem() = default;
+PhysicsSystem::~PhysicsSystem() = default;
+
+void PhysicsSystem::FixedStep(float dt) {
+  ++stepCount_;
+  // careful: a listener may remove itself (or others) while we call it.
+  for (size_t i = 0; i < listeners_.size(); ++i) {
+    if (listeners_[i]) listeners_[i]->BeforePhysicsStep(dt);
+  }
+  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), nullptr), listeners_.end());
+  // careful: contact hooks may enable the first body of another scene.
+  for (size_t i = 0; i < scenes_.size(); ++i) scenes_[i]->Step(dt);
+}
+
+void PhysicsSystem::SceneUnloading(Scene& scene) {
+  auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s->scene() == &scene; });
+  if (it == scenes_.end()) return;
+  std::vector<Component*> movers;
+  (*it)->Abandon(movers);
+  scenes_.erase(it);
+  // Objects that left for the persistent scene keep their physics there;
+  // bodies first, so that their colliders find them.
+  for (Component* c : movers) {
+    if (auto* body = dynamic_cast<Rigidbody*>(c)) body->Attach();
+  }
+  for (Component* c : movers) {
+    if (auto* collider = dynamic_cast<Collider*>(c); collider && !collider->inPhysics()) collider->Attach();
+  }
+}
+
+PhysicsScene* PhysicsSystem::FindScene(const Scene* scene) const {
+  for (auto& s : scenes_) {
+    if (s->scene() == scene) return s.get();
+  }
+  return nullptr;
+}
+
+PhysicsScene* PhysicsSystem::SceneFor(Scene* scene) {
+  if (!scene || !scene->isLoaded()) return nullptr;
+  if (PhysicsScene* found = FindScene(scene)) return found;
+  scenes_.push_back(std::make_unique<PhysicsScene>(scene));
+  return scenes_.back().get();
+}
+
+void PhysicsSystem::AddStepListener(PhysicsStepListener* listener) {
+  if (listener && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) {
+    listeners_.push_back(listener);
+  }
+}
+
+void PhysicsSystem::RemoveStepListener(PhysicsStepListener* listener) {
+  // Left as a hole so that a walk in progress stays valid; FixedStep compacts.
+  std::replace(listeners_.begin(), listeners_.end(), listener, static_cast<PhysicsStepListener*>(nullptr));
+}
+
+}  // namespace busway

@@ -30,7 +30,9 @@ std::optional<Image> DecodeImage(std::string_view bytes, std::string* error) {
   auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   int length = static_cast<int>(bytes.size());
   int w = 0, h = 0, channels = 0;
-  if (!stbi_info_from_memory(data, length, &w, &h, &channels)) return fail("not an image (PNG, JPEG, BMP or GIF)");
+  if (!stbi_info_from_memory(data, length, &w, &h, &channels)) {
+    return fail(std::string("not an image (PNG, JPEG, BMP or GIF): ") + stbi_failure_reason());
+  }
   if (w <= 0 || h <= 0 || int64_t{w} * h > kMaxImagePixels) {
     return fail("picture of " + std::to_string(w) + "x" + std::to_string(h) + " pixels is too large");
   }

@@ -1,0 +1,28 @@
+#pragma once
+// Easing curves: map a loop's fraction of time (0..1) to its fraction of the
+// way (0 at 0, 1 at 1; Back and Elastic overshoot in between).
+
+#include <cstdint>
+
+namespace busway {
+
+enum class Ease : uint8_t {
+  Linear,
+  InSine, OutSine, InOutSine,
+  InQuad, OutQuad, InOutQuad,
+  InCubic, OutCubic, InOutCubic,
+  InQuart, OutQuart, InOutQuart,
+  InQuint, OutQuint, InOutQuint,
+  InExpo, OutExpo, InOutExpo,
+  InCirc, OutCirc, InOutCirc,
+  InBack, OutBack, InOutBack,
+  InElastic, OutElastic, InOutElastic,
+  InBounce, OutBounce, InOutBounce,
+};
+
+inline constexpr Ease kDefaultEase = Ease::OutQuad;
+
+// Values outside 0..1 are clamped first; an unknown value eases linearly.
+float EvaluateEase(Ease ease, float t);
+
+}  // namespace busway

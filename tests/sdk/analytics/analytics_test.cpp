@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "sdk/analytics/analytics.h"
+#include "tests/support/fresh_process.h"
+
+namespace busway {
+namespace {
+using nlohmann::json;
+using testing::TempDir;
+
+class AnalyticsTest : public testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    analytics.set_folder(dir.path());
+  }
+  std::vector<json> Lines() const {
+    std::vector<json> lines;
+    std::ifstream in(dir.File(Analytics::kFileName));
+    for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
+    return lines;
+  }
+  TempDir dir;
+  Analytics analytics;
+};
+
+TEST_F(AnalyticsTest, WritesOneStampedLinePerEventAndRemembersIt) {
+  Frames(30);  // half a second on the manual clock
+  ASSERT_TRUE(analytics.LogEvent("SDK_3_InterFailtoLoad"));
+  ASSERT_TRUE(analytics.LogEvent("level_end", {{"mode", "Pro"}, {"level", 3}, {"seconds", 41.5}}));
+  ASSERT_TRUE(analytics.SetUserProperty("vehicle", "Bus"));
+
+  auto lines = Lines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], json::parse(R"({"time": 1767225600.5, "event": "SDK_3_InterFailtoLoad"})"));
+  EXPECT_EQ(lines[1]["params"], json::parse(R"({"mode": "Pro", "level": 3, "seconds": 41.5})"));
+  EXPECT_TRUE(lines[1]["params"]["level"].is_number_integer());
+  EXPECT_EQ(lines[2]["userProperty"], "vehicle");
+  EXPECT_EQ(lines[2]["value"], "Bus");
+
+  EXPECT_TRUE(analytics.WasSent("level_end"));
+  EXPECT_FALSE(analytics.WasSent("level_start"));
+  EXPECT_EQ(analytics.sentEvents().size(), 2u) << "user properties are not events";
+}
+
+TEST_F(AnalyticsTest, AppendsToWhatEarlierRunsWrote) {
+  analytics.LogEvent("first_run");
+  Analytics nextRun;
+  nextRun.set_folder(dir.path());
+  nextRun.LogEvent("second_run");
+  auto lines = Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["event"], "first_run");
+  EXPECT_EQ(lines[1]["event"], "second_run");
+  EXPECT_FALSE(nextRun.WasSent("first_run")) << "the memory is of this run only";
+}
+
+TEST_F(AnalyticsTest, RefusesBadEventNames) {
+  std::string longest(40, 'a');
+  for (std::string name : {std::string(""), std::string("1st_event"), std::string("_hidden"),
+                           std::string("has space"), std::string("CP_Inter_city-coach_Shown"), std::string("caf\xc3\xa9"),
+                           longest + "b"}) {
+    SCOPED_TRACE(name);
+    log_->Clear();
+    EXPECT_FALSE(analytics.LogEvent(name));
+    EXPECT_TRUE(Logged("error: analytics event \"" + name + "\" refused"));
+    EXPECT_FALSE(analytics.WasSent(name));
+  }
+  EXPECT_TRUE(Lines().empty());
+  EXPECT_TRUE(analytics.LogEvent(longest));
+  EXPECT_FALSE(analytics.SetUserProperty(std::string(25, 'p'), "x"));
+  EXPECT_FALSE(analytics.SetUserProperty("vehicle", std::string(37, 'v')));
+  EXPECT_EQ(Lines().size(), 1u);
+}
+
+TEST_F(AnalyticsTest, BadParametersAreDroppedAndTheEventStillGoesOut) {
+  std::vector<EventParameter> params = {{"ok", 1}, {"bad name", 2}, {"nan", std::nan("")}, {"text", std::string(150, 't')}};
+  ASSERT_TRUE(analytics.LogEvent("with_params", params));
+  auto lines = Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["params"].size(), 2u);
+  EXPECT_EQ(lines[0]["params"]["ok"], 1);
+  EXPECT_EQ(lines[0]["params"]["text"].get<std::string>().size(), Analytics::kMaxTextLength);
+  EXPECT_TRUE(Logged("parameter \"bad name\" dropped"));
+  EXPECT_TRUE(Logged("parameter \"nan\" dropped"));
+
+  std::vector<EventParameter> many;
+  for (int i = 0; i < 30; ++i) many.emplace_back("p" + std::to_string(i), i);
+  ASSERT_TRUE(analytics.LogEvent("many_params", many));
+  EXPECT_EQ(Lines()[1]["params"].size(), Analytics::kMaxParameters);
+}
+
+TEST_F(AnalyticsTest, NothingIsSentWhileCollectionIsOff) {
+  analytics.SetAnalyticsCollectionEnabled(false);
+  EXPECT_FALSE(analytics.LogEvent("while_off"));
+  EXPECT_FALSE(analytics.SetUserProperty("vehicle", "Bus"));
+  EXPECT_FALSE(analytics.WasSent("while_off"));
+  analytics.SetAnalyticsCollectionEnabled(true);
+  EXPECT_TRUE(analytics.LogEvent("while_on"));
+  ASSERT_EQ(Lines().size(), 1u);
+  EXPECT_EQ(Lines()[0]["event"], "while_on");
+}
+
+TEST_F(AnalyticsTest, AnUnwritableFolderIsLoggedOnceAndEventsStayInMemory) {
+  std::ofstream(dir.File("not-a-folder")) << "x";
+  analytics.set_folder(dir.File("not-a-folder"));
+  EXPECT_TRUE(analytics.LogEvent("one"));
+  EXPECT_TRUE(analytics.LogEvent("two"));
+  EXPECT_EQ(LogCount("for analytics"), 1u);
+  EXPECT_TRUE(analytics.WasSent("two"));
+}
+
+TEST_F(AnalyticsTest, TheProcessClientStartsFreshInEveryTest) {
+  Analytics& shared = Analytics::DefaultInstance();
+  shared.SetAnalyticsCollectionEnabled(false);
+  shared.SetAnalyticsCollectionEnabled(true);
+  shared.LogEvent("from_shared");
+  EXPECT_TRUE(shared.WasSent("from_shared"));
+  testing::ResetProcessState();
+  EXPECT_FALSE(shared.WasSent("from_shared"));
+  EXPECT_TRUE(shared.filePath().empty());
+}
+
+}  // namespace
+}  // namespace busway

@@ -33,7 +33,7 @@ class Animation : public Component {
   void Stop();
   bool isPlaying() const { return playing_ >= 0; }
   bool IsPlaying(std::string_view name) const;
-  // Seconds into the playing clip, and what its wrap mode made of them.
+  // Seconds since the clip started, before its wrap mode folds them.
   float time() const { return time_; }
 
   // Plays the default clip whenever the component is enabled.

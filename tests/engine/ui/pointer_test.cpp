@@ -99,10 +99,12 @@ TEST_F(UiTest, HeldControlGetsDownThenUpAcrossFramesAndClickOnlyWhenReleasedOver
   EXPECT_EQ(events, (std::vector<std::string>{"Gas:down", "Gas:drag", "Gas:up", "Gas:click"}));
 
   events.clear();
+  auto* brake = Box("Brake", nullptr, {500, 0}, {200, 200})->gameObject()->AddComponent<PointerJournal>();
+  brake->out = &events;
   in.FeedPointerPosition(At({0, 0}));
   in.FeedPointerButton(true);
   Frames(1);
-  in.FeedPointerPosition(At({500, 0}));  // slide off before letting go
+  in.FeedPointerPosition(At({500, 0}));  // slide onto another control before letting go
   in.FeedPointerButton(false);
   Frames(1);
   EXPECT_EQ(events, (std::vector<std::string>{"Gas:down", "Gas:up"}));

@@ -5,8 +5,14 @@
 namespace busway {
 namespace {
 std::mutex retiredMutex;
-std::vector<std::pair<void*, void (*)(void*)>> retired;
+// Never destroyed: lists still waiting at exit stay reachable rather than leak.
+auto& retired = *new std::vector<std::pair<void*, void (*)(void*)>>();
 }  // namespace
+
+std::atomic<bool>& EventReclaimer::pendingFlag() {
+  static std::atomic<bool> flag{false};
+  return flag;
+}
 
 std::atomic<int>& EventReclaimer::writers() {
   static std::atomic<int> w{0};
@@ -21,6 +27,7 @@ int& EventReclaimer::firing() {
 void EventReclaimer::Retire(void* list, void (*free)(void*)) {
   std::lock_guard lock(retiredMutex);
   retired.emplace_back(list, free);
+  pendingFlag().store(true, std::memory_order_relaxed);
 }
 
 void EventReclaimer::Collect() {
@@ -33,6 +40,7 @@ void EventReclaimer::Collect() {
     // counted in writers(); one arriving later can only see the current list.
     if (writers().load(std::memory_order_seq_cst) != 0) return;
     batch.swap(retired);
+    pendingFlag().store(false, std::memory_order_relaxed);
   }
   for (auto& [p, free] : batch) free(p);
 }

@@ -40,6 +40,9 @@ class EventReclaimer {
   static void Collect();
   static std::atomic<int>& writers();
   static int& firing();
+  // Whether anything waits to be freed (cheap enough for every fire).
+  static bool pending() { return pendingFlag().load(std::memory_order_relaxed); }
+  static std::atomic<bool>& pendingFlag();
 };
 
 template <class Arg>
@@ -49,7 +52,10 @@ class Event {
   using List = std::vector<Handler>;
 
   Event() = default;
-  ~Event() { delete list_.load(); }
+  ~Event() {
+    delete list_.load();
+    EventReclaimer::Collect();
+  }
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
 
@@ -82,7 +88,8 @@ class Event {
     if (!list) return;
     ++EventReclaimer::firing();
     for (const Handler& h : *list) h(arg);
-    --EventReclaimer::firing();
+    // Lists retired by handlers during this fire can go once no fire walks them.
+    if (--EventReclaimer::firing() == 0 && EventReclaimer::pending()) EventReclaimer::Collect();
   }
 
   size_t size() const {

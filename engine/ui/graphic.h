@@ -1,6 +1,7 @@
 #pragma once
 // What images and texts share: a colour, whether pointer hits land on it, and
-// where it is drawn (its object's RectTransform).
+// where it is drawn (its object's RectTransform: add that first, an enabled
+// graphic without one logs a warning).
 
 #include "engine/core/component.h"
 #include "engine/render/color.h"

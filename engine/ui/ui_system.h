@@ -74,7 +74,8 @@ class UiSystem : public EngineSystem {
 template <class F>
 void UiSystem::ForEachGraphic(F&& f) const {
   for (const Ref<Canvas>& c : canvases_) {
-    if (c && c->isActiveAndEnabled()) VisitGraphics(c->gameObject(), f);
+    // A nested canvas is drawn as part of the outer one.
+    if (c && c->isActiveAndEnabled() && c->isRootCanvas()) VisitGraphics(c->gameObject(), f);
   }
 }
 

@@ -110,6 +110,18 @@ TEST_F(UiTest, HeldControlGetsDownThenUpAcrossFramesAndClickOnlyWhenReleasedOver
   EXPECT_EQ(events, (std::vector<std::string>{"Gas:down", "Gas:up"}));
 }
 
+TEST_F(UiTest, GraphicsAreVisitedOnceBackToFront) {
+  Canvas* popup = Canvas::Create("Popup", 1);
+  Box("PopupBack", popup->gameObject(), {0, 0}, {100, 100});
+  Box("MenuBack", nullptr, {0, 0}, {100, 100});
+  RectTransform* panel = Box("Panel", nullptr, {0, 0}, {100, 100});
+  panel->gameObject()->AddComponent<Canvas>()->set_sortOrder(9);  // nested: part of the outer canvas
+  Box("PanelChild", panel->gameObject(), {0, 0}, {100, 100});
+  std::vector<std::string> order;
+  UiSystem::Get().ForEachGraphic([&](Graphic& g) { order.push_back(g.gameObject()->name()); });
+  EXPECT_EQ(order, (std::vector<std::string>{"MenuBack", "Panel", "PanelChild", "PopupBack"}));
+}
+
 struct Menu : Component {
   int plays = 0;
   std::vector<int> modes;

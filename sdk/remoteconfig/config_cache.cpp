@@ -16,6 +16,14 @@ std::string ConfigCache::path() const { return folder_.empty() ? "" : (fs::path(
 
 std::optional<CachedDocument> ConfigCache::Load() const {
   if (folder_.empty()) return std::nullopt;
+  std::error_code ec;
+  auto size = fs::file_size(path(), ec);
+  if (ec) return std::nullopt;
+  // Twice the largest document leaves room for the cache's own escaping.
+  if (size > 2 * RemoteDocumentLimits{}.maxBytes + 4096) {
+    Log::Warning("remote config cache " + path() + " ignored: larger than any fetched document");
+    return std::nullopt;
+  }
   std::ifstream in(path(), std::ios::binary);
   if (!in) return std::nullopt;
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -76,6 +76,10 @@ class Reader {
     if (!init["adapters"].is_object()) return Warn("initialization.adapters", "expected an object");
     config.initStatus.adapters.clear();
     for (auto& [name, a] : init["adapters"].items()) {
+      if (!a.is_object()) {
+        Warn("initialization.adapters." + name, "expected an object; adapter skipped");
+        continue;
+      }
       AdapterStatus status;
       status.state = a.value("state", "ready") == "ready" ? AdapterStatus::State::Ready : AdapterStatus::State::NotReady;
       status.description = a.value("description", "");

@@ -30,6 +30,7 @@ TEST_F(ConfigTest, MalformedFileIsLoggedAndDefaultsUsed) {
 
 TEST_F(ConfigTest, BadEntriesAreLoggedAndTheRestKept) {
   auto config = AdNetworkConfig::Parse(R"({
+    "initialization": {"latency": "soon", "adapters": {"ok": {"state": "ready"}, "odd": 5}},
     "default": {"outcome": "nofill", "latency": 2},
     "units": {
       "good": {"outcome": "error", "latency": 0.3},
@@ -45,6 +46,10 @@ TEST_F(ConfigTest, BadEntriesAreLoggedAndTheRestKept) {
   EXPECT_TRUE(Logged("t.json: units.odd: outcome must be"));
   EXPECT_TRUE(Logged("t.json: units.odd: latency must be"));
   EXPECT_TRUE(Logged("t.json: units.text: expected an object"));
+  EXPECT_TRUE(Logged("t.json: initialization.adapters.odd: expected an object"));
+  EXPECT_EQ(config.initStatus.adapters.count("ok"), 1u);
+  EXPECT_EQ(config.initStatus.adapters.count("odd"), 0u);
+  EXPECT_DOUBLE_EQ(config.initLatency, AdNetworkConfig::Defaults().initLatency);
 }
 
 TEST_F(ConfigTest, TestUnitsAlwaysFill) {

@@ -84,7 +84,7 @@ void World::AdvanceClock(double realStep) {
 
 void World::Frame(double realStep) {
   AdvanceClock(realStep);
-  for (auto& s : systems_) s->BeginFrame();
+  ForEachSystem([&](EngineSystem& s) { s.BeginFrame(); });
   if (clock_->manual() && !BackgroundWork::WaitIdle(kBackgroundWorkPatience)) {
     Log::Warning("background work still running after " + std::to_string(int(kBackgroundWorkPatience)) +
                  " s; the frame goes on without it");
@@ -95,14 +95,14 @@ void World::Frame(double realStep) {
   RunFixedSteps();
 
   input_.BeginFrame();
-  for (auto& s : systems_) s->Input();
+  ForEachSystem([&](EngineSystem& s) { s.Input(); });
 
   ++walkingHooks_;
   update_.Walk([](Component* c) { c->Update(); });
   --walkingHooks_;
 
   routines_.Step(time_.time, time_.unscaledTime);
-  for (auto& s : systems_) s->Tweens();
+  ForEachSystem([&](EngineSystem& s) { s.Tweens(); });
 
   ++walkingHooks_;
   late_.Walk([](Component* c) { c->LateUpdate(); });
@@ -158,7 +158,7 @@ void World::EndOfFrame() {
       if (o) DestroyNow(o.get());
     }
   }
-  for (auto& s : systems_) s->EndFrame();
+  ForEachSystem([&](EngineSystem& s) { s.EndFrame(); });
   if (app_.quitRequested && !app_.quitHandled) RunQuitHooks();
   if (prefs_.dirty()) prefs_.Save();
 }
@@ -223,7 +223,7 @@ bool World::RequestScene(int buildIndex, std::shared_ptr<AsyncOperation> op) {
 }
 
 void World::UnloadScene(Scene& scene) {
-  for (auto& s : systems_) s->SceneUnloading(scene);
+  ForEachSystem([&](EngineSystem& s) { s.SceneUnloading(scene); });
   // Disable hooks first for the whole scene, then destroy hooks, as the
   // objects go.
   for (size_t i = 0; i < scene.roots_.size(); ++i) {
@@ -256,7 +256,7 @@ void World::ChangeSceneIfRequested() {
     GameObject* root = active_->roots_[i].get();
     if (root->activeSelf_) Activate(root);
   }
-  for (auto& s : systems_) s->SceneLoaded(*active_);
+  ForEachSystem([&](EngineSystem& s) { s.SceneLoaded(*active_); });
   Log::Info("Scene loaded: " + active_->name() + " (" + std::to_string(active_->buildIndex()) + ")");
   if (req.op) req.op->Complete();
 }

@@ -129,6 +129,11 @@ class World {
   void Hook(Component* c);
   void Unhook(Component* c);
   void TearDownQuietly(GameObject* object);
+  // careful: a system may be created while the systems are walked; index, don't iterate.
+  template <class F>
+  void ForEachSystem(F&& f) {
+    for (size_t i = 0; i < systems_.size(); ++i) f(*systems_[i]);
+  }
 
   std::unique_ptr<Clock> clock_;
   double lastClockReading_ = 0.0;

@@ -138,7 +138,8 @@ void World::RunFixedSteps() {
     ++walkingHooks_;
     fixed_.Walk([](Component* c) { c->FixedUpdate(); });
     --walkingHooks_;
-    for (auto& s : systems_) s->FixedStep(static_cast<float>(time_.fixedDeltaTime));
+    const float step = static_cast<float>(time_.fixedDeltaTime);
+    ForEachSystem([step](EngineSystem& s) { s.FixedStep(step); });
     time_.inFixedStep = false;
     time_.deltaTime = frameDelta;
   }

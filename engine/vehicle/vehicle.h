@@ -18,8 +18,12 @@
 // them at every physics step, after the fixed hooks and before the plane world
 // steps; the follow camera moves in LateUpdate.
 
+#include "engine/vehicle/control_button.h"
 #include "engine/vehicle/drive_model.h"
+#include "engine/vehicle/follow_camera.h"
 #include "engine/vehicle/gearbox.h"
+#include "engine/vehicle/steering_wheel.h"
+#include "engine/vehicle/vehicle_control_panel.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "engine/vehicle/vehicle_lights.h"
 #include "engine/vehicle/vehicle_recorder.h"

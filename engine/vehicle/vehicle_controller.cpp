@@ -198,6 +198,8 @@ void VehicleController::RestoreSnapshot(const DriveSnapshot& s) {
   }
 }
 
+void VehicleController::AttachRecorder(VehicleRecorder* recorder) { rt_.recorder = recorder; }
+
 void VehicleController::DetachRecorder(VehicleRecorder* recorder) {
   if (rt_.recorder.get() == recorder) rt_.recorder.reset();
 }

@@ -103,7 +103,7 @@ class VehicleController : public Component, public PhysicsStepListener {
   // For the recorder: where the drive stands now, and putting it back there.
   DriveSnapshot CaptureSnapshot() const;
   void RestoreSnapshot(const DriveSnapshot& snapshot);
-  void AttachRecorder(VehicleRecorder* recorder) { rt_.recorder = recorder; }
+  void AttachRecorder(VehicleRecorder* recorder);
   void DetachRecorder(VehicleRecorder* recorder);
 
   static VehicleController* ActivePlayer();

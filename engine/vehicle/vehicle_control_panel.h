@@ -1,0 +1,68 @@
+#pragma once
+// VehicleControlPanel: the on-screen driving controls of the player vehicle.
+//
+// Held buttons (gas, brake, left, right, handbrake, boost) and a steering
+// wheel; the keyboard presses the same controls (Up gas, Down brake, Left and
+// Right steer, Space handbrake, Left Shift boost). Each held control rises
+// smoothly to 1 and falls back when let go. The arrows or the wheel are shown
+// by the mobile-controller setting.
+//
+// Every frame, while the active player vehicle can be controlled and is not
+// externally driven, the panel feeds it:
+//   throttle = gas / 2.7 while the game says it is reversing (which also marks
+//              the panel as reversed once), else gas / 1.4 once it has
+//              reversed, else gas / 1.2; the mark is cleared when the panel
+//              starts (each load of its scene);
+//   brake, steer (right - left + wheel), handbrake and boost unscaled.
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/vehicle/control_button.h"
+#include "engine/vehicle/steering_wheel.h"
+
+namespace busway {
+
+class VehicleControlPanel : public Component {
+ public:
+  static constexpr float kForwardFactor = 1.2f;
+  static constexpr float kForwardAfterReverseFactor = 1.4f;
+  static constexpr float kReverseFactor = 2.7f;
+
+  // Where the panel learns that the game is driving in reverse. Null (the
+  // default) means never.
+  using ReverseSource = bool (*)();
+  static void SetReverseSource(ReverseSource source);
+
+  Ref<ControlButton> gasButton, brakeButton, leftButton, rightButton, handbrakeButton, boostButton;
+  Ref<SteeringWheel> steeringWheel;
+  // The two control sets; the one the setting asks for is shown when the panel
+  // starts and whenever the setting changes to 0 or 1.
+  Ref<GameObject> arrowControls, wheelControls;
+  bool useKeyboard = true;
+  float sensitivity = 5.0f;  // per second, rising while held
+  float gravity = 5.0f;      // per second, falling once let go
+
+  bool reversedOnce() const { return reversedOnce_; }
+  float gasInput() const { return gas_.value; }
+  float brakeInput() const { return brake_.value; }
+  float steerInput() const;
+
+  void Start() override;
+  void Update() override;
+  void RemapRefs(const RefRemap& remap) override;
+
+ private:
+  struct Axis {
+    float value = 0.0f;
+    void Advance(bool held, float up, float down, float dt);
+  };
+  void ShowLayout();
+  void ReadControls(float dt);
+  void Feed();
+
+  Axis gas_, brake_, left_, right_, handbrake_, boost_;
+  bool reversedOnce_ = false;
+  int shownLayout_ = -1;
+};
+
+}  // namespace busway

@@ -116,8 +116,10 @@ void Collider::Attach() {
     def.angle = angle;
     body = scene->world().CreateBody(&def);
     ownBody_ = body;
-    syncedPosition_ = position;
-    syncedRotation_ = rotation;
+    poseSource_ = t;
+    syncedLocalPosition_ = t->localPosition();
+    syncedLocalRotation_ = t->localRotation();
+    if (Transform* parent = t->parent()) parentSlot_ = scene->WatchParent(parent);
     scene->AddStatic(this);
   }
   b2FixtureDef fd;
@@ -133,6 +135,8 @@ void Collider::Attach() {
   if (owner) {
     rigidbody_ = owner;
     owner->ApplyMass();
+  } else {
+    scene->WakeAround(fixture_);
   }
 }
 
@@ -142,7 +146,10 @@ void Collider::Detach() {
   Rigidbody* owner = rigidbody_;
   b2Fixture* fixture = fixture_;
   b2Body* own = ownBody_;
-  if (own) scene->RemoveStatic(this);
+  if (own) {
+    scene->RemoveStatic(this);
+    scene->UnwatchParent(parentSlot_);
+  }
   Forget();
   // Either way its contacts end here: triggers it was in report an exit.
   if (own) {
@@ -159,6 +166,7 @@ void Collider::Forget() {
   rigidbody_ = nullptr;
   scene_ = nullptr;
   parentAtAttach_ = nullptr;
+  parentSlot_ = -1;
 }
 
 }  // namespace busway

@@ -88,9 +88,13 @@ class Collider : public Component {
   Rigidbody* rigidbody_ = nullptr;  // set for a fixture on a rigidbody
   PhysicsScene* scene_ = nullptr;
   GameObject* parentAtAttach_ = nullptr;
-  int slot_ = -1;  // index in the scene's static list
-  Vector3 syncedPosition_{};
-  Quaternion syncedRotation_{};
+  int slot_ = -1;        // index in the scene's static list
+  Transform* poseSource_ = nullptr;  // own transform, kept at hand for the per-step check
+  int parentSlot_ = -1;  // the scene's watch on the parent's pose, for a static child
+  // A static collider moves only when its own local pose or its parent's pose
+  // changes; both are compared without recomputing the world pose.
+  Vector3 syncedLocalPosition_{};
+  Quaternion syncedLocalRotation_{};
 };
 
 }  // namespace busway

@@ -16,7 +16,8 @@ struct ContactPoint {
   Vector3 normal;  // points from the other side toward the receiver
 };
 
-struct Collision {
+class Collision {
+ public:
   Collider* collider = nullptr;  // the other side; valid for the hook's duration
   // Velocity of the other side relative to the receiver at the contact point,
   // at the moment of impact (the solver has not yet pushed them apart).

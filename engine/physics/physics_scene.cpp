@@ -32,6 +32,7 @@ PhysicsScene::PhysicsScene(Scene* scene) : scene_(scene), world_(b2Vec2(0.0f, 0.
 PhysicsScene::~PhysicsScene() = default;
 
 void PhysicsScene::Step(float dt) {
+  ++steps_;
   PullPoses();
   world_.Step(dt, kVelocityIterations, kPositionIterations);
   PushPoses();
@@ -106,6 +107,74 @@ void PhysicsScene::PullPose(Rigidbody* body) {
   body->planeAngle_ = b->GetAngle();
 }
 
+void PhysicsScene::WakeAround(b2Fixture* fixture) {
+  struct Waker : b2QueryCallback {
+    bool ReportFixture(b2Fixture* f) override {
+      if (f->GetBody()->GetType() != b2_staticBody) f->GetBody()->SetAwake(true);
+      return true;
+    }
+  } waker;
+  world_.QueryAABB(&waker, fixture->GetAABB(0));
+}
+
+int PhysicsScene::WatchParent(Transform* parent) {
+  int free = -1;
+  for (size_t i = 0; i < parents_.size(); ++i) {
+    if (parents_[i].users > 0 && parents_[i].transform == parent) {
+      ++parents_[i].users;
+      return static_cast<int>(i);
+    }
+    if (parents_[i].users == 0 && free < 0) free = static_cast<int>(i);
+  }
+  if (free < 0) {
+    free = static_cast<int>(parents_.size());
+    parents_.emplace_back();
+  }
+  ParentWatch& w = parents_[free];
+  w.transform = parent;
+  w.users = 1;
+  w.checkedAt = steps_;
+  w.moved = false;
+  w.position = parent->position();
+  w.rotation = parent->rotation();
+  w.scale = parent->lossyScale();
+  return free;
+}
+
+void PhysicsScene::UnwatchParent(int slot) {
+  if (slot >= 0 && slot < static_cast<int>(parents_.size()) && parents_[slot].users > 0) --parents_[slot].users;
+}
+
+bool PhysicsScene::ParentMoved(int slot) {
+  ParentWatch& w = parents_[slot];
+  if (w.checkedAt == steps_) return w.moved;
+  w.checkedAt = steps_;
+  Vector3 p = w.transform->position();
+  Quaternion q = w.transform->rotation();
+  Vector3 s = w.transform->lossyScale();
+  w.moved = p != w.position || !(q == w.rotation) || s != w.scale;
+  w.position = p;
+  w.rotation = q;
+  w.scale = s;
+  return w.moved;
+}
+
+void PhysicsScene::PullStatic(Collider* c) {
+  Transform* t = c->poseSource_;
+  bool moved = t->localPosition() != c->syncedLocalPosition_ || !(t->localRotation() == c->syncedLocalRotation_) ||
+               (c->parentSlot_ >= 0 && ParentMoved(c->parentSlot_));
+  if (c->gameObject()->parent() != c->parentAtAttach_) {
+    rehome_.push_back(c);
+    return;
+  }
+  if (!moved) return;
+  c->syncedLocalPosition_ = t->localPosition();
+  c->syncedLocalRotation_ = t->localRotation();
+  c->ownBody_->SetTransform(GroundPlane::ToPlane(t->position()),
+                            GroundPlane::AngleFromYaw(GroundPlane::YawOf(t->rotation())));
+  WakeAround(c->fixture_);
+}
+
 void PhysicsScene::PullPoses() {
   for (Rigidbody* body : bodies_) {
     Transform* t = body->transform();
@@ -115,17 +184,7 @@ void PhysicsScene::PullPoses() {
       if (c->gameObject()->parent() != c->parentAtAttach_) rehome_.push_back(c);
     }
   }
-  for (Collider* c : statics_) {
-    Transform* t = c->transform();
-    Vector3 p = t->position();
-    Quaternion q = t->rotation();
-    if (p != c->syncedPosition_ || !(q == c->syncedRotation_)) {
-      c->ownBody_->SetTransform(GroundPlane::ToPlane(p), GroundPlane::AngleFromYaw(GroundPlane::YawOf(q)));
-      c->syncedPosition_ = p;
-      c->syncedRotation_ = q;
-    }
-    if (c->gameObject()->parent() != c->parentAtAttach_) rehome_.push_back(c);
-  }
+  for (Collider* c : statics_) PullStatic(c);
   // Reparented colliders may now belong to another body, or to none.
   for (Collider* c : rehome_) c->Attach();
   rehome_.clear();

@@ -17,6 +17,7 @@ class Collider;
 class Component;
 class Rigidbody;
 class Scene;
+class Transform;
 
 class PhysicsScene : public b2ContactListener {
  public:
@@ -46,6 +47,13 @@ class PhysicsScene : public b2ContactListener {
 
   // Moves the body to where its transform is now (a teleport).
   void PullPose(Rigidbody* body);
+  // Watches for the world pose of a static collider's parent changing, once
+  // per step however many colliders share that parent.
+  int WatchParent(Transform* parent);
+  void UnwatchParent(int slot);
+  // Wakes the bodies near a static fixture that just appeared or moved: a
+  // sleeping body would not notice it otherwise.
+  void WakeAround(b2Fixture* fixture);
   // While set, contacts that end are not reported (a body changing type
   // loses its contacts without leaving anything).
   void SuppressEndings(bool suppress) { suppressEndings_ = suppress; }
@@ -69,6 +77,16 @@ class PhysicsScene : public b2ContactListener {
     int pointCount = 0;
   };
 
+  struct ParentWatch {
+    Transform* transform = nullptr;
+    int users = 0;
+    long checkedAt = -1;
+    bool moved = false;
+    Vector3 position, scale;
+    Quaternion rotation;
+  };
+  bool ParentMoved(int slot);
+  void PullStatic(Collider* c);
   void PullPoses();
   void PushPoses();
   void Dispatch();
@@ -79,6 +97,8 @@ class PhysicsScene : public b2ContactListener {
   Scene* scene_;
   b2World world_;
   bool suppressEndings_ = false;
+  long steps_ = 0;
+  std::vector<ParentWatch> parents_;
   std::vector<Rigidbody*> bodies_;
   std::vector<Collider*> statics_;
   std::vector<Collider*> rehome_;

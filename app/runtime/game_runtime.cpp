@@ -4,7 +4,11 @@
 #include <iostream>
 
 #include "engine/core/core.h"
+#include "engine/ui/ui_system.h"
 #include "game/scenes/game_scenes.h"
+#include "sdk/ads/ads.h"
+#include "sdk/analytics/analytics.h"
+#include "sdk/remoteconfig/remote_config.h"
 
 namespace busway {
 namespace fs = std::filesystem;
@@ -63,6 +67,8 @@ bool GameRuntime::Boot() {
                                ? "file://" + fs::absolute(fs::path(folders_.assets) / "remote-config.json").string()
                                : options_.remoteConfigUrl);
 
+  ConnectServices();
+
   Preferences prefs((fs::path(folders_.data) / "prefs.json").string());
   prefs.Load();
   World::Get().set_prefs(std::move(prefs));
@@ -77,6 +83,17 @@ bool GameRuntime::Boot() {
             "; data folder " + folders_.data);
   SceneManager::LoadScene(options_.scene);
   return true;
+}
+
+// Points the service stand-ins at this run's folders, and makes sure pointer
+// handling exists even in a scene without a canvas.
+void GameRuntime::ConnectServices() {
+  UiSystem::Get();
+  AdNetwork::Get().LoadConfigFile((fs::path(folders_.assets) / "ad-network.json").string());
+  RemoteConfig& remote = RemoteConfig::DefaultInstance();
+  remote.set_url(Application::setting("remote-config"));
+  remote.set_cacheFolder(folders_.cache);
+  Analytics::DefaultInstance().set_folder(folders_.data);
 }
 
 void GameRuntime::Frame() { World::Get().Frame(1.0 / 60.0); }

@@ -30,6 +30,7 @@ class GameRuntime {
   MemorySink& log() { return *memoryLog_; }
 
  private:
+  void ConnectServices();
   LaunchOptions options_;
   DataFolders folders_;
   std::shared_ptr<MemorySink> memoryLog_;

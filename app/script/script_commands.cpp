@@ -40,7 +40,10 @@ void ScriptContext::RunFor(double seconds) {
 
 void RegisterAllCommands() {
   static std::once_flag once;
-  std::call_once(once, [] { RegisterCoreCommands(); });
+  std::call_once(once, [] {
+    RegisterCoreCommands();
+    RegisterUiCommands();
+  });
 }
 
 }  // namespace busway

@@ -47,6 +47,7 @@ class ScriptCommands {
 };
 
 void RegisterCoreCommands();
+void RegisterUiCommands();
 // Every command set; called once by the runner.
 void RegisterAllCommands();
 

@@ -20,6 +20,7 @@ bool Gearbox::Request(const GearboxSpec& spec, int gear) {
     return false;
   }
   if (gear == gear_ && !shifting()) return true;
+  if (gear == target_ && shifting()) return true;  // asked again mid-shift: keep the clock running
   target_ = gear;
   shiftLeft_ = std::max(spec.shiftTime, 1e-3f);
   return true;

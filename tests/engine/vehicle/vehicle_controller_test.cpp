@@ -48,6 +48,30 @@ TEST_F(VehicleTest, AMissingGearIsRefusedAndTheRoutineEnds) {
   (void)h;
 }
 
+TEST_F(VehicleTest, AutoReverseTakesTheBrakeAtAStandstillUnlessSemiAutomatic) {
+  VehicleController* bus = Bus();
+  bus->brakeInput = 1.0f;
+  Seconds(2);
+  EXPECT_EQ(bus->currentGear(), Gearbox::kFirst) << "off by default";
+
+  bus->autoReverse = true;
+  Seconds(3);
+  EXPECT_EQ(bus->currentGear(), Gearbox::kReverse);
+  EXPECT_LT(bus->forwardSpeed(), -1.0f) << "the brake pedal drives backwards in reverse";
+  bus->brakeInput = 0.0f;
+  bus->throttleInput = 1.0f;  // brakes the reversing bus, then selects first
+  Seconds(5);
+  EXPECT_GE(bus->currentGear(), Gearbox::kFirst);
+  EXPECT_GT(bus->forwardSpeed(), 1.0f);
+
+  bus->semiAutomaticGear = true;
+  bus->throttleInput = 0.0f;
+  bus->brakeInput = 1.0f;
+  Seconds(8);
+  EXPECT_GE(bus->currentGear(), Gearbox::kFirst) << "semi-automatic leaves reverse to the driver";
+  EXPECT_EQ(bus->speed(), 0.0f);
+}
+
 TEST_F(VehicleTest, KinematicBodyStopsAtOnce) {
   VehicleController* bus = Bus();
   bus->throttleInput = 1.0f;

@@ -19,11 +19,11 @@ struct Axles {
   float iz;      // yaw inertia, kg m^2
 };
 
-Axles AxlesOf(const DriveSpec& spec, float mass) {
-  float wheelbase = std::max(spec.wheelbase, 0.5f);
-  float rearShare = Mathf::Clamp(spec.rearWeightShare, 0.1f, 0.9f);
+Axles AxlesOf(const DriveTuning& tuning, float mass) {
+  float wheelbase = std::max(tuning.wheelbase, 0.5f);
+  float rearShare = Mathf::Clamp(tuning.rearWeightShare, 0.1f, 0.9f);
   float weight = mass * DriveModel::kGravity;
-  float iz = mass * (spec.length * spec.length + spec.width * spec.width) / 12.0f;
+  float iz = mass * (tuning.length * tuning.length + tuning.width * tuning.width) / 12.0f;
   return {wheelbase * rearShare, wheelbase * (1.0f - rearShare), weight * (1.0f - rearShare), weight * rearShare,
           std::max(iz, 1.0f)};
 }
@@ -45,9 +45,9 @@ float LimitTraction(float drive, float cap, const DriveAids& aids, DriveState& s
   return Mathf::Sign(drive) * cap * 0.6f;
 }
 
-float BrakeForce(const DriveSpec& spec, const DriveInputs& in, const DriveAids& aids, float mu, float mass,
+float BrakeForce(const DriveTuning& tuning, const DriveInputs& in, const DriveAids& aids, float mu, float mass,
                  const Axles& ax, DriveState& s, Grip& grip) {
-  float demand = Mathf::Clamp01(in.brake) * spec.maxBrakeForce;
+  float demand = Mathf::Clamp01(in.brake) * tuning.maxBrakeForce;
   float cap = mu * mass * DriveModel::kGravity;
   float force = demand;
   if (demand > 0.85f * cap && std::fabs(s.u) > 0.5f) {
@@ -69,7 +69,7 @@ float BrakeForce(const DriveSpec& spec, const DriveInputs& in, const DriveAids& 
   return force + handbrake * 0.7f * mu * ax.nr;
 }
 
-float EspMoment(const DriveSpec& spec, float mu, float mass, const Axles& ax, float delta, DriveState& s) {
+float EspMoment(const DriveTuning& tuning, float mu, float mass, const Axles& ax, float delta, DriveState& s) {
   if (std::fabs(s.u) < 2.0f) return 0.0f;
   float wheelbase = ax.a + ax.b;
   float limit = mu * DriveModel::kGravity / std::fabs(s.u);
@@ -78,20 +78,20 @@ float EspMoment(const DriveSpec& spec, float mu, float mass, const Axles& ax, fl
   if (!oversteer) return 0.0f;
   s.aids.esp = true;
   // ESP works by braking single wheels: it cannot turn harder than they grip.
-  float cap = mu * mass * DriveModel::kGravity * spec.width * 0.5f;
+  float cap = mu * mass * DriveModel::kGravity * tuning.width * 0.5f;
   return Mathf::Clamp(-kEspGain * (s.r - target) * ax.iz, -cap, cap);
 }
 }  // namespace
 
-void DriveModel::Step(const DriveSpec& spec, float mass, const DriveInputs& in, const DriveAids& aids, float grip,
+void DriveModel::Step(const DriveTuning& tuning, float mass, const DriveInputs& in, const DriveAids& aids, float grip,
                       float engineForce, float dt, DriveState& s) {
   if (!(dt > 0.0f)) return;
   mass = std::max(mass, 1.0f);
-  const Axles ax = AxlesOf(spec, mass);
+  const Axles ax = AxlesOf(tuning, mass);
   const float mu = Mathf::Clamp(std::isfinite(grip) ? grip : 1.0f, 0.05f, 2.0f);
 
-  float lock = SteerLock(spec, std::fabs(s.u) * 3.6f);
-  s.steerAngle = Mathf::MoveTowards(s.steerAngle, Mathf::Clamp(in.steer, -1.0f, 1.0f) * lock, spec.steerRate * dt);
+  float lock = SteerLock(tuning, std::fabs(s.u) * 3.6f);
+  s.steerAngle = Mathf::MoveTowards(s.steerAngle, Mathf::Clamp(in.steer, -1.0f, 1.0f) * lock, tuning.steerRate * dt);
   const float delta = s.steerAngle * Mathf::Deg2Rad;
   const float cosD = std::cos(delta), sinD = std::sin(delta);
 
@@ -99,9 +99,9 @@ void DriveModel::Step(const DriveSpec& spec, float mass, const DriveInputs& in, 
   s.frontLocked = s.wheelSpin = false;
   Grip left;
   const float drive = LimitTraction(engineForce, mu * ax.nr, aids, s, left);
-  const float resist = BrakeForce(spec, in, aids, mu, mass, ax, s, left) + spec.rollingResistance * mass * kGravity;
+  const float resist = BrakeForce(tuning, in, aids, mu, mass, ax, s, left) + tuning.rollingResistance * mass * kGravity;
   const float frontCap = mu * ax.nf * left.front, rearCap = mu * ax.nr * left.rear;
-  const float cf = spec.frontCornering * ax.nf, cr = spec.rearCornering * ax.nr;
+  const float cf = tuning.frontCornering * ax.nf, cr = tuning.rearCornering * ax.nr;
 
   const float h = dt / kSubsteps;
   for (int i = 0; i < kSubsteps; ++i) {
@@ -113,14 +113,14 @@ void DriveModel::Step(const DriveSpec& spec, float mass, const DriveInputs& in, 
     float fyr = Mathf::Clamp(-cr * rearLat / std::max(std::fabs(s.u), kMinTyreSpeed), -rearCap, rearCap);
 
     float moment = ax.a * fyf * cosD - ax.b * fyr;
-    if (aids.esp) moment += EspMoment(spec, mu, mass, ax, delta, s);
+    if (aids.esp) moment += EspMoment(tuning, mu, mass, ax, delta, s);
 
     float u = s.u + ((drive - fyf * sinD) / mass + s.v * s.r) * h;
     float v = s.v + ((fyf * cosD + fyr) / mass - s.u * s.r) * h;
     float r = s.r + moment / ax.iz * h;
 
     // Resistance opposes the motion and never reverses it: a braked vehicle stops and stays.
-    float slow = (resist + spec.dragFactor * u * u) / mass * h;
+    float slow = (resist + tuning.dragFactor * u * u) / mass * h;
     u = std::fabs(u) <= slow ? 0.0f : u - Mathf::Sign(u) * slow;
     if (aids.steeringAssist) v -= v * std::min(1.0f, kAssistRate * h);
 
@@ -130,42 +130,42 @@ void DriveModel::Step(const DriveSpec& spec, float mass, const DriveInputs& in, 
   }
 }
 
-void DriveModel::Drive(const DriveSpec& spec, const DriveConditions& c, const DriveInputs& in,
+void DriveModel::Drive(const DriveTuning& tuning, const DriveConditions& c, const DriveInputs& in,
                        const DriveAids& aids, float dt, Gearbox& gearbox, DriveState& state) {
   Gearbox::StepInput gear;
-  gear.wheelRpm = WheelRpm(spec, state.u);
+  gear.wheelRpm = WheelRpm(tuning, state.u);
   gear.throttle = in.throttle;
   gear.engineRunning = c.engineRunning;
   gear.neutral = c.neutral;
   gear.autoShift = c.autoShift;
-  gearbox.Step(spec.gearbox, gear, dt);
-  float force = EngineForce(spec, gearbox, c.neutral, c.engineRunning, in.throttle, in.boost, state.u);
-  Step(spec, c.mass, in, aids, c.grip, force, dt, state);
+  gearbox.Step(tuning.gearbox, gear, dt);
+  float force = EngineForce(tuning, gearbox, c.neutral, c.engineRunning, in.throttle, in.boost, state.u);
+  Step(tuning, c.mass, in, aids, c.grip, force, dt, state);
 }
 
-float DriveModel::SteerLock(const DriveSpec& spec, float speedKmh) {
-  float at = std::max(spec.highSpeedSteerAtKmh, 1.0f);
-  return Mathf::Lerp(spec.maxSteerAngle, spec.highSpeedSteerAngle, speedKmh / at);
+float DriveModel::SteerLock(const DriveTuning& tuning, float speedKmh) {
+  float at = std::max(tuning.highSpeedSteerAtKmh, 1.0f);
+  return Mathf::Lerp(tuning.maxSteerAngle, tuning.highSpeedSteerAngle, speedKmh / at);
 }
 
-float DriveModel::EngineTorque(const DriveSpec& spec, float rpm) {
-  const GearboxSpec& g = spec.gearbox;
+float DriveModel::EngineTorque(const DriveTuning& tuning, float rpm) {
+  const GearboxTuning& g = tuning.gearbox;
   if (rpm > g.maxRpm) return 0.0f;
-  float x = (rpm - spec.peakTorqueRpm) / std::max(g.maxRpm - g.idleRpm, 1.0f);
-  return std::max(0.0f, spec.maxEngineTorque * (1.0f - 0.5f * x * x));
+  float x = (rpm - tuning.peakTorqueRpm) / std::max(g.maxRpm - g.idleRpm, 1.0f);
+  return std::max(0.0f, tuning.maxEngineTorque * (1.0f - 0.5f * x * x));
 }
 
-float DriveModel::WheelRpm(const DriveSpec& spec, float forwardSpeed) {
-  return forwardSpeed / std::max(spec.wheelRadius, 0.05f) * 60.0f / (2.0f * Mathf::PI);
+float DriveModel::WheelRpm(const DriveTuning& tuning, float forwardSpeed) {
+  return forwardSpeed / std::max(tuning.wheelRadius, 0.05f) * 60.0f / (2.0f * Mathf::PI);
 }
 
-float DriveModel::EngineForce(const DriveSpec& spec, const Gearbox& gearbox, bool neutral, bool engineRunning,
+float DriveModel::EngineForce(const DriveTuning& tuning, const Gearbox& gearbox, bool neutral, bool engineRunning,
                               float throttle, float boost, float forwardSpeed) {
   if (!engineRunning || !gearbox.Connected(neutral)) return 0.0f;
-  float torque = EngineTorque(spec, gearbox.rpm()) * Mathf::Clamp01(throttle);
-  if (boost > 0.5f) torque *= spec.boostTorqueFactor;
-  float force = torque * gearbox.Ratio(spec.gearbox) * spec.drivetrainEfficiency / std::max(spec.wheelRadius, 0.05f);
-  float top = (gearbox.gear() == Gearbox::kReverse ? spec.reverseTopSpeedKmh : spec.topSpeedKmh) / 3.6f;
+  float torque = EngineTorque(tuning, gearbox.rpm()) * Mathf::Clamp01(throttle);
+  if (boost > 0.5f) torque *= tuning.boostTorqueFactor;
+  float force = torque * gearbox.Ratio(tuning.gearbox) * tuning.drivetrainEfficiency / std::max(tuning.wheelRadius, 0.05f);
+  float top = (gearbox.gear() == Gearbox::kReverse ? tuning.reverseTopSpeedKmh : tuning.topSpeedKmh) / 3.6f;
   if (force * forwardSpeed > 0.0f) {
     force *= Mathf::Clamp01((top - std::fabs(forwardSpeed)) / std::max(kTopSpeedFade * top, 0.01f));
   }

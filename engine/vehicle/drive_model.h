@@ -6,14 +6,14 @@
 // lateral speed (m/s, positive to the right), r yaw rate (rad/s, positive
 // turning forward toward right, as yaw does).
 //
-// The model is deterministic: the same spec, state and inputs give the same
+// The model is deterministic: the same tuning, state and inputs give the same
 // result bit for bit, which the recorder's replays rely on.
 
 #include "engine/vehicle/gearbox.h"
 
 namespace busway {
 
-struct DriveSpec {
+struct DriveTuning {
   float mass = 11000.0f;           // kg; the controller uses its body's mass when it has one
   float length = 11.0f;            // m, for the yaw inertia
   float width = 2.5f;              // m
@@ -35,7 +35,7 @@ struct DriveSpec {
   float frontCornering = 6.0f;  // lateral force per radian of slip, per newton of axle load
   float rearCornering = 7.0f;
   float boostTorqueFactor = 1.5f;
-  GearboxSpec gearbox;
+  GearboxTuning gearbox;
 };
 
 struct DriveInputs {
@@ -81,25 +81,25 @@ class DriveModel {
 
   // A whole step: the gearbox follows the wheels, the engine pushes through it,
   // then the chassis moves.
-  static void Drive(const DriveSpec& spec, const DriveConditions& conditions, const DriveInputs& in,
+  static void Drive(const DriveTuning& tuning, const DriveConditions& conditions, const DriveInputs& in,
                     const DriveAids& aids, float dt, Gearbox& gearbox, DriveState& state);
 
   // One step of `dt` seconds. `grip` is the surface friction (1 dry road, 0.2 ice);
   // `engineForce` is the drive force the gearbox delivers at the wheels (signed,
   // negative in reverse, before grip limits).
-  static void Step(const DriveSpec& spec, float mass, const DriveInputs& in, const DriveAids& aids,
+  static void Step(const DriveTuning& tuning, float mass, const DriveInputs& in, const DriveAids& aids,
                    float grip, float engineForce, float dt, DriveState& state);
 
   // The steering lock at a speed: wide at walking pace, narrow at speed.
-  static float SteerLock(const DriveSpec& spec, float speedKmh);
+  static float SteerLock(const DriveTuning& tuning, float speedKmh);
   // Engine torque at an rpm (0 past the rev limit).
-  static float EngineTorque(const DriveSpec& spec, float rpm);
+  static float EngineTorque(const DriveTuning& tuning, float rpm);
   // Drive force at the wheels for a throttle in the gearbox's current state,
   // faded out toward the top speed of the direction of travel.
-  static float EngineForce(const DriveSpec& spec, const Gearbox& gearbox, bool neutral, bool engineRunning,
+  static float EngineForce(const DriveTuning& tuning, const Gearbox& gearbox, bool neutral, bool engineRunning,
                            float throttle, float boost, float forwardSpeed);
   // Speed of the driven wheels, rpm, from the forward speed (m/s).
-  static float WheelRpm(const DriveSpec& spec, float forwardSpeed);
+  static float WheelRpm(const DriveTuning& tuning, float forwardSpeed);
 };
 
 }  // namespace busway

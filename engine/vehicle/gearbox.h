@@ -8,7 +8,7 @@
 
 namespace busway {
 
-struct GearboxSpec {
+struct GearboxTuning {
   static constexpr int kMaxGears = 8;
   std::array<float, kMaxGears> ratios{4.0f, 2.6f, 1.8f, 1.35f, 1.0f, 0.8f, 0.7f, 0.6f};
   int forwardGears = 6;       // how many of `ratios` are fitted
@@ -34,7 +34,7 @@ class Gearbox {
   // Starts a change to `gear` (clutch out for the shift time). A gear the box
   // does not have is refused with a log line. Asking for the gear already
   // engaged, with no shift under way, changes nothing.
-  bool Request(const GearboxSpec& spec, int gear);
+  bool Request(const GearboxTuning& tuning, int gear);
 
   // Engine speed and shifting for one physics step. `wheelRpm` is the driven
   // wheels' speed; `autoShift` lets the box pick forward gears by itself.
@@ -45,12 +45,12 @@ class Gearbox {
     bool neutral = false;
     bool autoShift = true;
   };
-  void Step(const GearboxSpec& spec, const StepInput& in, float dt);
+  void Step(const GearboxTuning& tuning, const StepInput& in, float dt);
 
   // Wheels and engine are connected: in gear, clutch in, not in neutral.
   bool Connected(bool neutral) const { return !neutral && !shifting(); }
   // Overall ratio of the engaged gear, signed: negative in reverse.
-  float Ratio(const GearboxSpec& spec) const;
+  float Ratio(const GearboxTuning& tuning) const;
 
   // Puts the box straight into a gear, clutch in (restoring a recorded start).
   void Reset(int gear, float rpm);

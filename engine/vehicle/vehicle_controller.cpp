@@ -87,7 +87,7 @@ void VehicleController::KillOrStartEngine() {
 }
 
 Routine VehicleController::ChangeGear(int gear) {
-  int fitted = Mathf::Clamp(spec.gearbox.forwardGears, 1, GearboxSpec::kMaxGears);
+  int fitted = Mathf::Clamp(tuning.gearbox.forwardGears, 1, GearboxTuning::kMaxGears);
   if (gear < Gearbox::kReverse || gear >= fitted) {
     Log::Warning("VehicleController: no gear " + std::to_string(gear) + " to change to");
     co_return;
@@ -124,7 +124,7 @@ void VehicleController::BeforePhysicsStep(float dt) {
   DriveFrame frame = GatherFrame();
   if (body->isKinematic()) {
     rt_.drive.u = rt_.drive.v = rt_.drive.r = 0.0f;
-    if (frame.gearRequest != DriveFrame::kNoGearRequest) rt_.gearbox.Request(spec.gearbox, frame.gearRequest);
+    if (frame.gearRequest != DriveFrame::kNoGearRequest) rt_.gearbox.Request(tuning.gearbox, frame.gearRequest);
     return;
   }
   if (VehicleRecorder* recorder = rt_.recorder.get()) recorder->OnDriveStep(frame);
@@ -136,16 +136,16 @@ DriveInputs VehicleController::AutoReverse(DriveInputs in) {
   bool still = std::fabs(rt_.drive.u) < kStandstill;
   int gear = rt_.gearbox.gear();
   if (gear >= Gearbox::kFirst && still && in.brake > 0.5f && in.throttle < 0.1f) {
-    rt_.gearbox.Request(spec.gearbox, Gearbox::kReverse);
+    rt_.gearbox.Request(tuning.gearbox, Gearbox::kReverse);
   } else if (gear == Gearbox::kReverse && still && in.throttle > 0.1f) {
-    rt_.gearbox.Request(spec.gearbox, Gearbox::kFirst);
+    rt_.gearbox.Request(tuning.gearbox, Gearbox::kFirst);
   }
   if (rt_.gearbox.gear() == Gearbox::kReverse) std::swap(in.throttle, in.brake);
   return in;
 }
 
 void VehicleController::ApplyFrame(const DriveFrame& frame, Rigidbody& body, float dt) {
-  if (frame.gearRequest != DriveFrame::kNoGearRequest) rt_.gearbox.Request(spec.gearbox, frame.gearRequest);
+  if (frame.gearRequest != DriveFrame::kNoGearRequest) rt_.gearbox.Request(tuning.gearbox, frame.gearRequest);
   const Transform& t = *transform();
   const float yaw = YawRadians(t);
   const Vector3 forward{std::sin(yaw), 0.0f, std::cos(yaw)};
@@ -163,7 +163,7 @@ void VehicleController::ApplyFrame(const DriveFrame& frame, Rigidbody& body, flo
   conditions.engineRunning = rt_.engineRunning;
   conditions.neutral = frame.neutral;
   conditions.autoShift = automaticGear;
-  DriveModel::Drive(spec, conditions, AutoReverse(frame.inputs), aids, dt, rt_.gearbox, rt_.drive);
+  DriveModel::Drive(tuning, conditions, AutoReverse(frame.inputs), aids, dt, rt_.gearbox, rt_.drive);
 
   body.set_velocity(forward * rt_.drive.u + right * rt_.drive.v);
   body.set_angularVelocity(rt_.drive.r * Mathf::Rad2Deg);

@@ -51,7 +51,7 @@ struct DriveSnapshot {
 class VehicleController : public Component, public PhysicsStepListener {
  public:
   // Configuration.
-  DriveSpec spec;
+  DriveTuning tuning;
   DriveAids aids;
   float surfaceGrip = 1.0f;
   bool playerVehicle = false;

@@ -15,7 +15,7 @@ constexpr float kStep = 0.02f;
 
 // The drive model alone, stepped as the physics would step it.
 struct Sim {
-  DriveSpec spec;
+  DriveTuning tuning;
   DriveConditions conditions;
   DriveAids aids{false, false, false, false};
   Gearbox gearbox;
@@ -25,7 +25,7 @@ struct Sim {
   void Run(const DriveInputs& in, float seconds) {
     int steps = static_cast<int>(std::lround(seconds / kStep));
     for (int i = 0; i < steps; ++i) {
-      DriveModel::Drive(spec, conditions, in, aids, kStep, gearbox, state);
+      DriveModel::Drive(tuning, conditions, in, aids, kStep, gearbox, state);
       heading += state.r * kStep;
     }
   }
@@ -46,8 +46,8 @@ TEST(DriveModel, ThrottleAcceleratesForwardThroughTheGearsToTopSpeed) {
   EXPECT_NEAR(sim.state.v, 0.0f, 1e-4f);
   EXPECT_GT(sim.gearbox.gear(), Gearbox::kFirst) << "the automatic box should have shifted up";
   sim.Run(Throttle(1), 120);
-  EXPECT_LE(sim.kmh(), sim.spec.topSpeedKmh + 0.5f);
-  EXPECT_GT(sim.kmh(), sim.spec.topSpeedKmh - 5.0f);
+  EXPECT_LE(sim.kmh(), sim.tuning.topSpeedKmh + 0.5f);
+  EXPECT_GT(sim.kmh(), sim.tuning.topSpeedKmh - 5.0f);
 }
 
 TEST(DriveModel, ReverseGearDrivesBackwardsUpToItsOwnTopSpeed) {
@@ -56,7 +56,7 @@ TEST(DriveModel, ReverseGearDrivesBackwardsUpToItsOwnTopSpeed) {
   sim.Run(Throttle(1), 2);
   EXPECT_LT(sim.state.u, -1.0f);
   sim.Run(Throttle(1), 60);
-  EXPECT_LE(sim.kmh(), sim.spec.reverseTopSpeedKmh + 0.5f);
+  EXPECT_LE(sim.kmh(), sim.tuning.reverseTopSpeedKmh + 0.5f);
   EXPECT_EQ(sim.gearbox.gear(), Gearbox::kReverse) << "auto shifting never leaves reverse";
 }
 
@@ -80,9 +80,9 @@ TEST(DriveModel, CoastingSlowsDownFromDragAndRolling) {
 }
 
 TEST(DriveModel, SteeringRightTurnsRightAndTheLockNarrowsWithSpeed) {
-  EXPECT_FLOAT_EQ(DriveModel::SteerLock(DriveSpec{}, 0), 40.0f);
-  EXPECT_FLOAT_EQ(DriveModel::SteerLock(DriveSpec{}, 80), 10.0f);
-  EXPECT_FLOAT_EQ(DriveModel::SteerLock(DriveSpec{}, 200), 10.0f);
+  EXPECT_FLOAT_EQ(DriveModel::SteerLock(DriveTuning{}, 0), 40.0f);
+  EXPECT_FLOAT_EQ(DriveModel::SteerLock(DriveTuning{}, 80), 10.0f);
+  EXPECT_FLOAT_EQ(DriveModel::SteerLock(DriveTuning{}, 200), 10.0f);
 
   Sim right, left;
   right.state.u = left.state.u = 8.0f;
@@ -90,7 +90,7 @@ TEST(DriveModel, SteeringRightTurnsRightAndTheLockNarrowsWithSpeed) {
   left.Run(Throttle(0.3f, -1.0f), 2);
   EXPECT_GT(right.heading, 0.3f);
   EXPECT_NEAR(left.heading, -right.heading, 1e-4f);
-  EXPECT_LE(std::fabs(right.state.steerAngle), DriveModel::SteerLock(right.spec, right.kmh()) + 1e-3f);
+  EXPECT_LE(std::fabs(right.state.steerAngle), DriveModel::SteerLock(right.tuning, right.kmh()) + 1e-3f);
 }
 
 TEST(DriveModel, DeadEngineOrNeutralGivesNoDrive) {
@@ -172,38 +172,38 @@ TEST(DriveModel, AidsReportWhenTheyAct) {
 class GearboxTest : public EngineTest {};
 
 TEST_F(GearboxTest, ShiftTakesTheShiftTimeAndRefusesMissingGears) {
-  GearboxSpec spec;
+  GearboxTuning tuning;
   Gearbox box;
-  ASSERT_TRUE(box.Request(spec, Gearbox::kReverse));
+  ASSERT_TRUE(box.Request(tuning, Gearbox::kReverse));
   EXPECT_TRUE(box.shifting());
   Gearbox::StepInput in;
   in.autoShift = false;
   float elapsed = 0.0f;
   while (box.shifting() && elapsed < 5.0f) {
     EXPECT_EQ(box.gear(), Gearbox::kFirst) << "the old gear holds until the clutch comes back";
-    box.Step(spec, in, kStep);
+    box.Step(tuning, in, kStep);
     elapsed += kStep;
   }
   EXPECT_EQ(box.gear(), Gearbox::kReverse);
-  EXPECT_NEAR(elapsed, spec.shiftTime, kStep + 1e-4f);
-  EXPECT_LT(box.Ratio(spec), 0.0f);
+  EXPECT_NEAR(elapsed, tuning.shiftTime, kStep + 1e-4f);
+  EXPECT_LT(box.Ratio(tuning), 0.0f);
 
-  EXPECT_FALSE(box.Request(spec, -2));
-  EXPECT_FALSE(box.Request(spec, spec.forwardGears));
+  EXPECT_FALSE(box.Request(tuning, -2));
+  EXPECT_FALSE(box.Request(tuning, tuning.forwardGears));
   EXPECT_EQ(box.gear(), Gearbox::kReverse);
   EXPECT_FALSE(box.shifting());
   EXPECT_TRUE(Logged("no gear -2"));
 }
 
 TEST(Gearbox, AutoShiftsDownWhenTheWheelsSlow) {
-  GearboxSpec spec;
+  GearboxTuning tuning;
   Gearbox box;
   box.Reset(3, 1500);
   Gearbox::StepInput in;
   in.wheelRpm = 10.0f;
-  for (int i = 0; i < 200; ++i) box.Step(spec, in, kStep);
+  for (int i = 0; i < 200; ++i) box.Step(tuning, in, kStep);
   EXPECT_EQ(box.gear(), Gearbox::kFirst);
-  EXPECT_FLOAT_EQ(box.rpm(), spec.idleRpm);
+  EXPECT_FLOAT_EQ(box.rpm(), tuning.idleRpm);
 }
 
 }  // namespace

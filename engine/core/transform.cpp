@@ -23,6 +23,7 @@ void Transform::set_localPosition(const Vector3& p) {
     return;
   }
   localPosition_ = p;
+  ++version_;
 }
 
 void Transform::set_localRotation(const Quaternion& q) {
@@ -31,6 +32,7 @@ void Transform::set_localRotation(const Quaternion& q) {
     return;
   }
   localRotation_ = q.normalized();
+  ++version_;
 }
 
 void Transform::set_localScale(const Vector3& s) {
@@ -39,6 +41,7 @@ void Transform::set_localScale(const Vector3& s) {
     return;
   }
   localScale_ = s;
+  ++version_;
 }
 
 Transform* Transform::parent() const {
@@ -80,6 +83,7 @@ void Transform::set_position(const Vector3& p) {
   }
   Transform* parentT = parent();
   localPosition_ = parentT ? parentT->InverseTransformPoint(p) : p;
+  ++version_;
 }
 
 Quaternion Transform::rotation() const {
@@ -94,6 +98,7 @@ void Transform::set_rotation(const Quaternion& q) {
   }
   Transform* parentT = parent();
   localRotation_ = parentT ? (Quaternion::Inverse(parentT->rotation()) * q).normalized() : q.normalized();
+  ++version_;
 }
 
 Vector3 Transform::lossyScale() const {
@@ -123,6 +128,12 @@ void Transform::LookAt(const Vector3& worldPoint, const Vector3& up) {
   Vector3 dir = worldPoint - position();
   if (dir.sqrMagnitude() < 1e-12f) return;
   set_rotation(Quaternion::LookRotation(dir, up));
+}
+
+uint32_t Transform::ChainVersion() const {
+  uint32_t sum = 0;
+  for (const Transform* t = this; t; t = t->parent()) sum += t->version_ * 2654435761u + 1;
+  return sum;
 }
 
 bool Transform::IsChildOf(const Transform* ancestor) const {
@@ -165,6 +176,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Transform* p = parent();
     localScale_ = p ? Vector3::Scale(worldScale, SafeInverse(p->lossyScale())) : worldScale;
   }
+  ++version_;
   bool isActive = self->activeInHierarchy();
   if (wasActive && !isActive) {
     // Already moved: run the disable hooks on the object where it now is.

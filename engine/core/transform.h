@@ -65,7 +65,14 @@ class Transform : public Component {
   void SetAsLastSibling();
   bool IsChildOf(const Transform* ancestor) const;
 
+  // Goes up by one with every change of the local pose or of the parent, so a
+  // system can tell "moved?" with one comparison. Parents' moves are not counted
+  // here: sum the versions up the chain (ChainVersion) when the world pose matters.
+  uint32_t version() const { return version_; }
+  uint32_t ChainVersion() const;
+
  private:
+  uint32_t version_ = 0;
   Vector3 localPosition_{};
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};

@@ -46,7 +46,7 @@ Sequence& Sequence::AppendInterval(float seconds) {
     Log::Warning("Sequence: interval " + std::to_string(seconds) + " clamped to 0");
     return *this;
   }
-  if (TweenRecord* r = Open("AppendInterval")) r->duration += seconds;
+  if (TweenRecord* r = Open("AppendInterval")) r->SetDuration(r->duration + seconds);
   return *this;
 }
 

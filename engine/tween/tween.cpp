@@ -91,7 +91,10 @@ Tween& Tween::OnStart(std::function<void()> callback) {
   return *this;
 }
 Tween& Tween::OnUpdate(std::function<void()> callback) {
-  if (TweenRecord* r = Record()) r->onUpdate = std::move(callback);
+  if (TweenRecord* r = Record()) {
+    r->hasOnUpdate = static_cast<bool>(callback);
+    r->onUpdate = std::move(callback);
+  }
   return *this;
 }
 Tween& Tween::OnComplete(std::function<void()> callback) {

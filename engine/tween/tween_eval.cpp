@@ -98,25 +98,6 @@ double TotalDuration(const TweenRecord& r) {
   return static_cast<double>(r.duration) * r.loops;
 }
 
-LoopPoint Split(const TweenRecord& r, double position) {
-  LoopPoint p;
-  const double d = r.duration;
-  if (d <= 0.0) {
-    p.loop = r.loops > 0 ? r.loops - 1 : 0;
-    p.fraction = 1.0f;
-  } else {
-    p.loop = static_cast<int64_t>(std::floor((position + kTweenEpsilon) / d));
-    if (r.loops >= 0 && p.loop >= r.loops) {
-      p.loop = r.loops - 1;
-      p.fraction = 1.0f;
-    } else {
-      p.fraction = static_cast<float>(std::clamp((position - static_cast<double>(p.loop) * d) / d, 0.0, 1.0));
-    }
-  }
-  if (r.loopType == LoopType::Yoyo && p.loop % 2 == 1) p.fraction = 1.0f - p.fraction;
-  return p;
-}
-
 void ResolveChange(TweenRecord& r) {
   if (r.kind != TweenKind::Value) return;
   if (r.path == TweenPath::Slerp) {

@@ -42,9 +42,14 @@ struct SequenceChild {
   double length;  // all the child's loops
 };
 
-struct TweenRecord {
-  uint32_t generation = 0;
-  uint32_t slot = 0;
+// The fields the tween step reads every frame come first and fill the first
+// two cache lines; the rest is read when a tween starts, ends or is changed.
+struct alignas(64) TweenRecord {
+  double elapsed = 0.0;  // position over all loops, delay excluded
+  double perSecond = 0.0;  // 1 / duration, 0 for none: spares the step a division
+  int64_t bornFrame = 0;
+  float duration = 0.0f;  // one loop; change it through SetDuration
+  int loops = 1;          // -1: forever
   bool alive = false;
   bool nested = false;     // owned by a sequence, which drives it
   bool playing = true;
@@ -56,26 +61,32 @@ struct TweenRecord {
   bool relative = false;
   bool shortestAngles = false;  // Euler values that turn each axis the short way
   bool hasTarget = false;
+  bool hasOnUpdate = false;
   bool entered = false;  // sequences: some child has been reached
   TweenKind kind = TweenKind::Value;
   TweenPath path = TweenPath::Lerp;
   Ease ease = kDefaultEase;
   LoopType loopType = LoopType::Restart;
   uint8_t count = 1;  // floats in use
-  int loops = 1;      // -1: forever
-  float duration = 0.0f;
-  float delay = 0.0f;
-  double delayElapsed = 0.0;
-  double elapsed = 0.0;  // position over all loops, delay excluded
-  int64_t bornFrame = 0;
-  TweenValue start, end, change;
-  Ref<Object> target;
+  TweenValue start, change;
   std::function<void(const TweenValue&)> setter;
+
+  double delayElapsed = 0.0;
+  float delay = 0.0f;
+  uint32_t generation = 0;
+  uint32_t slot = 0;
+  TweenValue end;
+  Ref<Object> target;
   std::function<TweenValue()> getter;
   std::function<void()> onStart, onUpdate, onComplete, onKill;
   ShakeSettings shake;
   std::vector<SequenceChild> children;
   double lastInsert = 0.0;
+
+  void SetDuration(float seconds) {
+    duration = seconds;
+    perSecond = seconds > 0.0f ? 1.0 / seconds : 0.0;
+  }
 };
 
 }  // namespace busway

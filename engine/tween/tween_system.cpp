@@ -59,7 +59,7 @@ Tween TweenSystem::Create(TweenKind kind, float duration, Object* target) {
   r.slot = slot;
   r.alive = true;
   r.kind = kind;
-  r.duration = duration;
+  r.SetDuration(duration);
   r.bornFrame = Time::frameCount();
   if (kind == TweenKind::Sequence || kind == TweenKind::Call) r.ease = Ease::Linear;
   if (target) {
@@ -127,13 +127,27 @@ void TweenSystem::Tweens() {
       MarkDead(r);
       continue;
     }
-    Advance(r, r.unscaled ? unscaled : scaled);
+    const double dt = r.unscaled ? unscaled : scaled;
+    if (!StepQuickly(r, dt)) Advance(r, dt);
   }
   std::erase_if(active_, [this](uint32_t slot) {
     const TweenRecord& r = At(slot);
     return !r.alive || r.nested;
   });
   ReleaseDead();
+}
+
+// Most tweens, most frames: a plain value tween mid-way with no OnUpdate and
+// no end to reach in this step. Anything else takes the full path.
+bool TweenSystem::StepQuickly(TweenRecord& r, double dt) {
+  if (!r.started || !r.delayDone || r.hasOnUpdate || r.kind != TweenKind::Value || r.path != TweenPath::Lerp) {
+    return false;
+  }
+  const double position = r.elapsed + dt;
+  if (r.loops >= 0 && position >= static_cast<double>(r.duration) * r.loops - kTweenEpsilon) return false;
+  r.elapsed = position;
+  r.setter(EvaluateLerp(r, Split(r, position)));
+  return true;
 }
 
 void TweenSystem::Advance(TweenRecord& r, double dt) {
@@ -281,7 +295,7 @@ bool TweenSystem::Nest(TweenRecord& s, Tween childHandle, double at) {
                                 [](double t, const SequenceChild& c) { return t < c.at; });
   s.children.insert(place, entry);
   if (child->kind != TweenKind::Call) s.lastInsert = at;  // Join follows tweens, not callbacks
-  s.duration = static_cast<float>(std::max<double>(s.duration, at + length));
+  s.SetDuration(static_cast<float>(std::max<double>(s.duration, at + length)));
   return true;
 }
 

@@ -57,6 +57,7 @@ class TweenSystem : public EngineSystem {
   TweenRecord& At(uint32_t slot) { return (*chunks_[slot >> kChunkBits])[slot & (kChunkSize - 1)]; }
   uint32_t Allocate();
   void MarkDead(TweenRecord& record);
+  bool StepQuickly(TweenRecord& record, double dt);
   void Advance(TweenRecord& record, double dt);
   void Goto(TweenRecord& record, double position, bool callbacks);
   bool Begin(TweenRecord& record, bool callbacks);

@@ -48,7 +48,7 @@
 
 namespace busway {
 
-class ImageDownloader;
+class CpImageFetcher;
 struct ConfigFetchResult;
 
 class CSUtility : public Component {
@@ -277,7 +277,8 @@ class CSUtility : public Component {
   void WireCrossPromoButtons();
 
   Ref<CSUtility> self_;
-  std::unique_ptr<ImageDownloader> downloader_;
+  std::unique_ptr<CpImageFetcher> downloader_;
+  uint64_t interLoads_ = 0;    // interstitial loads started, to merge a doubled restart
   uint64_t cpGeneration_ = 0;  // downloads of an earlier fetchCPData are dropped
   int appStateSubscription_ = 0;
   std::vector<int> openAdHandlerIds_;

@@ -1,0 +1,138 @@
+// Interstitials: the triple-id load chain, the time-based pacing test and the
+// rotation that lets every CrossPromoCount-th request show our own advert.
+
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+#include "engine/core/time.h"
+#include "game/services/cs_utility.h"
+
+namespace busway {
+
+bool CSUtility::canShowInterBecauseOfTimeCheck() {
+  double seconds = Time::UtcNow() - lastAdShownTime;
+  log(fmt::format("LastAdShow Time: {}/{}", seconds, adTimerInter));
+  return seconds > adTimerInter;
+}
+
+void CSUtility::ShowInterestitial() {
+  if (!AdsSDKInitialized) {
+    log("SDK is not Initialized. Make sure you have called init funtion.");
+    return;
+  }
+  if (!canShowInterBecauseOfTimeCheck()) {
+    log("Cannot Show Ads because of time.");
+    return;
+  }
+  if (cpHasFailed) {
+    cpHasFailed = false;
+    log("CP has Failed trying to show other Ad");
+    if (interstitial && interstitial->CanShow()) {
+      interstitial->Show();
+      ++adCounter;
+      return;
+    }
+    log("Inter Ad Failed to Show.");
+    currrentInterID = 1;
+    loadInterestitials();
+    return;
+  }
+  if (!interstitial) {
+    log("InterAd is Null or No InterAd availebl at the moment.");
+    showCPAd();
+    return;
+  }
+  // A count of 0 never selects our own advert; negative counts act as their
+  // size. Widened first: the size of INT32_MIN does not fit 32 bits.
+  int64_t every = std::llabs(static_cast<int64_t>(CrossPromoCount));
+  int64_t remainder = every == 0 ? adCounter : adCounter % every;
+  if (EnableCrossPromo && adCounter >= 1 && remainder == 0) {
+    showCPAd();
+    adCounter = 0;
+    return;
+  }
+  if (interstitial->CanShow()) {
+    interstitial->Show();
+    ++adCounter;
+    return;
+  }
+  currrentInterID = 1;
+  // When our own advert cannot be shown either, showCPAd comes back through
+  // ShowInterestitial, which restarts the chain itself: one chain is enough.
+  uint64_t loadsBefore = interLoads_;
+  showCPAd();
+  if (interLoads_ == loadsBefore) loadInterestitials();
+}
+
+void CSUtility::loadInterestitials() {
+  ++interLoads_;
+  if (interstitial) interstitial->Destroy();
+  std::string unit = UnitFor(currrentInterID, InterestitialIdHigh, InterestitialIdMed, InterestitialIdLow);
+  Interrequest = NpaRequest();
+  Ref<CSUtility> self = this;
+  InterstitialAd::Load(unit, *Interrequest, [self](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> error) {
+    OnMain(self, [ad, error](CSUtility& s) { s.OnInterstitialLoaded(ad, error); });
+  });
+}
+
+void CSUtility::OnInterstitialLoaded(std::shared_ptr<InterstitialAd> ad, std::optional<AdError> error) {
+  if (!error && ad) {
+    interstitial = ad;
+    log("InterHandleAdLoaded event received");
+    AttachInterstitialHandlers(ad);
+    return;
+  }
+  log(error ? "InterHandleFailedToReceiveAd event received with message: " + error->message
+            : "InterHandleFailedToReceiveAd event received");
+  if (!UseTrippleIDs) {
+    log("Tripple IDs not enabled. Cannot move Forward.");
+    return;
+  }
+  log("Starting Tripple Ads Configuration.");
+  ++currrentInterID;
+  if (currrentInterID > 3) {
+    currrentInterID = 1;
+    log("Tried 3 Inters, None Available.");
+    log("Not Loading Inters Any More.");
+    logSimpleEvent("SDK_3_InterFailtoLoad");
+    return;
+  }
+  loadInterestitials();
+  log("Loading Inter No." + std::to_string(currrentInterID));
+}
+
+void CSUtility::AttachInterstitialHandlers(const std::shared_ptr<InterstitialAd>& ad) {
+  Ref<CSUtility> self = this;
+  ad->onOpened.Add([self] {
+    OnMain(self, [](CSUtility& s) {
+      s.log("InterHandleAdOpening event received");
+      s.lastAdShownTime = Time::UtcNow();
+      s.AdShowingAtTheMoment = true;
+    });
+  });
+  ad->onClosed.Add([self] {
+    OnMain(self, [](CSUtility& s) {
+      s.log("InterHandleAdClosed event received");
+      s.lastAdShownTime = Time::UtcNow();
+      s.currrentInterID = 1;
+      s.loadInterestitials();
+      s.AdShowingAtTheMoment = false;
+    });
+  });
+  ad->onImpression.Add([self] { OnMain(self, [](CSUtility& s) { s.log("InterHandleAdRecorded event received"); }); });
+  ad->onClicked.Add([self] { OnMain(self, [](CSUtility& s) { s.log("InterHandleAdClicked event received"); }); });
+  ad->onFailedToShow.Add([self](const AdError& e) {
+    OnMain(self, [message = e.message](CSUtility& s) {
+      s.log("InterHandleAdFailedToShowAd event received with error: " + message);
+    });
+  });
+  ad->onPaid.Add([self](const AdValue& v) {
+    OnMain(self, [v](CSUtility& s) {
+      s.log(fmt::format("{0} (currency: {1}, value: {2}", "InterHandleAdOnAdPaid event received", v.currencyCode,
+                        v.valueMicros));
+    });
+  });
+}
+
+}  // namespace busway

@@ -1,0 +1,39 @@
+#pragma once
+// Level templates, built from LevelData through the engine's template cache.
+//
+// The root (named "Level NN", carrying a LevelRoute) holds, in this order:
+//   "Road"         a child per piece: the road surface, the painted centre
+//                  line, the walls along both edges (tag "Barrier")
+//   "Hurdles"      cones and barrels (tag "Hurdle"); invisible ones carry a
+//                  collider and no renderer
+//   "Barriers"     the level's extra wall blocks (tag "Barrier")
+//   "FinishLine"   a trigger box across the road (tag "FinishLine") with a
+//                  chequered banner
+//   "SpawnPoint"   where the vehicle is put, facing along the route toward
+//                  the finish in every mode (Reverse turns the vehicle, not
+//                  the spawn point)
+//   "IntroCamera"  levels with an intro only: a camera, inactive
+//   "IntroWaypoint1" ... levels with an intro only: the camera path, in order
+
+#include <functional>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "game/content/level_data.h"
+
+namespace busway {
+
+using LevelDecorator = std::function<void(GameObject& root, const LevelData& level)>;
+
+// "level/<mode folder>/NN": the template cache key of a level.
+std::string LevelTemplateKey(const LevelData& level);
+
+// The cached template, built on first use; `decorate` runs once, on the
+// freshly built root, so the game can add its own components.
+GameObject* BuildLevelTemplate(const LevelData& level, const LevelDecorator& decorate = {});
+
+// Puts a vehicle on a level's spawn point as the game does: on the spawn
+// pose, turned round on Reverse levels.
+void PlaceOnSpawn(GameObject& vehicle, const GameObject& levelRoot, GameMode mode);
+
+}  // namespace busway

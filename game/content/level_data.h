@@ -1,0 +1,88 @@
+#pragma once
+// What a level is made of, as read from data/patches.json and data/levels/.
+//
+// A level is a route: road pieces chained end to end from the origin, facing
+// +z. Everything placed along it (hurdles, extra barriers, the spawn point) is
+// given in route coordinates: `at` metres along the centre line from the start
+// of the route, `offset` metres to the right of it (negative: left).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace busway {
+
+// The modes of the game, numbered as the stored selection numbers them.
+enum class GameMode { Classic = 0, Pro = 1, Reverse = 2 };
+inline constexpr int kGameModeCount = 3;
+inline constexpr int kLevelsPerMode = 40;
+
+// "classic", "pro", "reverse": the folder of the mode's levels.
+std::string_view ModeFolder(GameMode mode);
+// Accepts the folder name, the display name or the number ("2").
+bool ParseGameMode(std::string_view text, GameMode& out);
+
+enum class PieceType { StartingPoint, Straight, LeftTurn, RightTurn, FinishPoint };
+
+// One road piece. `curve` is the heading change over the piece in degrees,
+// positive turning right (the engine's yaw sense), 0 for a straight; the
+// centre line of a turn is a circular arc of `length` metres.
+struct PieceData {
+  std::string name;
+  PieceType type = PieceType::Straight;
+  float length = 10.0f;
+  float curve = 0.0f;
+  float width = 10.0f;
+};
+
+struct PatchLibrary {
+  std::vector<PieceData> pieces;
+  const PieceData* Find(std::string_view name) const;
+};
+
+enum class HurdleKind { Cone, Barrel };
+
+struct HurdleData {
+  HurdleKind kind = HurdleKind::Cone;
+  float at = 0.0f;
+  float offset = 0.0f;
+  // A hurdle without a renderer still fails the level on contact, at once
+  // (the painted kerb stones of the game are such hurdles).
+  bool visible = true;
+};
+
+// A wall block beside or across the road, on top of the walls every piece
+// carries along its edges.
+struct BarrierData {
+  float at = 0.0f;
+  float offset = 0.0f;
+  float length = 2.0f;  // along the road
+  float width = 1.0f;   // across it
+};
+
+// One viewpoint of the intro's camera path, in world space.
+struct IntroWaypoint {
+  Vector3 position;
+  Vector3 eulerAngles;
+};
+
+struct LevelData {
+  std::string file;  // where it was read from, for messages
+  GameMode mode = GameMode::Classic;
+  int number = 1;    // 1-based within the mode
+  int duration = 60;  // seconds; the game keeps it on the level's model
+  bool intro = false;
+  std::vector<IntroWaypoint> introWaypoints;
+  std::vector<PieceData> route;  // resolved from the piece names of the file
+  float spawnAt = 6.0f;          // metres along the route
+  std::vector<HurdleData> hurdles;
+  std::vector<BarrierData> barriers;
+
+  // Reverse levels are driven backwards: the vehicle is put on the spawn point
+  // turned round and goes to the finish in reverse gear.
+  bool drivenBackwards() const { return mode == GameMode::Reverse; }
+};
+
+}  // namespace busway

@@ -1,0 +1,25 @@
+#pragma once
+// LevelRoute: sits on the root of every level template and keeps the level's
+// route and how it is driven, so tools (the autopilot, the level pictures) can
+// find the road of the running level without parsing files again.
+
+#include "engine/core/component.h"
+#include "game/content/level_data.h"
+#include "game/content/route.h"
+
+namespace busway {
+
+class LevelRoute : public Component {
+ public:
+  LevelRoute() = default;
+  LevelRoute(const LevelRoute&) = default;
+
+  Route route;
+  GameMode mode = GameMode::Classic;
+  float spawnAt = 0.0f;
+  // Where the finish trigger's near edge lies along the route.
+  float finishAt = 0.0f;
+  bool drivenBackwards() const { return mode == GameMode::Reverse; }
+};
+
+}  // namespace busway

@@ -1,0 +1,57 @@
+#pragma once
+// Route: the centre line of a level's road pieces, chained end to end from the
+// origin facing +z, with the conversions between route coordinates (metres
+// along, metres to the right) and the world.
+
+#include <vector>
+
+#include "engine/core/math.h"
+#include "game/content/level_data.h"
+
+namespace busway {
+
+struct RoutePose {
+  Vector3 position;   // on the centre line, y = 0
+  float heading = 0;  // yaw in degrees
+  Vector3 forward() const;
+  Vector3 right() const;
+};
+
+struct RoutePoint {
+  float at = 0.0f;      // along the centre line, clamped to the route
+  float offset = 0.0f;  // to the right of it
+};
+
+class Route {
+ public:
+  Route() = default;
+  explicit Route(const std::vector<PieceData>& pieces);
+
+  float length() const { return length_; }
+  int pieceCount() const { return static_cast<int>(pieces_.size()); }
+  // Where piece i starts along the route.
+  float PieceStart(int i) const { return pieces_[i].start; }
+  const PieceData& Piece(int i) const { return pieces_[i].data; }
+  int PieceAt(float at) const;
+  float HalfWidthAt(float at) const;
+
+  RoutePose PoseAt(float at) const;
+  Vector3 ToWorld(float at, float offset) const;
+  // The nearest centre-line point of a world position. `hint` (a previous
+  // answer) starts the search at its piece and its neighbours, so following a
+  // moving vehicle costs a few pieces a step; a negative hint searches all.
+  RoutePoint Project(const Vector3& world, int hint = -1, int* pieceOut = nullptr) const;
+
+ private:
+  struct Placed {
+    PieceData data;
+    float start = 0.0f;
+    Vector3 origin;
+    float heading = 0.0f;
+  };
+  RoutePoint ProjectOnPiece(int i, const Vector3& world, float& distance) const;
+  std::vector<Placed> pieces_;
+  float length_ = 0.0f;
+};
+
+}  // namespace busway

@@ -1,0 +1,26 @@
+#pragma once
+// Vehicle templates, built from VehicleData through the engine's template
+// cache. The root (tag "Player") carries the Rigidbody, a BoxCollider of the
+// body's size and the VehicleController tuned from the data; child 0
+// "FinishAnimation" has an Animation with the clip "Finish" (the roof sign
+// that pops up at the finish line), child 1 "Body" the renderers.
+
+#include <functional>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "game/content/vehicle_data.h"
+
+namespace busway {
+
+struct DriveTuning;
+
+using VehicleDecorator = std::function<void(GameObject& root, const VehicleData& vehicle)>;
+
+// "vehicle/NN"
+std::string VehicleTemplateKey(const VehicleData& vehicle);
+GameObject* BuildVehicleTemplate(const VehicleData& vehicle, const VehicleDecorator& decorate = {});
+// The drive model's tuning for a garage vehicle.
+DriveTuning TuningFor(const VehicleData& vehicle);
+
+}  // namespace busway

@@ -30,7 +30,7 @@ Sequence& Sequence::Append(Tween tween) {
 
 Sequence& Sequence::Join(Tween tween) {
   const TweenRecord* r = Record();
-  return Place(tween, r ? r->lastInsert : 0.0);
+  return Place(tween, r ? r->more->lastInsert : 0.0);
 }
 
 Sequence& Sequence::Insert(float atSeconds, Tween tween) {

@@ -54,7 +54,7 @@ Tween& Tween::SetDelay(float seconds) {
     Log::Warning("Tween: delay " + std::to_string(seconds) + " clamped to 0");
     seconds = 0.0f;
   }
-  r->delay = seconds;
+  r->more->delay = seconds;
   return *this;
 }
 
@@ -81,28 +81,28 @@ Tween& Tween::SetAutoKill(bool autoKill) {
 Tween& Tween::SetTarget(Object* target) {
   if (TweenRecord* r = Record()) {
     r->hasTarget = target != nullptr;
-    r->target.reset(target);
+    r->more->target.reset(target);
   }
   return *this;
 }
 
 Tween& Tween::OnStart(std::function<void()> callback) {
-  if (TweenRecord* r = Record()) r->onStart = std::move(callback);
+  if (TweenRecord* r = Record()) r->more->onStart = std::move(callback);
   return *this;
 }
 Tween& Tween::OnUpdate(std::function<void()> callback) {
   if (TweenRecord* r = Record()) {
     r->hasOnUpdate = static_cast<bool>(callback);
-    r->onUpdate = std::move(callback);
+    r->more->onUpdate = std::move(callback);
   }
   return *this;
 }
 Tween& Tween::OnComplete(std::function<void()> callback) {
-  if (TweenRecord* r = Record()) r->onComplete = std::move(callback);
+  if (TweenRecord* r = Record()) r->more->onComplete = std::move(callback);
   return *this;
 }
 Tween& Tween::OnKill(std::function<void()> callback) {
-  if (TweenRecord* r = Record()) r->onKill = std::move(callback);
+  if (TweenRecord* r = Record()) r->more->onKill = std::move(callback);
   return *this;
 }
 

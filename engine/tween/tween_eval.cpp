@@ -78,7 +78,7 @@ TweenValue Offset(const TweenValue& start, const Vector3& offset) {
 
 TweenValue Along(const TweenRecord& r, float eased, int64_t loop) {
   if (r.path == TweenPath::Slerp) {
-    Quaternion from = AsRotation(r.start), to = AsRotation(r.end);
+    Quaternion from = AsRotation(r.start), to = AsRotation(r.more->end);
     if (loop > 0) {
       from = Repeated(AsRotation(r.start), to, loop);
       to = Repeated(AsRotation(r.start), to, loop + 1);
@@ -101,26 +101,26 @@ double TotalDuration(const TweenRecord& r) {
 void ResolveChange(TweenRecord& r) {
   if (r.kind != TweenKind::Value) return;
   if (r.path == TweenPath::Slerp) {
-    if (r.relative) r.end = FromRotation(AsRotation(r.start) * AsRotation(r.end));
+    if (r.relative) r.more->end = FromRotation(AsRotation(r.start) * AsRotation(r.more->end));
     return;
   }
   for (int i = 0; i < r.count; ++i) {
     if (r.relative) {
-      r.change.v[i] = r.end.v[i];
+      r.change.v[i] = r.more->end.v[i];
     } else if (r.shortestAngles) {
-      r.change.v[i] = Mathf::DeltaAngle(r.start.v[i], r.end.v[i]);
+      r.change.v[i] = Mathf::DeltaAngle(r.start.v[i], r.more->end.v[i]);
     } else {
-      r.change.v[i] = r.end.v[i] - r.start.v[i];
+      r.change.v[i] = r.more->end.v[i] - r.start.v[i];
     }
-    r.end.v[i] = r.start.v[i] + r.change.v[i];
+    r.more->end.v[i] = r.start.v[i] + r.change.v[i];
   }
 }
 
 TweenValue Evaluate(const TweenRecord& r, LoopPoint p) {
   const float eased = EvaluateEase(r.ease, p.fraction);
   switch (r.kind) {
-    case TweenKind::Shake: return Offset(r.start, ShakeOffset(r.shake, eased));
-    case TweenKind::Punch: return Offset(r.start, PunchOffset(r.shake, eased));
+    case TweenKind::Shake: return Offset(r.start, ShakeOffset(r.more->shake, eased));
+    case TweenKind::Punch: return Offset(r.start, PunchOffset(r.more->shake, eased));
     case TweenKind::Value: return Along(r, eased, r.loopType == LoopType::Incremental ? p.loop : 0);
     default: return r.start;
   }

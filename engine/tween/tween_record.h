@@ -42,14 +42,31 @@ struct SequenceChild {
   double length;  // all the child's loops
 };
 
-// The fields the tween step reads every frame come first and fill the first
-// two cache lines; the rest is read when a tween starts, ends or is changed.
+// What the tween step does not read every frame: read when a tween starts,
+// ends or is changed.
+struct TweenDetails {
+  double delayElapsed = 0.0;
+  float delay = 0.0f;
+  uint32_t generation = 0;
+  uint32_t slot = 0;
+  TweenValue end;
+  Ref<Object> target;
+  std::function<TweenValue()> getter;
+  std::function<void()> onStart, onUpdate, onComplete, onKill;
+  ShakeSettings shake;
+  std::vector<SequenceChild> children;
+  double lastInsert = 0.0;
+};
+
+// The fields the tween step reads every frame, two cache lines a tween, packed
+// one after another; the rest sits in `more`.
 struct alignas(64) TweenRecord {
-  double elapsed = 0.0;  // position over all loops, delay excluded
+  double elapsed = 0.0;    // position over all loops, delay excluded
   double perSecond = 0.0;  // 1 / duration, 0 for none: spares the step a division
   int64_t bornFrame = 0;
   float duration = 0.0f;  // one loop; change it through SetDuration
   int loops = 1;          // -1: forever
+  TweenDetails* more = nullptr;
   bool alive = false;
   bool nested = false;     // owned by a sequence, which drives it
   bool playing = true;
@@ -71,22 +88,11 @@ struct alignas(64) TweenRecord {
   TweenValue start, change;
   std::function<void(const TweenValue&)> setter;
 
-  double delayElapsed = 0.0;
-  float delay = 0.0f;
-  uint32_t generation = 0;
-  uint32_t slot = 0;
-  TweenValue end;
-  Ref<Object> target;
-  std::function<TweenValue()> getter;
-  std::function<void()> onStart, onUpdate, onComplete, onKill;
-  ShakeSettings shake;
-  std::vector<SequenceChild> children;
-  double lastInsert = 0.0;
-
   void SetDuration(float seconds) {
     duration = seconds;
     perSecond = seconds > 0.0f ? 1.0 / seconds : 0.0;
   }
 };
+static_assert(sizeof(TweenRecord) == 128, "the tween step reads two cache lines a tween");
 
 }  // namespace busway

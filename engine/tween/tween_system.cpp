@@ -28,7 +28,7 @@ void Fire(std::function<void()>& slot) {
   if (!slot) slot = std::move(callback);
 }
 
-bool TargetLost(const TweenRecord& r) { return r.hasTarget && !r.target; }
+bool TargetLost(const TweenRecord& r) { return r.hasTarget && !r.more->target; }
 
 }  // namespace
 
@@ -54,9 +54,9 @@ Tween TweenSystem::Create(TweenKind kind, float duration, Object* target) {
   }
   const uint32_t slot = Allocate();
   TweenRecord& r = At(slot);
-  r = TweenRecord{};
-  r.generation = NextGeneration();
-  r.slot = slot;
+  Clear(slot);
+  r.more->generation = NextGeneration();
+  r.more->slot = slot;
   r.alive = true;
   r.kind = kind;
   r.SetDuration(duration);
@@ -64,10 +64,10 @@ Tween TweenSystem::Create(TweenKind kind, float duration, Object* target) {
   if (kind == TweenKind::Sequence || kind == TweenKind::Call) r.ease = Ease::Linear;
   if (target) {
     r.hasTarget = true;
-    r.target.reset(target);
+    r.more->target.reset(target);
   }
   active_.push_back(slot);
-  return Tween(slot, r.generation);
+  return Tween(slot, r.more->generation);
 }
 
 Sequence TweenSystem::CreateSequence() { return Sequence(Create(TweenKind::Sequence, 0.0f, nullptr)); }
@@ -75,7 +75,7 @@ Sequence TweenSystem::CreateSequence() { return Sequence(Create(TweenKind::Seque
 TweenRecord* TweenSystem::Find(uint32_t slot, uint32_t generation) {
   if (slot >= used_) return nullptr;
   TweenRecord& r = At(slot);
-  return r.alive && r.generation == generation ? &r : nullptr;
+  return r.alive && r.more->generation == generation ? &r : nullptr;
 }
 
 TweenRecord* TweenSystem::Find(Tween tween) { return Find(tween.slot_, tween.generation_); }
@@ -83,13 +83,22 @@ TweenRecord* TweenSystem::Find(Tween tween) { return Find(tween.slot_, tween.gen
 void TweenSystem::MarkDead(TweenRecord& r) {
   if (!r.alive) return;
   r.alive = false;
-  for (const SequenceChild& c : r.children) MarkDead(At(c.slot));
-  dead_.push_back(r.slot);
+  for (const SequenceChild& c : r.more->children) MarkDead(At(c.slot));
+  dead_.push_back(r.more->slot);
+}
+
+void TweenSystem::Clear(uint32_t slot) {
+  Chunk& chunk = *chunks_[slot >> kChunkBits];
+  TweenDetails& details = chunk.details[slot & (kChunkSize - 1)];
+  details = TweenDetails{};
+  TweenRecord& record = chunk.records[slot & (kChunkSize - 1)];
+  record = TweenRecord{};
+  record.more = &details;
 }
 
 void TweenSystem::ReleaseDead() {
   for (uint32_t slot : dead_) {
-    At(slot) = TweenRecord{};  // drops captured callbacks now, not at reuse
+    Clear(slot);  // drops captured callbacks now, not at reuse
     free_.push_back(slot);
   }
   dead_.clear();
@@ -106,7 +115,7 @@ uint64_t TweenSystem::NextSeed() {
 size_t TweenSystem::ActiveCount() const {
   size_t n = 0;
   for (uint32_t slot : active_) {
-    const TweenRecord& r = (*chunks_[slot >> kChunkBits])[slot & (kChunkSize - 1)];
+    const TweenRecord& r = chunks_[slot >> kChunkBits]->records[slot & (kChunkSize - 1)];
     if (r.alive && !r.nested) ++n;
   }
   return n;
@@ -152,15 +161,15 @@ bool TweenSystem::StepQuickly(TweenRecord& r, double dt) {
 
 void TweenSystem::Advance(TweenRecord& r, double dt) {
   if (!r.delayDone) {
-    r.delayElapsed += dt;
-    if (r.delayElapsed < r.delay - kTweenEpsilon) return;
-    dt = std::max(0.0, r.delayElapsed - r.delay);
+    r.more->delayElapsed += dt;
+    if (r.more->delayElapsed < r.more->delay - kTweenEpsilon) return;
+    dt = std::max(0.0, r.more->delayElapsed - r.more->delay);
     r.delayDone = true;
   }
   Goto(r, r.elapsed + dt, true);
   if (!r.alive || !r.completed) return;
   if (r.autoKill) {
-    Fire(r.onKill);
+    Fire(r.more->onKill);
     MarkDead(r);
   } else {
     r.playing = false;
@@ -180,7 +189,7 @@ void TweenSystem::Goto(TweenRecord& r, double position, bool callbacks) {
   }
   if (!r.alive) return;
   if (callbacks) {
-    Fire(r.onUpdate);
+    Fire(r.more->onUpdate);
     if (!r.alive) return;
   }
   const bool atEnd = position >= total - kTweenEpsilon;
@@ -188,20 +197,20 @@ void TweenSystem::Goto(TweenRecord& r, double position, bool callbacks) {
     r.completed = false;
   } else if (!r.completed) {
     r.completed = true;
-    if (callbacks) Fire(r.onComplete);
+    if (callbacks) Fire(r.more->onComplete);
   }
 }
 
 bool TweenSystem::Begin(TweenRecord& r, bool callbacks) {
   r.started = true;
   TakeStartValues(r);
-  if (callbacks) Fire(r.onStart);
+  if (callbacks) Fire(r.more->onStart);
   return r.alive;
 }
 
 void TweenSystem::TakeStartValues(TweenRecord& r) {
-  if (r.kind == TweenKind::Sequence || r.kind == TweenKind::Call || TargetLost(r) || !r.getter) return;
-  r.start = r.getter();
+  if (r.kind == TweenKind::Sequence || r.kind == TweenKind::Call || TargetLost(r) || !r.more->getter) return;
+  r.start = r.more->getter();
   ResolveChange(r);
 }
 
@@ -254,11 +263,11 @@ void TweenSystem::RenderSequence(TweenRecord& s, double from, double to, bool ca
 
 void TweenSystem::Pass(TweenRecord& s, double from, double to, bool callbacks) {
   const bool forward = to >= from;
-  const size_t n = s.children.size();
+  const size_t n = s.more->children.size();
   for (size_t k = 0; k < n; ++k) {
     // careful: callbacks may kill the sequence; its children vector stays put
     // until the tween step ends, but nothing more may run once it is dead.
-    const SequenceChild c = s.children[forward ? k : n - 1 - k];
+    const SequenceChild c = s.more->children[forward ? k : n - 1 - k];
     if (forward && c.at > to) break;
     TweenRecord& child = At(c.slot);
     const double local = std::clamp(to - c.at, 0.0, c.length);
@@ -283,18 +292,18 @@ bool TweenSystem::Nest(TweenRecord& s, Tween childHandle, double at) {
     Log::Warning("Sequence: a tween inside a sequence cannot loop forever; it plays once");
     child->loops = 1;
   }
-  at += child->delay;
+  at += child->more->delay;
   const double length = TotalDuration(*child);
   child->nested = true;
   child->autoKill = false;
-  child->delay = 0.0f;
+  child->more->delay = 0.0f;
   child->delayDone = true;
   child->playing = true;
   SequenceChild entry{childHandle.slot_, at, length};
-  auto place = std::upper_bound(s.children.begin(), s.children.end(), at,
+  auto place = std::upper_bound(s.more->children.begin(), s.more->children.end(), at,
                                 [](double t, const SequenceChild& c) { return t < c.at; });
-  s.children.insert(place, entry);
-  if (child->kind != TweenKind::Call) s.lastInsert = at;  // Join follows tweens, not callbacks
+  s.more->children.insert(place, entry);
+  if (child->kind != TweenKind::Call) s.more->lastInsert = at;  // Join follows tweens, not callbacks
   s.SetDuration(static_cast<float>(std::max<double>(s.duration, at + length)));
   return true;
 }
@@ -310,7 +319,7 @@ void TweenSystem::Complete(TweenRecord& r) {
   Goto(r, TotalDuration(r), true);
   if (r.alive && r.completed && !r.nested) {
     if (r.autoKill) {
-      Fire(r.onKill);
+      Fire(r.more->onKill);
       MarkDead(r);
     } else {
       r.playing = false;
@@ -324,13 +333,13 @@ void TweenSystem::Kill(TweenRecord& r, bool complete) {
     Goto(r, TotalDuration(r), true);
     if (!r.alive) return;
   }
-  Fire(r.onKill);
+  Fire(r.more->onKill);
   MarkDead(r);
 }
 
 void TweenSystem::Restart(TweenRecord& r) {
-  r.delayElapsed = 0.0;
-  r.delayDone = r.delay <= 0.0f;
+  r.more->delayElapsed = 0.0;
+  r.delayDone = r.more->delay <= 0.0f;
   r.playing = true;
   if (r.started) Goto(r, 0.0, false);
   r.completed = false;
@@ -342,7 +351,7 @@ int TweenSystem::KillTarget(const Object* target, bool complete) {
   const size_t n = active_.size();
   for (size_t i = 0; i < n; ++i) {
     TweenRecord& r = At(active_[i]);
-    if (!r.alive || r.nested || !r.hasTarget || r.target.get() != target) continue;
+    if (!r.alive || r.nested || !r.hasTarget || r.more->target.get() != target) continue;
     Kill(r, complete);
     ++killed;
   }

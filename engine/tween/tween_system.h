@@ -52,9 +52,14 @@ class TweenSystem : public EngineSystem {
  private:
   static constexpr uint32_t kChunkBits = 8;
   static constexpr uint32_t kChunkSize = 1u << kChunkBits;
-  using Chunk = std::array<TweenRecord, kChunkSize>;
+  struct Chunk {
+    std::array<TweenRecord, kChunkSize> records;  // walked every frame, kept dense
+    std::array<TweenDetails, kChunkSize> details;
+  };
 
-  TweenRecord& At(uint32_t slot) { return (*chunks_[slot >> kChunkBits])[slot & (kChunkSize - 1)]; }
+  TweenRecord& At(uint32_t slot) { return chunks_[slot >> kChunkBits]->records[slot & (kChunkSize - 1)]; }
+  // Back to a blank record and details, dropping captured callbacks.
+  void Clear(uint32_t slot);
   uint32_t Allocate();
   void MarkDead(TweenRecord& record);
   bool StepQuickly(TweenRecord& record, double dt);

@@ -17,9 +17,9 @@ Tween Make(TweenPath path, int count, std::function<TweenValue()> getter,
   TweenRecord& r = *System().Find(tween);
   r.path = path;
   r.count = static_cast<uint8_t>(count);
-  r.getter = std::move(getter);
+  r.more->getter = std::move(getter);
   r.setter = std::move(setter);
-  r.end = end;
+  r.more->end = end;
   return tween;
 }
 
@@ -35,10 +35,10 @@ Tween MakeJolts(TweenKind kind, std::function<Vector3()> getter, std::function<v
   Tween tween = System().Create(kind, duration, target);
   TweenRecord& r = *System().Find(tween);
   r.count = 3;
-  r.getter = [get = std::move(getter)]() { return TweenTraits<Vector3>::To(get()); };
+  r.more->getter = [get = std::move(getter)]() { return TweenTraits<Vector3>::To(get()); };
   r.setter = [set = std::move(setter)](const TweenValue& v) { set(TweenTraits<Vector3>::From(v)); };
-  r.shake = settings;
-  r.shake.seed = System().NextSeed();
+  r.more->shake = settings;
+  r.more->shake.seed = System().NextSeed();
   return tween;
 }
 }  // namespace

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "engine/core/core.h"
+#include "engine/tween/tweens.h"
 #include "engine/ui/ui_system.h"
 #include "game/scenes/game_scenes.h"
 #include "sdk/ads/ads.h"
@@ -55,6 +56,7 @@ bool GameRuntime::Boot() {
   }
   World::Reset(std::move(clock));
   Random::InitState(options_.seed);
+  Tweens::SetSeed(options_.seed);
 
   Application::set_persistentDataPath(folders_.data);
   Application::set_setting("assets", folders_.assets);

@@ -1,5 +1,6 @@
 #include "app/runtime/game_runtime.h"
 
+#include "app/runtime/browser.h"
 #include <filesystem>
 #include <iostream>
 
@@ -59,6 +60,8 @@ bool GameRuntime::Boot() {
   Tweens::SetSeed(options_.seed);
 
   Application::set_persistentDataPath(folders_.data);
+  // Headless runs only log the addresses the game opens.
+  if (!options_.headless) Application::set_urlOpener(OpenInBrowser);
   Application::set_setting("assets", folders_.assets);
   Application::set_setting("cache", folders_.cache);
   Application::set_setting("config", options_.configFile.empty()

@@ -133,8 +133,9 @@ class AdMobManager : public Component {
                                     const std::optional<AdError>& error);
   void AttachRewardedInterstitialHandlers(const std::shared_ptr<RewardedInterstitialAd>& ad);
   AdRequest NpaRequest() const;
-  // Runs `work` on the main thread if this component is still alive then.
-  void OnMain(std::function<void(AdMobManager&)> work) const;
+  static void Say(std::string_view msg);
+  // Runs `work` on the main thread if the component is still alive then.
+  static void OnMain(Ref<AdMobManager> self, std::function<void(AdMobManager&)> work);
 
   Ref<AdMobManager> self_;
   IRewardedInterstitialHandler* _rewardedInterHandler = nullptr;

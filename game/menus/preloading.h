@@ -1,0 +1,32 @@
+#pragma once
+// preloading: the first-run component of scene 0. On the very first launch it
+// shows the privacy notice instead of the loading panel and remembers at once
+// that the notice was shown ("Privacy" = 1), so a launch that ends before the
+// player answers still skips it next time. On every later launch, and when the
+// notice is acknowledged (yenoPressed), it starts the services object and
+// shows the loading panel; the services object then moves on to the menu.
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+
+namespace busway {
+
+class preloading : public Component {
+ public:
+  // ---- configuration ---------------------------------------------------------
+  Ref<GameObject> loadingPanel;
+  Ref<GameObject> privacy;
+  std::string PrivacyPolicyLink = "https://busway.example/privacy-policy";
+
+  void OnEnable() override;
+  void RemapRefs(const RefRemap& remap) override;
+
+  // Bound to the notice's accept control.
+  void yenoPressed();
+  void PrivacyPolicy();
+};
+
+}  // namespace busway

@@ -27,7 +27,7 @@ struct CrossPomotoinData {
   std::vector<CPData> InterstatialAdsdata;
 
   // Bounds on what a remote text may make us do.
-  static constexpr size_t kMaxTextBytes = 256u * 1024;
+  static constexpr size_t kMaxTextBytes = 1u << 20;
   static constexpr int kMaxDepth = 8;
   static constexpr size_t kMaxCampaigns = 16;  // per list; later entries are skipped
   static constexpr size_t kMaxMemberLength = 512;

@@ -23,7 +23,7 @@ struct HostileText {
 
 TEST(CrossPromoDataTest, HostileTextsGiveAReasonAndKeepWhatIsSound) {
   std::string many = R"({"iconAdsdata":[)";
-  for (int i = 0; i < 10000; ++i) many += (i ? "," : "") + Record("A" + std::to_string(i));
+  for (int i = 0; i < 10000; ++i) many += std::string(i ? "," : "") + R"({"package":"p","ImageLink":"asset://a.png","id":"i"})";
   many += R"(],"InterstatialAdsdata":[]})";
   const HostileText cases[] = {
       {"not JSON", "this is not json at all", false, 0, 0, "not JSON"},
@@ -36,6 +36,8 @@ TEST(CrossPromoDataTest, HostileTextsGiveAReasonAndKeepWhatIsSound) {
        R"({"iconAdsdata":[{"package":1,"ImageLink":"x","id":"C"},)" + Record("D") + R"(],"InterstatialAdsdata":[]})",
        true, 1, 0, "\"package\" that is not a text"},
       {"ten thousand entries", many, true, CrossPomotoinData::kMaxCampaigns, 0, "only the first"},
+      {"too long", "{\"iconAdsdata\":\"" + std::string(CrossPomotoinData::kMaxTextBytes, 'x') + "\"}", false, 0, 0,
+       "bytes, more than"},
   };
   for (const HostileText& c : cases) {
     CrossPomotoinData data;
@@ -61,9 +63,7 @@ TEST(CrossPromoDataTest, StoreLinksAreEncodedAndOnlyWebAddresses) {
 
 TEST_F(ServicesTest, HostileTextStillLetsTheAdvertsStart) {
   for (const std::string& text : {std::string("short"), std::string(3000, '{'), std::string("{\"x\":[1,2,3]}")}) {
-    testing::ResetProcessState();
-    Log::ClearSinks();
-    Log::AddSink(log_);
+    Restart();
     CSUtility* s = BootWithAds([&](CSUtility& u) { u.SDK_CP_Data = text; });
     EXPECT_TRUE(s->AdsSDKInitialized);
     EXPECT_TRUE(s->interstitial) << text.substr(0, 20);

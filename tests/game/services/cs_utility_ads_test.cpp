@@ -100,9 +100,7 @@ struct RotationCase {
 TEST_F(ServicesTest, CrossPromotionTakesEveryCountthTurn) {
   for (RotationCase c : {RotationCase{2, "IICIIC"}, RotationCase{1, "ICIC"}, RotationCase{0, "IIII"},
                          RotationCase{-2, "IICIIC"}}) {
-    testing::ResetProcessState();
-    Log::ClearSinks();
-    Log::AddSink(log_);
+    Restart();
     CSUtility* s = BootWithAds([&](CSUtility& u) { u.CrossPromoCount = c.count; });
     ASSERT_TRUE(s->CPDataReady);
     EXPECT_EQ(ShowSequence(s, static_cast<int>(c.expected.size())), c.expected) << "count " << c.count;

@@ -40,9 +40,7 @@ TEST_F(ServicesTest, FirstSceneIsLeftByTheFirstRuleThatHolds) {
        "Scene Switched after Waiting for Ad."},
   };
   for (const LeaveCase& c : cases) {
-    testing::ResetProcessState();
-    Log::ClearSinks();
-    Log::AddSink(log_);
+    Restart();
     WriteRemote(c.remote);
     if (c.allOpenAdsFail) {
       for (const char* unit : {"busway-app-open-high", "busway-app-open-med", "busway-app-open-low"}) {
@@ -129,9 +127,7 @@ TEST_F(ServicesTest, RemoteValuesOfTheWrongKindKeepTheEditorValues) {
       {R"({"SDK_adTimerInter": 2.5, "SDKCrossPromoCount": "", "SDKEnableCrossPromo": ""})", 30, 2, true},
   };
   for (const RemoteCase& c : cases) {
-    testing::ResetProcessState();
-    Log::ClearSinks();
-    Log::AddSink(log_);
+    Restart();
     WriteRemote(c.json);
     CSUtility* s = Boot([](CSUtility& u) { u.EnableOpenAds = false; });
     double before = s->lastAdShownTime;

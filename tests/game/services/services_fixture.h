@@ -22,11 +22,26 @@ class ServicesTest : public EngineTest {
     EngineTest::SetUp();
     const char* source = std::getenv("BUSWAY_SOURCE_DIR");
     source_ = source ? source : ".";
+    ApplySettings();
+    WriteRemote("{}");
+  }
+
+  // A fresh process for the next case of a table; the launch settings live in
+  // the world, so they are set again.
+  void Restart() {
+    ResetProcessState();
+    Log::ClearSinks();
+    Log::AddSink(log_);
+    log_->Clear();
+    ApplySettings();
+  }
+
+  void ApplySettings() {
     Application::set_setting("assets", source_ + "/data");
     Application::set_setting("config", source_ + "/data/config.json");
-    Application::set_setting("cache", dir_.File("cache"));
+    // A fetched document is reused for hours: each run gets its own cache.
+    Application::set_setting("cache", dir_.File("cache" + std::to_string(++runs_)));
     Application::set_setting("remote-config", "file://" + dir_.File("remote.json"));
-    WriteRemote("{}");
   }
 
   void WriteRemote(const std::string& json) { std::ofstream(dir_.File("remote.json")) << json; }
@@ -52,7 +67,7 @@ class ServicesTest : public EngineTest {
       if (tweak) tweak(u);
     });
     s->initCSUtility(true, AdSize::Banner(), 2, false);
-    RunFor(3.0);
+    RunFor(5.0);
     return s;
   }
 
@@ -65,6 +80,7 @@ class ServicesTest : public EngineTest {
   }
 
   std::string source_;
+  int runs_ = 0;
   TempDir dir_;
 };
 

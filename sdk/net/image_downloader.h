@@ -18,13 +18,13 @@
 #include <thread>
 
 #include "sdk/net/fetch.h"
-#include "sdk/net/image.h"
+#include "sdk/net/decoded_image.h"
 
 namespace busway {
 
 struct ImageResult {
   std::string url;
-  std::optional<Image> image;
+  std::optional<DecodedImage> image;
   std::string error;  // empty when `image` holds the picture
   bool ok() const { return image.has_value(); }
 };

@@ -12,5 +12,5 @@
 // Every failure comes back as a readable error text, never an exception.
 
 #include "sdk/net/fetch.h"
-#include "sdk/net/image.h"
+#include "sdk/net/decoded_image.h"
 #include "sdk/net/image_downloader.h"

@@ -10,7 +10,7 @@
 
 namespace busway {
 
-struct Image {
+struct DecodedImage {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> rgba;  // width * height * 4 bytes
@@ -22,6 +22,6 @@ inline constexpr int64_t kMaxImagePixels = int64_t{4096} * 4096;
 
 // PNG, JPEG, BMP or GIF (first frame). Nothing, with the reason in `error`,
 // for anything else, a damaged file or a picture past kMaxImagePixels.
-std::optional<Image> DecodeImage(std::string_view bytes, std::string* error = nullptr);
+std::optional<DecodedImage> DecodeImage(std::string_view bytes, std::string* error = nullptr);
 
 }  // namespace busway

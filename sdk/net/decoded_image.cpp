@@ -1,4 +1,4 @@
-#include "sdk/net/image.h"
+#include "sdk/net/decoded_image.h"
 
 #include <cstring>
 #include <limits>
@@ -20,8 +20,8 @@
 
 namespace busway {
 
-std::optional<Image> DecodeImage(std::string_view bytes, std::string* error) {
-  auto fail = [&](std::string why) -> std::optional<Image> {
+std::optional<DecodedImage> DecodeImage(std::string_view bytes, std::string* error) {
+  auto fail = [&](std::string why) -> std::optional<DecodedImage> {
     if (error) *error = std::move(why);
     return std::nullopt;
   };
@@ -38,7 +38,7 @@ std::optional<Image> DecodeImage(std::string_view bytes, std::string* error) {
   }
   stbi_uc* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
   if (!pixels) return fail(std::string("damaged image: ") + stbi_failure_reason());
-  Image image;
+  DecodedImage image;
   image.width = w;
   image.height = h;
   image.rgba.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);

@@ -8,9 +8,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/ui_system.h"
 #include "game/scenes/game_scenes.h"
-#include "sdk/ads/ads.h"
-#include "sdk/analytics/analytics.h"
-#include "sdk/remoteconfig/remote_config.h"
+
 
 namespace busway {
 namespace fs = std::filesystem;
@@ -90,16 +88,9 @@ bool GameRuntime::Boot() {
   return true;
 }
 
-// Points the service stand-ins at this run's folders, and makes sure pointer
-// handling exists even in a scene without a canvas.
-void GameRuntime::ConnectServices() {
-  UiSystem::Get();
-  AdNetwork::Get().LoadConfigFile((fs::path(folders_.assets) / "ad-network.json").string());
-  RemoteConfig& remote = RemoteConfig::DefaultInstance();
-  remote.set_url(Application::setting("remote-config"));
-  remote.set_cacheFolder(folders_.cache);
-  Analytics::DefaultInstance().set_folder(folders_.data);
-}
+// Pointer handling exists even in a scene without a canvas. (The services
+// object points the service clients at the folders set above when it is built.)
+void GameRuntime::ConnectServices() { UiSystem::Get(); }
 
 void GameRuntime::Frame() { World::Get().Frame(1.0 / 60.0); }
 

@@ -1,0 +1,42 @@
+#include "app/window/window_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+
+namespace busway {
+namespace {
+
+constexpr int kMaxSide = 16384;
+
+std::optional<int> ParseSide(std::string_view text) {
+  int value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size() || value < 1 || value > kMaxSide) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<WindowSize> ParseWindowSize(std::string_view text) {
+  size_t cut = text.find_first_of("xX");
+  if (cut == std::string_view::npos) return std::nullopt;
+  auto width = ParseSide(text.substr(0, cut));
+  auto height = ParseSide(text.substr(cut + 1));
+  if (!width || !height) return std::nullopt;
+  return WindowSize{*width, *height};
+}
+
+void AddWindowFlags(CLI::App& cli, WindowOptions& options) {
+  cli.add_option_function<std::string>(
+         "--window-size",
+         [&options](const std::string& text) { options.size = *ParseWindowSize(text); },
+         "Window size in pixels, WxH (default 1280x720)")
+      ->check([](const std::string& text) {
+        return ParseWindowSize(text) ? std::string() : "expected WxH, e.g. 1280x720";
+      });
+  cli.add_option("--screenshot", options.screenshot,
+                 "Window: run --frames N frames, save the last one as a PNG in FILE, then quit");
+}
+
+}  // namespace busway

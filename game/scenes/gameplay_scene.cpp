@@ -1,11 +1,425 @@
+// The gameplay scene, laid out as the level designers would in an editor:
+// the interface first (so its panels close, and let time run again, before
+// the controller goes at unload), the cameras, sounds and effects, and last
+// the controller that spawns the level and vehicle from the template lists.
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/clip_library.h"
+#include "engine/core/application.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/ui.h"
+#include "engine/vehicle/vehicle.h"
+#include "game/content/content.h"
+#include "game/gameplay/collision_handler.h"
+#include "game/gameplay/complete_controller.h"
+#include "game/gameplay/dashboard_button.h"
+#include "game/gameplay/fail_controller.h"
+#include "game/gameplay/gameplay_controller.h"
+#include "game/gameplay/gameplay_model.h"
+#include "game/gameplay/gamplay_controls_anim.h"
+#include "game/gameplay/level_controller.h"
+#include "game/gameplay/level_model.h"
+#include "game/gameplay/pause_controller.h"
+#include "game/gameplay/player_sounds.h"
+#include "game/gameplay/ui_controller.h"
+#include "game/gameplay/ui_model.h"
 #include "game/scenes/game_scenes.h"
+#include "game/state/events_manager.h"
 
 namespace busway {
+namespace {
 
-// The gameplay scene: its loading cover.
+// ---- content ---------------------------------------------------------------------
+
+// Every load of the scene would read the same files again; the content never
+// changes while the game runs, so it is read once per data folder.
+const ContentSet* Content() {
+  static std::map<std::string, std::unique_ptr<Loaded<ContentSet>>> cache;
+  std::string dir = Application::setting("assets", "data");
+  auto& slot = cache[dir];
+  if (!slot) slot = std::make_unique<Loaded<ContentSet>>(LoadContent(dir));
+  return slot->ok() ? &slot->value : nullptr;
+}
+
+GameObject* Child(GameObject& root, std::string_view name) {
+  Transform* t = root.transform()->Find(name);
+  return t ? t->gameObject() : nullptr;
+}
+
+void DecorateLevel(GameObject& root, const LevelData& level) {
+  auto* model = root.AddComponent<LevelModel>();
+  if (GameObject* spawn = Child(root, "SpawnPoint")) model->spawnTransform = spawn->transform();
+  model->timeDuration = level.duration;
+  model->cutScene = level.intro && !level.introWaypoints.empty();
+  auto* intro = root.AddComponent<LevelController>();
+  intro->_levelModel = model;
+  intro->camera = Child(root, "IntroCamera");
+  for (size_t n = 1; n <= level.introWaypoints.size(); ++n) {
+    if (GameObject* point = Child(root, "IntroWaypoint" + std::to_string(n))) intro->path.push_back(point->transform());
+  }
+  if (!intro->camera) model->cutScene = false;
+}
+
+void DecorateVehicle(GameObject& root, const VehicleData& vehicle) {
+  auto* handler = root.AddComponent<CollisionHandler>();
+  handler->carController = root.GetComponent<VehicleController>();
+  if (!root.GetComponent<VehicleRecorder>()) root.AddComponent<VehicleRecorder>();
+  auto* crash = root.AddComponent<AudioSource>();
+  crash->playOnAwake = false;
+  crash->set_clip(ClipLibrary::Get("crash"));
+  // The finish shot: ahead of the vehicle and to its side, looking back at it.
+  GameObject* animcam = GameObject::Create("AnimationCamera");
+  animcam->transform()->SetParent(root.transform(), false);
+  Vector3 eye{vehicle.length * 0.6f, vehicle.height * 1.5f, vehicle.length};
+  animcam->transform()->set_localPosition(eye);
+  animcam->transform()->set_localRotation(Quaternion::LookRotation(Vector3{0, vehicle.height * 0.5f, 0} - eye));
+  animcam->AddComponent<Camera>();
+  animcam->SetActive(false);
+  handler->Animcam = animcam;
+}
+
+// ---- interface helpers -------------------------------------------------------------
+
+RectTransform* Rect(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size) {
+  RectTransform* rt = RectTransform::Create(name, parent);
+  rt->SetAnchors(anchor, anchor);
+  rt->set_anchoredPosition(position);
+  rt->set_sizeDelta(size);
+  return rt;
+}
+
+RectTransform* FullScreen(const std::string& name, GameObject* parent) {
+  RectTransform* rt = RectTransform::Create(name, parent);
+  rt->Stretch();
+  return rt;
+}
+
+Text* Label(GameObject* object, std::string text, int size = 48) {
+  auto* label = object->AddComponent<Text>();
+  label->set_text(std::move(text));
+  label->set_fontSize(size);
+  label->set_raycastTarget(false);
+  return label;
+}
+
+Button* MakeButton(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position,
+                   Vector2 size = {260, 110}, std::string caption = "") {
+  RectTransform* rt = Rect(name, parent, anchor, position, size);
+  rt->gameObject()->AddComponent<Image>()->set_color(Color{0.15f, 0.45f, 0.85f, 1.0f});
+  auto* button = rt->gameObject()->AddComponent<Button>();
+  GameObject* text = FullScreen(name + "Caption", rt->gameObject())->gameObject();
+  Label(text, caption.empty() ? name : std::move(caption), 40);
+  return button;
+}
+
+// A dark sheet behind a panel's buttons: it also stops taps reaching the game below.
+GameObject* Panel(const std::string& name, GameObject* parent, std::string title) {
+  GameObject* panel = FullScreen(name, parent)->gameObject();
+  panel->AddComponent<Image>()->set_color(Color{0.0f, 0.0f, 0.0f, 0.75f});
+  Label(Rect(name + "Title", panel, {0.5f, 0.5f}, {0, 300}, {1200, 160})->gameObject(), std::move(title), 96);
+  return panel;
+}
+
+// ---- the pieces of the scene ---------------------------------------------------------
+
+struct Layout {
+  GameObject* gameplayUI = nullptr;
+  CanvasGroup* gameplayGroup = nullptr;
+  CanvasGroup* buttonsGroup = nullptr;
+  GameObject* arrows = nullptr;
+  GameObject* steering = nullptr;
+  GameObject* levelLabel = nullptr;
+  GameObject* failText = nullptr;
+  GameObject* completeText = nullptr;
+  GameObject* levelPause = nullptr;
+  GameObject* levelComplete = nullptr;
+  GameObject* levelFail = nullptr;
+  GameObject* dialogLevelText = nullptr;
+  GameObject* skipFailedLevel = nullptr;
+  GameObject* loadingCanvas = nullptr;
+  Button* pauseButton = nullptr;
+  Button* changeCamera = nullptr;
+  Button* controlArrows = nullptr;
+  Button* controlSteering = nullptr;
+  CompleteController* complete = nullptr;
+  FailController* fail = nullptr;
+  PauseController* pause = nullptr;
+  GameObject* followCamera = nullptr;
+  GameObject* backCam = nullptr;
+  GameObject* normalCam = nullptr;
+  GameObject* frontCamera = nullptr;
+  GameObject* music = nullptr;
+  GameObject* completeSound = nullptr;
+  GameObject* particles = nullptr;
+  GamplayControlsAnim* controlsAnim = nullptr;
+};
+
+// A held driving button that slides down while pressed.
+ControlButton* DrivingButton(const std::string& name, GameObject* parent, float x, Layout& l) {
+  Vector2 anchor = x < 0 ? Vector2{1, 0} : Vector2{0, 0};
+  RectTransform* rt = Rect(name, parent, anchor, {x, GamplayControlsAnim::ReleasedY(name)}, {200, 200});
+  rt->gameObject()->AddComponent<Image>()->set_color(Color{1, 1, 1, 0.8f});
+  Label(FullScreen(name + "Caption", rt->gameObject())->gameObject(), name, 36);
+  auto* button = rt->gameObject()->AddComponent<ControlButton>();
+  auto* events = rt->gameObject()->AddComponent<PointerEvents>();
+  events->onPointerDown.AddListener(l.controlsAnim, &GamplayControlsAnim::OnInputDown, rt);
+  events->onPointerUp.AddListener(l.controlsAnim, &GamplayControlsAnim::OnInputUp, rt);
+  return button;
+}
+
+void BuildDrivingControls(GameObject* parent, Layout& l) {
+  GameObject* controls = FullScreen("Controls", parent)->gameObject();
+  auto* panel = controls->AddComponent<VehicleControlPanel>();
+  // The game shows the arrows or the wheel itself (ControlMode); the panel
+  // only feeds the vehicle.
+  l.arrows = FullScreen("Arrows", controls)->gameObject();
+  panel->leftButton = DrivingButton("Left", l.arrows, 180, l);
+  panel->rightButton = DrivingButton("Right", l.arrows, 420, l);
+  l.steering = FullScreen("Steering", controls)->gameObject();
+  RectTransform* wheel = Rect("SteeringWheel", l.steering, {0, 0}, {320, 300}, {420, 420});
+  wheel->gameObject()->AddComponent<Image>()->set_color(Color{0.2f, 0.2f, 0.2f, 0.9f});
+  panel->steeringWheel = wheel->gameObject()->AddComponent<SteeringWheel>();
+  panel->gasButton = DrivingButton("Gas", controls, -200, l);
+  panel->brakeButton = DrivingButton("Brake", controls, -440, l);
+  panel->handbrakeButton = DrivingButton("Handbrake", controls, -680, l);
+}
+
+void BuildDashboard(GameObject* parent) {
+  static constexpr ButtonType kTypes[] = {
+      ButtonType::Start, ButtonType::ABS, ButtonType::ESP, ButtonType::TCS, ButtonType::Headlights,
+      ButtonType::LeftIndicator, ButtonType::RightIndicator, ButtonType::GearUp, ButtonType::GearDown,
+      ButtonType::HazardLights, ButtonType::SlowMo, ButtonType::Record, ButtonType::Replay, ButtonType::Neutral};
+  GameObject* dashboard = FullScreen("Dashboard", parent)->gameObject();
+  float x = 90;
+  for (ButtonType type : kTypes) {
+    Button* button = MakeButton(DashboardButton::NameOf(type), dashboard, {0, 1}, {x, -200}, {120, 90});
+    x += 130;
+    auto* dash = button->gameObject()->AddComponent<DashboardButton>();
+    dash->_buttonType = type;
+    // The two gear buttons pick the direction: GearUp reverse, GearDown drive.
+    if (type == ButtonType::GearUp) {
+      button->onClick.AddListener(dash, &DashboardButton::Gearup);
+    } else if (type == ButtonType::GearDown) {
+      button->onClick.AddListener(dash, &DashboardButton::GearDown);
+    } else {
+      button->onClick.AddListener(dash, &DashboardButton::OnClicked);
+    }
+  }
+}
+
+void BuildGameplayCanvas(Layout& l) {
+  Canvas* canvas = Canvas::Create("GameplayCanvas", 0);
+  l.controlsAnim = canvas->gameObject()->AddComponent<GamplayControlsAnim>();
+  l.gameplayUI = FullScreen("GameplayUI", canvas->gameObject())->gameObject();
+  l.gameplayUI->set_tag("UI");
+  l.gameplayGroup = l.gameplayUI->AddComponent<CanvasGroup>();
+  GameObject* buttons = FullScreen("GameplayButtons", l.gameplayUI)->gameObject();
+  l.buttonsGroup = buttons->AddComponent<CanvasGroup>();
+  BuildDrivingControls(buttons, l);
+  BuildDashboard(buttons);
+  l.pauseButton = MakeButton("Pause", l.gameplayUI, {1, 1}, {-120, -80}, {180, 110});
+  l.changeCamera = MakeButton("ChangeCamera", l.gameplayUI, {1, 1}, {-320, -80}, {180, 110}, "Camera");
+  l.controlArrows = MakeButton("ControlArrows", l.gameplayUI, {1, 1}, {-520, -80}, {180, 110}, "Arrows");
+  l.controlSteering = MakeButton("ControlSteering", l.gameplayUI, {1, 1}, {-720, -80}, {180, 110}, "Wheel");
+  l.levelLabel = Rect("LevelLabel", l.gameplayUI, {0.5f, 1}, {0, -80}, {500, 100})->gameObject();
+  Label(l.levelLabel, "Level.1", 64);
+  // The banners stay up while the driving interface is hidden at the end of a level.
+  l.failText = Rect("FailText", canvas->gameObject(), {0.5f, 0.5f}, {0, 0}, {1400, 220})->gameObject();
+  Label(l.failText, "LEVEL FAILED", 120)->set_color(Color::red());
+  l.failText->SetActive(false);
+  l.completeText = Rect("CompleteText", canvas->gameObject(), {0.5f, 0.5f}, {0, 0}, {1400, 220})->gameObject();
+  Label(l.completeText, "LEVEL COMPLETE", 120)->set_color(Color::green());
+  l.completeText->SetActive(false);
+}
+
+void BuildPanels(Layout& l) {
+  Canvas* canvas = Canvas::Create("PanelsCanvas", 10);
+  GameObject* root = canvas->gameObject();
+
+  l.levelPause = Panel("LevelPause", root, "PAUSED");
+  l.pause = l.levelPause->AddComponent<PauseController>();
+  l.pause->_completeModel.resumeButton = MakeButton("Resume", l.levelPause, {0.5f, 0.5f}, {0, 80})->GetComponent<RectTransform>();
+  l.pause->_completeModel.restartButton = MakeButton("Restart", l.levelPause, {0.5f, 0.5f}, {-300, -120})->GetComponent<RectTransform>();
+  l.pause->_completeModel.homeButton = MakeButton("Home", l.levelPause, {0.5f, 0.5f}, {300, -120})->GetComponent<RectTransform>();
+
+  l.levelComplete = Panel("LevelComplete", root, "LEVEL COMPLETE");
+  l.complete = l.levelComplete->AddComponent<CompleteController>();
+  l.complete->_completeModel.nextButton = MakeButton("Next", l.levelComplete, {0.5f, 0.5f}, {0, 60})->GetComponent<RectTransform>();
+  l.complete->_completeModel.restartButton = MakeButton("Restart", l.levelComplete, {0.5f, 0.5f}, {-300, -120})->GetComponent<RectTransform>();
+  l.complete->_completeModel.homeButton = MakeButton("Home", l.levelComplete, {0.5f, 0.5f}, {300, -120})->GetComponent<RectTransform>();
+  MakeButton("SkipLevel", l.levelComplete, {0.5f, 0.5f}, {0, -300}, {360, 110}, "Skip Level");
+  l.dialogLevelText = Rect("CompleteLevelNumber", l.levelComplete, {0.5f, 0.5f}, {0, 200}, {300, 100})->gameObject();
+  Label(l.dialogLevelText, "1", 72);
+
+  l.levelFail = Panel("LevelFail", root, "LEVEL FAILED");
+  l.fail = l.levelFail->AddComponent<FailController>();
+  l.fail->_failModel.restartButton = MakeButton("Restart", l.levelFail, {0.5f, 0.5f}, {-300, -60})->GetComponent<RectTransform>();
+  l.fail->_failModel.homeButton = MakeButton("Home", l.levelFail, {0.5f, 0.5f}, {300, -60})->GetComponent<RectTransform>();
+  Button* skipFailed = MakeButton("SkipFailedLevel", l.levelFail, {0.5f, 0.5f}, {0, -260}, {420, 110}, "Skip (video)");
+  l.skipFailedLevel = skipFailed->gameObject();
+  l.skipFailedLevel->SetActive(false);
+
+  // The skip actions live on the complete panel's controller, open or not.
+  l.levelComplete->transform()->Find("SkipLevel")->gameObject()->GetComponent<Button>()->onClick.AddListener(
+      l.complete, &CompleteController::skipLevel);
+  skipFailed->onClick.AddListener(l.complete, &CompleteController::skipfailedLevel);
+
+  auto wire = [](GameObject* panel, const char* name, auto* target, auto method) {
+    panel->transform()->Find(name)->gameObject()->GetComponent<Button>()->onClick.AddListener(target, method);
+  };
+  wire(l.levelPause, "Resume", l.pause, &PauseController::ResumePressed);
+  wire(l.levelPause, "Restart", l.pause, &PauseController::RestartPressed);
+  wire(l.levelPause, "Home", l.pause, &PauseController::HomePressed);
+  wire(l.levelComplete, "Next", l.complete, &CompleteController::NextPressed);
+  wire(l.levelComplete, "Restart", l.complete, &CompleteController::RestartPressed);
+  wire(l.levelComplete, "Home", l.complete, &CompleteController::HomePressed);
+  wire(l.levelFail, "Restart", l.fail, &FailController::RestartPressed);
+  wire(l.levelFail, "Home", l.fail, &FailController::HomePressed);
+  for (GameObject* panel : {l.levelPause, l.levelComplete, l.levelFail}) panel->SetActive(false);
+}
+
+// On top of everything, and a raycast target, so nothing below takes a tap
+// (a second Next included) while it is up.
+void BuildLoadingCanvas(Layout& l) {
+  Canvas* canvas = Canvas::Create("LoadingCanvas", 100);
+  l.loadingCanvas = canvas->gameObject();
+  GameObject* sheet = FullScreen("LoadingSheet", l.loadingCanvas)->gameObject();
+  sheet->AddComponent<Image>()->set_color(Color{0.05f, 0.05f, 0.1f, 1.0f});
+  Label(Rect("LoadingText", l.loadingCanvas, {0.5f, 0.5f}, {0, 0}, {800, 160})->gameObject(), "Loading...", 80);
+  l.loadingCanvas->SetActive(false);
+}
+
+void BuildCameras(Layout& l) {
+  l.followCamera = GameObject::Create(std::string(FollowCamera::kObjectName));
+  auto* follow = l.followCamera->AddComponent<FollowCamera>();
+  GameObject* eye = GameObject::Create("MainCamera");
+  eye->transform()->SetParent(l.followCamera->transform(), false);
+  eye->set_tag("MainCamera");
+  eye->AddComponent<Camera>();
+  eye->AddComponent<AudioListener>();
+  // The rear view: the chase position mirrored through the point the camera
+  // looks at, looking back over the vehicle.
+  float back = follow->distance;
+  float up = follow->height - follow->offsetY;
+  float slant = std::sqrt(back * back + up * up);
+  Vector3 mirror{0, 2 * back * up / slant, 2 * back * back / slant};
+  Vector3 look{0, -(back * up + up * back) / slant, -(back * back - up * up) / slant};
+  l.backCam = GameObject::Create("BackCam");
+  l.backCam->transform()->SetParent(l.followCamera->transform(), false);
+  l.backCam->transform()->set_localPosition(mirror);
+  l.backCam->transform()->set_localRotation(Quaternion::LookRotation(look));
+  l.normalCam = GameObject::Create("NormalCam");
+
+  l.frontCamera = GameObject::Create("FrontViewerCamera");
+  l.frontCamera->AddComponent<Camera>();
+  l.frontCamera->SetActive(false);
+}
+
+void BuildSoundsAndEffects(Layout& l) {
+  l.music = GameObject::Create("GPmusic");
+  auto* music = l.music->AddComponent<AudioSource>();
+  music->playOnAwake = false;
+  music->loop = true;
+  music->set_volume(0.5f);
+  music->set_clip(ClipLibrary::Get("gameplay_music"));
+
+  l.completeSound = GameObject::Create("CompleteSound");
+  l.completeSound->AddComponent<AudioSource>()->set_clip(ClipLibrary::Get("level_success"));
+  l.completeSound->SetActive(false);
+
+  auto* sounds = GameObject::Create("PlayerSounds")->AddComponent<PlayerSounds>();
+  sounds->reverseSoundClip = ClipLibrary::Get("reverse_beep");
+  sounds->BackCam = l.backCam;
+  sounds->normalCam = l.normalCam->transform();
+
+  l.particles = GameObject::Create("FinishParticles");
+  auto* particles = l.particles->AddComponent<ParticleSystem>();
+  particles->loop = false;
+  particles->duration = 3.0f;
+  particles->startColor = Color{1.0f, 0.85f, 0.2f, 1.0f};
+  l.particles->SetActive(false);
+}
+
+void FillTemplates(GameplayModel& model) {
+  const ContentSet* content = Content();
+  if (!content) {
+    Log::Error("Gameplay: the level and vehicle content could not be read; the scene has nothing to spawn");
+    return;
+  }
+  for (const VehicleData& v : content->vehicles) {
+    if (GameObject* t = BuildVehicleTemplate(v, DecorateVehicle)) model.vehicles.push_back(t->transform());
+  }
+  auto fill = [&](GameMode mode, std::vector<Ref<LevelModel>>& list) {
+    for (const LevelData& level : content->Levels(mode)) {
+      if (GameObject* t = BuildLevelTemplate(level, DecorateLevel)) list.push_back(t->GetComponent<LevelModel>());
+    }
+  };
+  fill(GameMode::Classic, model.levelModels);
+  fill(GameMode::Pro, model.prolevelModels);
+  fill(GameMode::Reverse, model.reverselevelModels);
+}
+
+}  // namespace
+
 void BuildGameplayScene() {
-  GameObject::Create("LoadingCanvas");
+  Layout l;
+  VehicleControlPanel::SetReverseSource([] { return DashboardButton::isReverse; });
+  BuildGameplayCanvas(l);
+  BuildPanels(l);
+  BuildLoadingCanvas(l);
+  BuildCameras(l);
+  BuildSoundsAndEffects(l);
+  GameObject::Create("EventsManager")->AddComponent<EventsManager>();
+
+  GameObject* ui = GameObject::Create("UIController");
+  auto* model = ui->AddComponent<UIModel>();
+  model->gameplayUI = l.gameplayGroup;
+  model->gameplayButtons = l.buttonsGroup;
+  model->levelPause = l.levelPause;
+  model->levelComplete = l.levelComplete;
+  model->levelFail = l.levelFail;
+  auto* uiController = ui->AddComponent<UIController>();
+  uiController->_uiModel = model;
+  uiController->selectedLevel = l.levelLabel;
+  uiController->dialogLevelText = l.dialogLevelText;
+  uiController->steering = l.steering;
+  uiController->arrows = l.arrows;
+  l.pauseButton->onClick.AddListener(uiController, &UIController::ShowLevelPause);
+  l.controlArrows->onClick.AddListener(uiController, &UIController::ChangeController, 0);
+  l.controlSteering->onClick.AddListener(uiController, &UIController::ChangeController, 1);
+  l.complete->loadingCanvas = l.loadingCanvas;
+  l.fail->loadingCanvas = l.loadingCanvas;
+
+  // Last: its creation spawns the level and the vehicle into the scene above.
+  GameObject* root = GameObject::Create("GameplayController");
+  auto* gameplayModel = root->AddComponent<GameplayModel>();
+  gameplayModel->vehicleFollowCamera = l.followCamera->GetComponent<FollowCamera>();
+  FillTemplates(*gameplayModel);
+  auto* controller = root->AddComponent<GameplayController>();
+  controller->_gameplayModel = gameplayModel;
+  controller->_uiController = uiController;
+  controller->gameplayUI = l.gameplayUI;
+  controller->skipfailedLevelbtn = l.skipFailedLevel;
+  controller->FailText = l.failText;
+  controller->CompleteText = l.completeText;
+  controller->GPmusic = l.music;
+  controller->CompleteSound = l.completeSound;
+  controller->LoadingCanvas = l.loadingCanvas;
+  controller->steering = l.steering;
+  controller->arrows = l.arrows;
+  controller->FrontViewerCamera = l.frontCamera;
+  controller->MyPartical = l.particles;
+  l.changeCamera->onClick.AddListener(controller, &GameplayController::ChnageCamera);
 }
 
 }  // namespace busway

@@ -84,27 +84,40 @@ void Collider::Refresh() {
   if (wantsPhysics_) Attach();
 }
 
+Collider::Placement Collider::PlaceOn(const Rigidbody* owner) const {
+  Transform* t = transform();
+  Placement placement;
+  placement.scale = Abs(t->lossyScale());
+  if (!owner) return placement;
+  // Placed by the transforms, not the body: the body may not have caught up
+  // with a teleport of its object yet.
+  Transform* ownerT = owner->transform();
+  b2Rot ownerRot(GroundPlane::AngleFromYaw(GroundPlane::YawOf(ownerT->rotation())));
+  b2Vec2 local = b2MulT(ownerRot, GroundPlane::ToPlane(t->position() - ownerT->position()));
+  placement.x = local.x;
+  placement.y = local.y;
+  placement.angle = GroundPlane::AngleFromYaw(GroundPlane::YawOf(t->rotation())) - ownerRot.GetAngle();
+  return placement;
+}
+
+bool Collider::PlacementChanged() const {
+  // Rounding of the pose arithmetic alone must not rebuild the fixture (and
+  // restart its contacts) at every step.
+  constexpr float kTolerance = 1e-5f;
+  auto near = [](float a, float b) { return std::fabs(a - b) <= kTolerance; };
+  Placement now = PlaceOn(rigidbody_);
+  return !near(now.x, placed_.x) || !near(now.y, placed_.y) || !near(now.angle, placed_.angle) ||
+         !near(now.scale.x, placed_.scale.x) || !near(now.scale.y, placed_.scale.y) ||
+         !near(now.scale.z, placed_.scale.z);
+}
+
 void Collider::Attach() {
   Detach();
   PhysicsScene* scene = World::Get().System<PhysicsSystem>().SceneFor(gameObject()->scene());
   if (!scene) return;
   Transform* t = transform();
-  Vector3 position = t->position();
-  Quaternion rotation = t->rotation();
-  float angle = GroundPlane::AngleFromYaw(GroundPlane::YawOf(rotation));
-  Placement placement;
-  placement.scale = Abs(t->lossyScale());
   Rigidbody* owner = FindRigidbody();
-  if (owner) {
-    // Placed by the transforms, not the body: the body may not have caught up
-    // with a teleport of its object yet.
-    Transform* ownerT = owner->transform();
-    b2Rot ownerRot(GroundPlane::AngleFromYaw(GroundPlane::YawOf(ownerT->rotation())));
-    b2Vec2 local = b2MulT(ownerRot, GroundPlane::ToPlane(position - ownerT->position()));
-    placement.x = local.x;
-    placement.y = local.y;
-    placement.angle = angle - ownerRot.GetAngle();
-  }
+  Placement placement = PlaceOn(owner);
   ShapeBuffer shape;
   if (!MakeShape(placement, shape)) return;
 
@@ -112,15 +125,10 @@ void Collider::Attach() {
   if (!body) {
     b2BodyDef def;
     def.type = b2_staticBody;
-    def.position = GroundPlane::ToPlane(position);
-    def.angle = angle;
+    def.position = GroundPlane::ToPlane(t->position());
+    def.angle = GroundPlane::AngleFromYaw(GroundPlane::YawOf(t->rotation()));
     body = scene->world().CreateBody(&def);
     ownBody_ = body;
-    poseSource_ = t;
-    syncedLocalPosition_ = t->localPosition();
-    syncedLocalRotation_ = t->localRotation();
-    if (Transform* parent = t->parent()) parentSlot_ = scene->WatchParent(parent);
-    scene->AddStatic(this);
   }
   b2FixtureDef fd;
   fd.shape = shape.shape;
@@ -132,10 +140,13 @@ void Collider::Attach() {
   fixture_ = body->CreateFixture(&fd);
   scene_ = scene;
   parentAtAttach_ = gameObject()->parent();
+  placed_ = placement;
   if (owner) {
     rigidbody_ = owner;
+    offsetStamp_ = PhysicsScene::ChainStamp(t, owner->transform());
     owner->ApplyMass();
   } else {
+    scene->AddStatic(this);
     scene->WakeAround(fixture_);
   }
 }
@@ -146,10 +157,7 @@ void Collider::Detach() {
   Rigidbody* owner = rigidbody_;
   b2Fixture* fixture = fixture_;
   b2Body* own = ownBody_;
-  if (own) {
-    scene->RemoveStatic(this);
-    scene->UnwatchParent(parentSlot_);
-  }
+  if (own) scene->RemoveStatic(this);
   Forget();
   // Either way its contacts end here: triggers it was in report an exit.
   if (own) {
@@ -166,7 +174,6 @@ void Collider::Forget() {
   rigidbody_ = nullptr;
   scene_ = nullptr;
   parentAtAttach_ = nullptr;
-  parentSlot_ = -1;
 }
 
 }  // namespace busway

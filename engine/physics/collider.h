@@ -9,6 +9,8 @@
 // A shape that is empty or not finite is refused with a log line and takes no
 // part in the physics.
 
+#include <cstdint>
+
 #include "engine/core/bounds.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -42,9 +44,10 @@ class Collider : public Component {
   // Whether the collider currently has a fixture in the physics.
   bool inPhysics() const { return fixture_ != nullptr; }
 
-  // Rebuilds the fixture from the current configuration and pose. Size and
-  // centre setters do it themselves; call it after changing the scale, or the
-  // pose of a collider relative to its Rigidbody.
+  // Rebuilds the fixture from the current configuration and pose. The setters
+  // and the fixed step (after a change of scale, or of the collider's place on
+  // its Rigidbody) do it themselves. careful: a rebuild ends the collider's
+  // contacts, so triggers it is in report an exit, then an enter again.
   void Refresh();
 
   void OnEnable() override;
@@ -76,6 +79,9 @@ class Collider : public Component {
   // Forgets the physics state without touching Box2D (its world is gone).
   void Forget();
   Rigidbody* FindRigidbody() const;
+  Placement PlaceOn(const Rigidbody* owner) const;
+  // Whether the shape built at the last attach no longer fits the transforms.
+  bool PlacementChanged() const;
 
   bool isTrigger_ = false;
   float friction_ = 0.6f;
@@ -88,13 +94,12 @@ class Collider : public Component {
   Rigidbody* rigidbody_ = nullptr;  // set for a fixture on a rigidbody
   PhysicsScene* scene_ = nullptr;
   GameObject* parentAtAttach_ = nullptr;
-  int slot_ = -1;        // index in the scene's static list
-  Transform* poseSource_ = nullptr;  // own transform, kept at hand for the per-step check
-  int parentSlot_ = -1;  // the scene's watch on the parent's pose, for a static child
-  // A static collider moves only when its own local pose or its parent's pose
-  // changes; both are compared without recomputing the world pose.
-  Vector3 syncedLocalPosition_{};
-  Quaternion syncedLocalRotation_{};
+  int slot_ = -1;  // index in the scene's static list
+  Placement placed_;  // what the fixture was built from
+  // For a fixture on a Rigidbody: the change stamp of the transforms between
+  // the collider and the body, so that moving the collider on its body costs a
+  // rebuild only when it happens.
+  uint64_t offsetStamp_ = 0;
 };
 
 }  // namespace busway

@@ -16,10 +16,13 @@
 //   Physics            queries: Raycast, OverlapSphere
 //
 // Per fixed step: bodies whose transform was moved by game code are
-// teleported there, the world steps once, body poses are written back to the
-// transforms (keeping their y, pitch and roll), then OnCollisionEnter,
-// OnTriggerEnter and OnTriggerExit run on the enabled components of both
-// objects (and of the Rigidbody's object, when the collider is on a child).
+// teleported there; colliders moved, scaled or re-parented (they or an
+// ancestor) follow, and are rebuilt where their shape or body changed; the
+// world steps once, body poses are written back to the transforms (keeping
+// their y, pitch and roll), then OnCollisionEnter, OnTriggerEnter and
+// OnTriggerExit run on the enabled components of both objects (and of the
+// Rigidbody's object, when the collider is on a child). Change stamps of the
+// transforms tell what moved, so an unmoved collider costs one comparison.
 
 #include <vector>
 

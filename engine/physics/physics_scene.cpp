@@ -32,7 +32,6 @@ PhysicsScene::PhysicsScene(Scene* scene) : scene_(scene), world_(b2Vec2(0.0f, 0.
 PhysicsScene::~PhysicsScene() = default;
 
 void PhysicsScene::Step(float dt) {
-  ++steps_;
   PullPoses();
   world_.Step(dt, kVelocityIterations, kPositionIterations);
   PushPoses();
@@ -56,13 +55,17 @@ void PhysicsScene::RemoveBody(Rigidbody* body) {
 
 void PhysicsScene::AddStatic(Collider* collider) {
   collider->slot_ = static_cast<int>(statics_.size());
-  statics_.push_back(collider);
+  const Transform* t = collider->transform();
+  const Transform* parent = t->parent();
+  Static& s = statics_.emplace_back(Static{collider, t, parent ? WatchParent(parent) : -1, 0});
+  s.stamp = StampOf(s);
 }
 
 void PhysicsScene::RemoveStatic(Collider* collider) {
   if (collider->slot_ < 0) return;
+  UnwatchParent(statics_[collider->slot_].watch);
   statics_[collider->slot_] = statics_.back();
-  statics_[collider->slot_]->slot_ = collider->slot_;
+  statics_[collider->slot_].collider->slot_ = collider->slot_;
   statics_.pop_back();
   collider->slot_ = -1;
 }
@@ -82,7 +85,8 @@ void PhysicsScene::Abandon(std::vector<Component*>& movers) {
     body->slot_ = -1;
     if (moved(body)) movers.push_back(body);
   }
-  for (Collider* c : statics_) {
+  for (Static& s : statics_) {
+    Collider* c = s.collider;
     c->Forget();
     c->slot_ = -1;
     if (c->wantsPhysics_ && moved(c)) movers.push_back(c);
@@ -95,6 +99,7 @@ void PhysicsScene::Abandon(std::vector<Component*>& movers) {
 // ---- poses ---------------------------------------------------------------------
 
 void PhysicsScene::PullPose(Rigidbody* body) {
+  // The stamp stays: the next step still looks at what else changed (scale).
   Transform* t = body->transform();
   body->syncedPosition_ = t->position();
   body->syncedRotation_ = t->rotation();
@@ -107,6 +112,16 @@ void PhysicsScene::PullPose(Rigidbody* body) {
   body->planeAngle_ = b->GetAngle();
 }
 
+uint64_t PhysicsScene::ChainStamp(const Transform* t, const Transform* stop) {
+  uint64_t h = 0x9e3779b97f4a7c15u;
+  for (; t && t != stop; t = t->parent()) {
+    h ^= reinterpret_cast<uintptr_t>(t) + t->version();
+    h *= 0xff51afd7ed558ccdu;
+    h ^= h >> 33;
+  }
+  return h;
+}
+
 void PhysicsScene::WakeAround(b2Fixture* fixture) {
   struct Waker : b2QueryCallback {
     bool ReportFixture(b2Fixture* f) override {
@@ -117,7 +132,7 @@ void PhysicsScene::WakeAround(b2Fixture* fixture) {
   world_.QueryAABB(&waker, fixture->GetAABB(0));
 }
 
-int PhysicsScene::WatchParent(Transform* parent) {
+int PhysicsScene::WatchParent(const Transform* parent) {
   int free = -1;
   for (size_t i = 0; i < parents_.size(); ++i) {
     if (parents_[i].users > 0 && parents_[i].transform == parent) {
@@ -130,14 +145,12 @@ int PhysicsScene::WatchParent(Transform* parent) {
     free = static_cast<int>(parents_.size());
     parents_.emplace_back();
   }
+  // A reused slot keeps counting up from its old moves: the stamps of the
+  // colliders only ever grow, so a sum of them cannot come back to an old value.
   ParentWatch& w = parents_[free];
   w.transform = parent;
   w.users = 1;
-  w.checkedAt = steps_;
-  w.moved = false;
-  w.position = parent->position();
-  w.rotation = parent->rotation();
-  w.scale = parent->lossyScale();
+  w.stamp = ChainStamp(parent);
   return free;
 }
 
@@ -145,46 +158,58 @@ void PhysicsScene::UnwatchParent(int slot) {
   if (slot >= 0 && slot < static_cast<int>(parents_.size()) && parents_[slot].users > 0) --parents_[slot].users;
 }
 
-bool PhysicsScene::ParentMoved(int slot) {
-  ParentWatch& w = parents_[slot];
-  if (w.checkedAt == steps_) return w.moved;
-  w.checkedAt = steps_;
-  Vector3 p = w.transform->position();
-  Quaternion q = w.transform->rotation();
-  Vector3 s = w.transform->lossyScale();
-  w.moved = p != w.position || !(q == w.rotation) || s != w.scale;
-  w.position = p;
-  w.rotation = q;
-  w.scale = s;
-  return w.moved;
+uint32_t PhysicsScene::StampOf(const Static& s) const {
+  return s.transform->version() + (s.watch >= 0 ? parents_[s.watch].moves : 0u);
 }
 
-void PhysicsScene::PullStatic(Collider* c) {
-  Transform* t = c->poseSource_;
-  bool moved = t->localPosition() != c->syncedLocalPosition_ || !(t->localRotation() == c->syncedLocalRotation_) ||
-               (c->parentSlot_ >= 0 && ParentMoved(c->parentSlot_));
-  if (c->gameObject()->parent() != c->parentAtAttach_) {
+void PhysicsScene::PullStatic(Static& s) {
+  s.stamp = StampOf(s);
+  Collider* c = s.collider;
+  // Re-parented (itself or above), or scaled: built again, maybe on a body.
+  if (c->gameObject()->parent() != c->parentAtAttach_ || c->PlacementChanged() || c->FindRigidbody()) {
     rehome_.push_back(c);
     return;
   }
-  if (!moved) return;
-  c->syncedLocalPosition_ = t->localPosition();
-  c->syncedLocalRotation_ = t->localRotation();
+  const Transform* t = s.transform;
   c->ownBody_->SetTransform(GroundPlane::ToPlane(t->position()),
                             GroundPlane::AngleFromYaw(GroundPlane::YawOf(t->rotation())));
   WakeAround(c->fixture_);
 }
 
-void PhysicsScene::PullPoses() {
-  for (Rigidbody* body : bodies_) {
-    Transform* t = body->transform();
+void PhysicsScene::PullBody(Rigidbody* body) {
+  Transform* t = body->transform();
+  uint64_t stamp = ChainStamp(t);
+  bool touched = stamp != body->syncedStamp_;
+  if (touched) {
+    body->syncedStamp_ = stamp;
     if (t->position() != body->syncedPosition_ || !(t->rotation() == body->syncedRotation_)) PullPose(body);
-    for (b2Fixture* f = body->body_->GetFixtureList(); f; f = f->GetNext()) {
-      Collider* c = ColliderOf(f);
-      if (c->gameObject()->parent() != c->parentAtAttach_) rehome_.push_back(c);
+  }
+  for (b2Fixture* f = body->body_->GetFixtureList(); f; f = f->GetNext()) {
+    Collider* c = ColliderOf(f);
+    Transform* ct = c->transform();
+    // On the body's own object only the body's transform can change its shape.
+    uint64_t offset = ct == t ? c->offsetStamp_ : ChainStamp(ct, t);
+    if (!touched && offset == c->offsetStamp_) continue;
+    c->offsetStamp_ = offset;
+    if (c->gameObject()->parent() != c->parentAtAttach_ || c->FindRigidbody() != body || c->PlacementChanged()) {
+      rehome_.push_back(c);
     }
   }
-  for (Collider* c : statics_) PullStatic(c);
+}
+
+void PhysicsScene::PullPoses() {
+  for (Rigidbody* body : bodies_) PullBody(body);
+  for (ParentWatch& w : parents_) {
+    if (w.users == 0) continue;
+    uint64_t stamp = ChainStamp(w.transform);
+    if (stamp == w.stamp) continue;
+    w.stamp = stamp;
+    ++w.moves;
+  }
+  // careful: nothing here may add or remove statics; moves that need that wait in rehome_.
+  for (Static& s : statics_) {
+    if (StampOf(s) != s.stamp) PullStatic(s);
+  }
   // Reparented colliders may now belong to another body, or to none.
   for (Collider* c : rehome_) c->Attach();
   rehome_.clear();
@@ -205,6 +230,7 @@ void PhysicsScene::PushPoses() {
     t->SetPositionAndRotation({p.x, body->syncedPosition_.y, p.y}, q);
     body->syncedPosition_ = t->position();
     body->syncedRotation_ = t->rotation();
+    body->syncedStamp_ = ChainStamp(t);
     body->planeX_ = p.x;
     body->planeY_ = p.y;
     body->planeAngle_ = angle;

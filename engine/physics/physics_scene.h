@@ -3,6 +3,7 @@
 // keeps the lists the fixed step walks (bodies, static colliders), records
 // contacts while Box2D steps and hands them to the components after it.
 
+#include <cstdint>
 #include <vector>
 
 #include <box2d/b2_world.h>
@@ -47,10 +48,10 @@ class PhysicsScene : public b2ContactListener {
 
   // Moves the body to where its transform is now (a teleport).
   void PullPose(Rigidbody* body);
-  // Watches for the world pose of a static collider's parent changing, once
-  // per step however many colliders share that parent.
-  int WatchParent(Transform* parent);
-  void UnwatchParent(int slot);
+  // Changes whenever `t` or one of its ancestors below `stop` moves or is
+  // re-parented. Unlike a sum of the versions, it tells apart two chains of
+  // the same depth whose versions happen to add up alike.
+  static uint64_t ChainStamp(const Transform* t, const Transform* stop = nullptr);
   // Wakes the bodies near a static fixture that just appeared or moved: a
   // sleeping body would not notice it otherwise.
   void WakeAround(b2Fixture* fixture);
@@ -77,16 +78,27 @@ class PhysicsScene : public b2ContactListener {
     int pointCount = 0;
   };
 
+  // The world pose of a static collider's parent is checked once per step,
+  // however many colliders share that parent; `moves` counts its changes.
   struct ParentWatch {
-    Transform* transform = nullptr;
+    const Transform* transform = nullptr;
     int users = 0;
-    long checkedAt = -1;
-    bool moved = false;
-    Vector3 position, scale;
-    Quaternion rotation;
+    uint64_t stamp = 0;
+    uint32_t moves = 0;
   };
-  bool ParentMoved(int slot);
-  void PullStatic(Collider* c);
+  // Kept apart from the collider so that the walk over the statics reads one
+  // list and one transform per unmoved collider.
+  struct Static {
+    Collider* collider;
+    const Transform* transform;
+    int watch;       // slot in parents_, -1 for a collider at the root
+    uint32_t stamp;  // own transform version + the parent's moves, when last placed
+  };
+  uint32_t StampOf(const Static& s) const;
+  int WatchParent(const Transform* parent);
+  void UnwatchParent(int slot);
+  void PullBody(Rigidbody* body);
+  void PullStatic(Static& s);
   void PullPoses();
   void PushPoses();
   void Dispatch();
@@ -97,10 +109,9 @@ class PhysicsScene : public b2ContactListener {
   Scene* scene_;
   b2World world_;
   bool suppressEndings_ = false;
-  long steps_ = 0;
   std::vector<ParentWatch> parents_;
   std::vector<Rigidbody*> bodies_;
-  std::vector<Collider*> statics_;
+  std::vector<Static> statics_;
   std::vector<Collider*> rehome_;
   std::vector<Event> pending_, dispatching_;
   std::vector<Ref<Component>> recipients_;

@@ -8,6 +8,8 @@
 // disabled; while disabled its colliders fall back to static bodies. Setters
 // work before the body exists and are applied when it is made.
 
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
@@ -115,6 +117,9 @@ class Rigidbody : public Component {
   Vector3 syncedPosition_{};
   Quaternion syncedRotation_{};
   float planeX_ = 0, planeY_ = 0, planeAngle_ = 0;
+  // The transform's chain stamp as the physics last left it: anything else
+  // means game code moved, scaled or re-parented it (or an ancestor).
+  uint64_t syncedStamp_ = 0;
 };
 
 }  // namespace busway

@@ -131,9 +131,14 @@ void Transform::LookAt(const Vector3& worldPoint, const Vector3& up) {
 }
 
 uint32_t Transform::ChainVersion() const {
-  uint32_t sum = 0;
-  for (const Transform* t = this; t; t = t->parent()) sum += t->version_ * 2654435761u + 1;
-  return sum;
+  // Mixes each link's identity with its version, in order: a plain sum could
+  // come out the same after a move under another parent.
+  uint64_t h = 1469598103934665603ull;
+  for (const Transform* t = this; t; t = t->parent()) {
+    h ^= reinterpret_cast<uintptr_t>(t) * 0x9E3779B97F4A7C15ull + t->version_;
+    h *= 1099511628211ull;
+  }
+  return static_cast<uint32_t>(h ^ (h >> 32));
 }
 
 bool Transform::IsChildOf(const Transform* ancestor) const {

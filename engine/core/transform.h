@@ -67,7 +67,8 @@ class Transform : public Component {
 
   // Goes up by one with every change of the local pose or of the parent, so a
   // system can tell "moved?" with one comparison. Parents' moves are not counted
-  // here: sum the versions up the chain (ChainVersion) when the world pose matters.
+  // here: ChainVersion folds in every ancestor (and which ones they are) when
+  // the world pose matters.
   uint32_t version() const { return version_; }
   uint32_t ChainVersion() const;
 

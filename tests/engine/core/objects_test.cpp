@@ -174,6 +174,22 @@ TEST_F(ObjectsTest, ReparentingKeepsWorldPoseAndRefusesCycles) {
   EXPECT_EQ(b->transform()->parent(), a->transform());
 }
 
+TEST_F(ObjectsTest, ChainVersionChangesWhenAnyAncestorMovesOrChanges) {
+  auto* rootA = GameObject::Create("A");
+  auto* rootB = GameObject::Create("B");
+  auto* mid = GameObject::Create("Mid");
+  auto* leaf = GameObject::Create("Leaf");
+  rootA->transform()->set_position({1, 0, 0});
+  mid->transform()->SetParent(rootA->transform());
+  leaf->transform()->SetParent(mid->transform());
+  uint32_t before = leaf->transform()->ChainVersion();
+  rootA->transform()->set_position({2, 0, 0});
+  uint32_t moved = leaf->transform()->ChainVersion();
+  EXPECT_NE(moved, before) << "a grandparent moved";
+  mid->transform()->SetParent(rootB->transform(), false);  // a fresh root of lower version
+  EXPECT_NE(leaf->transform()->ChainVersion(), moved) << "the chain now runs through another root";
+}
+
 TEST_F(ObjectsTest, NonFinitePosesAreRefused) {
   auto* a = GameObject::Create("A");
   a->transform()->set_position({1, 2, 3});

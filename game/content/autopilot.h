@@ -45,12 +45,16 @@ class Autopilot : public Component {
  private:
   bool Plan(VehicleController& vehicle);
   float LineOffset(float at) const;
-  float LineCurvature(float at) const;
+  float SpeedLimit(float at) const;
 
   Ref<VehicleController> vehicle_;
   Ref<LevelRoute> route_;
-  std::vector<float> line_;  // lateral offset every kStep metres along the route
-  float step_ = 0.5f;
+  // The line of the rear axle: its offset every metre along the route from
+  // lineStart_, and the speed allowed there.
+  std::vector<float> line_;
+  std::vector<float> speedLimit_;
+  float lineStart_ = 0.0f;
+  float rearAxle_ = 0.0f;  // metres behind the centre of mass
   float progress_ = 0.0f;
   int pieceHint_ = -1;
   bool planned_ = false;

@@ -15,6 +15,7 @@
 
 #include "game/content/autopilot.h"
 #include "game/content/content_loader.h"
+#include "game/content/drive_watch.h"
 #include "game/content/level_builder.h"
 #include "game/content/level_data.h"
 #include "game/content/level_route.h"

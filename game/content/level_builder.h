@@ -1,7 +1,8 @@
 #pragma once
 // Level templates, built from LevelData through the engine's template cache.
 //
-// The root (named "Level NN", carrying a LevelRoute) holds, in this order:
+// The root (named after its cache key, "Level Classic 01", and carrying a
+// LevelRoute) holds, in this order:
 //   "Road"         a child per piece: the road surface, the painted centre
 //                  line, the walls along both edges (tag "Barrier")
 //   "Hurdles"      cones and barrels (tag "Hurdle"); invisible ones carry a
@@ -25,7 +26,7 @@ namespace busway {
 
 using LevelDecorator = std::function<void(GameObject& root, const LevelData& level)>;
 
-// "level/<mode folder>/NN": the template cache key of a level.
+// "Level Classic 01": the template cache key of a level, and its root's name.
 std::string LevelTemplateKey(const LevelData& level);
 
 // The cached template, built on first use; `decorate` runs once, on the

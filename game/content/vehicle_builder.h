@@ -17,7 +17,7 @@ struct DriveTuning;
 
 using VehicleDecorator = std::function<void(GameObject& root, const VehicleData& vehicle)>;
 
-// "vehicle/NN"
+// "Vehicle 01": the template cache key of a garage vehicle, and its root's name.
 std::string VehicleTemplateKey(const VehicleData& vehicle);
 GameObject* BuildVehicleTemplate(const VehicleData& vehicle, const VehicleDecorator& decorate = {});
 // The drive model's tuning for a garage vehicle.

@@ -1,0 +1,167 @@
+#include "app/tools/render_level.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdint>
+#include <vector>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+#include "app/runtime/data_folders.h"
+#include "engine/core/core.h"
+#include "engine/physics/physics.h"
+#include "engine/render/render.h"
+#include "game/content/content.h"
+
+namespace busway {
+namespace {
+
+class Canvas {
+ public:
+  Canvas(float minX, float minZ, float maxX, float maxZ, float scale)
+      : minX_(minX), maxZ_(maxZ), scale_(scale),
+        width_(static_cast<int>((maxX - minX) * scale) + 1), height_(static_cast<int>((maxZ - minZ) * scale) + 1),
+        pixels_(static_cast<size_t>(width_) * height_ * 3) {}
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const uint8_t* data() const { return pixels_.data(); }
+
+  void Fill(const Color& c) {
+    for (int y = 0; y < height_; ++y)
+      for (int x = 0; x < width_; ++x) Put(x, y, c);
+  }
+  // A rectangle of the ground: centre, yaw in degrees, size across (x) and along (z).
+  void Rect(const Vector3& centre, float yaw, float sizeX, float sizeZ, const Color& c) {
+    float h = yaw * Mathf::Deg2Rad, cs = std::cos(h), sn = std::sin(h);
+    float reach = 0.5f * std::sqrt(sizeX * sizeX + sizeZ * sizeZ);
+    Span(centre, reach, [&](float wx, float wz) {
+      float dx = wx - centre.x, dz = wz - centre.z;
+      float across = dx * cs - dz * sn, along = dx * sn + dz * cs;
+      return std::fabs(across) <= sizeX * 0.5f && std::fabs(along) <= sizeZ * 0.5f;
+    }, c);
+  }
+  void Disc(const Vector3& centre, float radius, const Color& c, float hole = -1.0f) {
+    Span(centre, radius, [&](float wx, float wz) {
+      float d = std::hypot(wx - centre.x, wz - centre.z);
+      return d <= radius && d > hole;
+    }, c);
+  }
+
+ private:
+  template <class Inside>
+  void Span(const Vector3& centre, float reach, Inside&& inside, const Color& c) {
+    reach += 1.0f / scale_;
+    int x0 = std::max(0, Px(centre.x - reach)), x1 = std::min(width_ - 1, Px(centre.x + reach));
+    int y0 = std::max(0, Py(centre.z + reach)), y1 = std::min(height_ - 1, Py(centre.z - reach));
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x) {
+        float wx = minX_ + (x + 0.5f) / scale_, wz = maxZ_ - (y + 0.5f) / scale_;
+        if (inside(wx, wz)) Put(x, y, c);
+      }
+    }
+  }
+  int Px(float x) const { return static_cast<int>(std::floor((x - minX_) * scale_)); }
+  int Py(float z) const { return static_cast<int>(std::floor((maxZ_ - z) * scale_)); }
+  void Put(int x, int y, const Color& c) {
+    uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 3];
+    p[0] = static_cast<uint8_t>(Mathf::Clamp01(c.r) * 255.0f);
+    p[1] = static_cast<uint8_t>(Mathf::Clamp01(c.g) * 255.0f);
+    p[2] = static_cast<uint8_t>(Mathf::Clamp01(c.b) * 255.0f);
+  }
+
+  float minX_, maxZ_, scale_;
+  int width_, height_;
+  std::vector<uint8_t> pixels_;
+};
+
+float Yaw(const Transform* t) {
+  Vector3 f = t->forward();
+  return std::atan2(f.x, f.z) * Mathf::Rad2Deg;
+}
+
+void DrawRenderer(Canvas& canvas, const MeshRenderer& r) {
+  const Transform* t = r.transform();
+  Vector3 s = t->lossyScale();
+  Color c = r.sharedMaterial()->color();
+  switch (r.shape()) {
+    case PrimitiveType::Box:
+    case PrimitiveType::Plane: canvas.Rect(t->position(), Yaw(t), s.x, s.z, c); break;
+    default: canvas.Disc(t->position(), 0.5f * std::max(s.x, s.z), c); break;
+  }
+}
+
+}  // namespace
+
+int RunRenderLevel(const RenderLevelOptions& options) {
+  GameMode mode;
+  if (!ParseGameMode(options.mode, mode)) {
+    std::fprintf(stderr, "render-level: unknown mode \"%s\" (classic, pro or reverse)\n", options.mode.c_str());
+    return 1;
+  }
+  if (options.number < 1 || options.number > kLevelsPerMode) {
+    std::fprintf(stderr, "render-level: level %d is not between 1 and %d\n", options.number, kLevelsPerMode);
+    return 1;
+  }
+  std::string dataDir = options.dataDir.empty() ? ResolveDataFolders("").assets : options.dataDir;
+  World::Reset();
+  auto patches = LoadPatches(dataDir + "/patches.json");
+  if (!patches) {
+    std::fprintf(stderr, "render-level: %s\n", patches.error.c_str());
+    return 1;
+  }
+  auto level = LoadLevel(LevelPath(dataDir, mode, options.number), patches.value, mode, options.number);
+  if (!level) {
+    std::fprintf(stderr, "render-level: %s\n", level.error.c_str());
+    return 1;
+  }
+  GameObject* root = BuildLevelTemplate(level.value);
+  const Route& route = root->GetComponent<LevelRoute>()->route;
+
+  std::vector<MeshRenderer*> renderers = root->GetComponentsInChildren<MeshRenderer>(true);
+  float minX = 1e9f, minZ = 1e9f, maxX = -1e9f, maxZ = -1e9f;
+  for (MeshRenderer* r : renderers) {
+    Bounds b = r->bounds();
+    minX = std::min(minX, b.min().x);
+    minZ = std::min(minZ, b.min().z);
+    maxX = std::max(maxX, b.max().x);
+    maxZ = std::max(maxZ, b.max().z);
+  }
+  constexpr float kMargin = 6.0f;
+  Canvas canvas(minX - kMargin, minZ - kMargin, maxX + kMargin, maxZ + kMargin, options.pixelsPerMetre);
+  canvas.Fill(Color(0.32f, 0.55f, 0.28f));
+  // Low things first, so hurdles and walls stay on top of the road.
+  std::stable_sort(renderers.begin(), renderers.end(), [](MeshRenderer* a, MeshRenderer* b) {
+    return a->bounds().max().y < b->bounds().max().y;
+  });
+  for (MeshRenderer* r : renderers) DrawRenderer(canvas, *r);
+  for (float at = 0.0f; at < route.length(); at += 0.5f) {
+    canvas.Disc(route.ToWorld(at, 0.0f), 0.12f, Color(0.55f, 0.8f, 1.0f));
+  }
+  // Hurdles nobody sees still fail the level: ring them.
+  for (Collider* c : root->GetComponentsInChildren<Collider>(true)) {
+    GameObject* o = c->gameObject();
+    if (o->CompareTag("Hurdle") && !o->GetComponent<MeshRenderer>()) {
+      canvas.Disc(o->transform()->position(), 0.6f, Color(1, 0, 1), 0.35f);
+    }
+  }
+  if (Transform* spawn = root->transform()->Find("SpawnPoint")) {
+    Vector3 p = spawn->position(), f = spawn->forward();
+    for (float u = 0.0f; u <= 4.0f; u += 0.2f) canvas.Disc(p + f * u, 0.35f * (1.0f - u / 5.0f) + 0.1f, Color(0.1f, 0.9f, 1.0f));
+    canvas.Disc(p, 0.8f, level.value.drivenBackwards() ? Color(1, 0.2f, 0.8f) : Color(0.1f, 0.9f, 1.0f));
+  }
+  int ok = stbi_write_png(options.output.c_str(), canvas.width(), canvas.height(), 3, canvas.data(), canvas.width() * 3);
+  World::Reset();
+  if (!ok) {
+    std::fprintf(stderr, "render-level: cannot write %s\n", options.output.c_str());
+    return 1;
+  }
+  std::printf("%s: %s level %d, %dx%d pixels\n", options.output.c_str(), std::string(ModeFolder(mode)).c_str(),
+              options.number, canvas.width(), canvas.height());
+  return 0;
+}
+
+}  // namespace busway

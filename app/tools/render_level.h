@@ -1,0 +1,23 @@
+#pragma once
+// busway render-level MODE N OUT.png: a picture of a level seen from above,
+// for level designers: the road, its walls, hurdles (those without a renderer
+// as magenta rings), barriers, the finish line, the spawn point (an arrow
+// along the way the level is driven) and the centre line of the route.
+
+#include <string>
+
+namespace busway {
+
+struct RenderLevelOptions {
+  std::string dataDir;  // empty: the shipped data/ the game finds
+  std::string mode;     // classic, pro, reverse (or 0, 1, 2)
+  int number = 1;       // 1-based
+  std::string output;
+  float pixelsPerMetre = 4.0f;
+};
+
+// Exit status: 0 when the picture was written, 1 otherwise (with the reason
+// on standard error).
+int RunRenderLevel(const RenderLevelOptions& options);
+
+}  // namespace busway

@@ -1,0 +1,38 @@
+#pragma once
+// busway validate-levels: every level driven headless by the autopilot in a
+// bare world (the level template, a vehicle template, nothing else), so a
+// level that cannot be finished without touching a hurdle or a barrier is
+// caught before a player meets it.
+
+#include <optional>
+#include <string>
+
+#include "game/content/content.h"
+
+namespace busway {
+
+struct ValidateOptions {
+  std::string dataDir;              // the shipped data/ folder; empty: the one the game finds
+  std::optional<GameMode> mode;     // one mode, or every mode
+  int vehicle = 0;                  // garage index of the vehicle that drives
+  bool progress = true;             // a progress bar on standard error
+};
+
+// One level driven to its end.
+struct LevelDrive {
+  bool completed = false;
+  std::string touched;    // the hurdle or barrier hit, when one was
+  std::string error;      // why the drive could not start or did not end
+  double simSeconds = 0;  // game time driven
+};
+
+inline constexpr double kDriveTimeLimit = 300.0;
+
+// Resets the world, instantiates both templates and drives to the finish.
+LevelDrive DriveLevel(const LevelData& level, const VehicleData& vehicle);
+
+// Exit status: 0 when every level was completed, 1 otherwise (or when the
+// content does not load). The summary goes to standard output.
+int RunValidateLevels(const ValidateOptions& options);
+
+}  // namespace busway

@@ -1,0 +1,292 @@
+#include "game/content/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/physics/physics.h"
+#include "engine/vehicle/vehicle.h"
+#include "game/content/level_route.h"
+
+namespace busway {
+namespace {
+
+constexpr float kCell = 0.05f;     // lateral grid of the plan, metres
+constexpr int kMaxSlope = 8;       // cells per metre: a heading of atan(0.4) to the road at most
+constexpr float kLateralAccel = 2.0f;  // m/s^2 the drive allows in bends
+constexpr float kDecel = 2.5f;     // m/s^2 it plans to brake with
+constexpr float kReverseSpeed = 4.5f;
+
+struct Obstacle {
+  float at, offset, radius;
+};
+
+float YawOf(const Vector3& v) { return std::atan2(v.x, v.z) * Mathf::Rad2Deg; }
+
+float RoadCurvature(const Route& route, float at) {
+  int i = route.PieceAt(at);
+  if (i < 0) return 0.0f;
+  const PieceData& p = route.Piece(i);
+  return p.curve * Mathf::Deg2Rad / p.length;
+}
+
+// Hurdles as circles and barrier blocks as rows of circles, in route
+// coordinates. Walls outside the road are left to the width limit.
+std::vector<Obstacle> CollectObstacles(const Route& route, const GameObject* self) {
+  std::vector<Obstacle> out;
+  for (Collider* c : FindObjectsOfType<Collider>()) {
+    GameObject* o = c->gameObject();
+    if (c->isTrigger() || o == self || !(o->CompareTag("Hurdle") || o->CompareTag("Barrier"))) continue;
+    Transform* t = o->transform();
+    if (auto* sphere = dynamic_cast<SphereCollider*>(c)) {
+      Vector3 s = t->lossyScale();
+      float r = sphere->radius() * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+      RoutePoint p = route.Project(t->TransformPoint(sphere->center()));
+      if (std::fabs(p.offset) - r < route.HalfWidthAt(p.at)) out.push_back({p.at, p.offset, r});
+    } else if (auto* box = dynamic_cast<BoxCollider*>(c)) {
+      Vector3 s = t->lossyScale();
+      float sx = std::fabs(box->size().x * s.x), sz = std::fabs(box->size().z * s.z);
+      bool alongZ = sz >= sx;
+      float longSide = alongZ ? sz : sx, shortSide = alongZ ? sx : sz;
+      float r = shortSide * 0.5f;
+      // Circles of the short side's radius, overlapping, cover the box's
+      // footprint to within a few centimetres of its corners.
+      int n = std::max(1, static_cast<int>(std::ceil(longSide / std::max(r, 0.05f))));
+      for (int k = 0; k <= n; ++k) {
+        float u = (static_cast<float>(k) / n - 0.5f) * (longSide - shortSide);
+        Vector3 local = box->center();
+        Vector3 dir = alongZ ? t->forward() : t->right();
+        Vector3 world = t->TransformPoint(local) + dir * u;
+        RoutePoint p = route.Project(world);
+        if (std::fabs(p.offset) - r * 1.42f < route.HalfWidthAt(p.at)) out.push_back({p.at, p.offset, r * 1.42f});
+      }
+    }
+  }
+  std::sort(out.begin(), out.end(), [](const Obstacle& a, const Obstacle& b) { return a.at < b.at; });
+  return out;
+}
+
+}  // namespace
+
+Autopilot::Autopilot(const Autopilot& other)
+    : Component(other), level(other.level), cruiseSpeed(other.cruiseSpeed), clearance(other.clearance) {}
+
+float Autopilot::LineOffset(float at) const {
+  if (line_.empty()) return 0.0f;
+  float u = at - lineStart_;
+  if (u <= 0.0f) return line_.front();
+  size_t i = static_cast<size_t>(u);
+  if (i + 1 >= line_.size()) return line_.back();
+  float f = u - static_cast<float>(i);
+  return line_[i] + (line_[i + 1] - line_[i]) * f;
+}
+
+float Autopilot::SpeedLimit(float at) const {
+  if (speedLimit_.empty()) return 0.0f;
+  float u = std::max(at - lineStart_, 0.0f);
+  size_t i = std::min(static_cast<size_t>(u), speedLimit_.size() - 1);
+  return speedLimit_[i];
+}
+
+bool Autopilot::Plan(VehicleController& vehicle) {
+  planned_ = true;
+  LevelRoute* info = level.get();
+  if (!info) info = FindObjectOfType<LevelRoute>();
+  if (!info) {
+    planFailed_ = true;
+    planError_ = "no level route in the loaded scenes";
+    return false;
+  }
+  route_ = info;
+  const Route& route = info->route;
+  const DriveTuning& tuning = vehicle.tuning;
+  bool backwards = info->drivenBackwards();
+
+  // The body about its rear axle, along the direction of travel.
+  float halfLength = tuning.length * 0.5f, halfWidth = tuning.width * 0.5f;
+  if (auto* box = GetComponent<BoxCollider>()) {
+    halfLength = box->size().z * 0.5f;
+    halfWidth = box->size().x * 0.5f;
+  }
+  rearAxle_ = tuning.wheelbase * (1.0f - Mathf::Clamp(tuning.rearWeightShare, 0.1f, 0.9f));
+  float ahead = halfLength + rearAxle_, behind = halfLength - rearAxle_;
+  if (backwards) std::swap(ahead, behind);
+  float x0 = -behind, x1 = ahead;
+
+  Transform* t = transform();
+  Vector3 rear = t->position() - t->forward() * rearAxle_;
+  RoutePoint start = route.Project(rear);
+  float end = info->finishAt + 2.0f - ahead;  // the leading end well inside the trigger
+  int steps = std::max(1, static_cast<int>(std::ceil(end - start.at)));
+  lineStart_ = start.at;
+
+  float maxHalf = 0.0f;
+  for (int i = 0; i < route.pieceCount(); ++i) maxHalf = std::max(maxHalf, route.Piece(i).width * 0.5f);
+  const int cells = static_cast<int>(std::ceil(maxHalf / kCell)) * 2 + 1;
+  const int mid = cells / 2;
+  const int slopes = 2 * kMaxSlope + 1;
+  std::vector<Obstacle> obstacles = CollectObstacles(route, gameObject());
+
+  // free[(i * slopes + k) * cells + d]: the body fits with its rear axle at
+  // step i, offset cell d, heading slope k.
+  std::vector<uint8_t> free(static_cast<size_t>(steps + 1) * slopes * cells, 0);
+  size_t first = 0;
+  for (int i = 0; i <= steps; ++i) {
+    float at = start.at + static_cast<float>(i);
+    while (first < obstacles.size() && obstacles[first].at < at + x0 - 3.0f) ++first;
+    for (int k = 0; k < slopes; ++k) {
+      float q = static_cast<float>(k - kMaxSlope) * kCell;
+      float hw = halfWidth * std::sqrt(1.0f + q * q) + clearance;
+      uint8_t* row = &free[(static_cast<size_t>(i) * slopes + k) * cells];
+      // The road's edges, checked at both ends and the middle of the body: a
+      // straight body in a bend leaves the centre line by x^2 curvature / 2.
+      float lo = -1e9f, hi = 1e9f;
+      for (float x : {x0, 0.0f, x1}) {
+        float kappa = 0.5f * (RoadCurvature(route, at) + RoadCurvature(route, at + x));
+        float shift = q * x - kappa * x * x * 0.5f;
+        float half = route.HalfWidthAt(at + x) - hw;
+        lo = std::max(lo, -half - shift);
+        hi = std::min(hi, half - shift);
+      }
+      int dlo = std::max(0, static_cast<int>(std::ceil(lo / kCell)) + mid);
+      int dhi = std::min(cells - 1, static_cast<int>(std::floor(hi / kCell)) + mid);
+      for (int d = dlo; d <= dhi; ++d) row[d] = 1;
+      for (size_t o = first; o < obstacles.size() && obstacles[o].at < at + x1 + 3.0f; ++o) {
+        const Obstacle& ob = obstacles[o];
+        float reach = ob.radius + clearance;
+        float along = ob.at - at;
+        if (along < x0 - reach || along > x1 + reach) continue;
+        float x = Mathf::Clamp(along, x0, x1);
+        float kappa = 0.5f * (RoadCurvature(route, at) + RoadCurvature(route, at + x));
+        float centre = ob.offset - (q * x - kappa * x * x * 0.5f);
+        float r = hw + ob.radius;
+        int blo = std::max(0, static_cast<int>(std::floor((centre - r) / kCell)) + mid);
+        int bhi = std::min(cells - 1, static_cast<int>(std::ceil((centre + r) / kCell)) + mid);
+        for (int d = blo; d <= bhi; ++d) row[d] = 0;
+      }
+    }
+  }
+
+  // The smoothest line: bending costs most, then heading off the road's
+  // direction, then straying from the centre. One cell of slope change a metre.
+  const float kInf = 1e30f;
+  const size_t layer = static_cast<size_t>(slopes) * cells;
+  std::vector<float> cost(layer, kInf), next(layer, kInf);
+  std::vector<int8_t> from(static_cast<size_t>(steps + 1) * layer, 0);
+  int d0 = Mathf::Clamp(static_cast<int>(std::lround(start.offset / kCell)) + mid, 0, cells - 1);
+  cost[static_cast<size_t>(kMaxSlope) * cells + d0] = 0.0f;
+  for (int i = 1; i <= steps; ++i) {
+    std::fill(next.begin(), next.end(), kInf);
+    const uint8_t* ok = &free[static_cast<size_t>(i) * layer];
+    int8_t* back = &from[static_cast<size_t>(i) * layer];
+    for (int k = 0; k < slopes; ++k) {
+      for (int d = 0; d < cells; ++d) {
+        float c = cost[static_cast<size_t>(k) * cells + d];
+        if (c >= kInf) continue;
+        for (int dk = -1; dk <= 1; ++dk) {
+          int k2 = k + dk;
+          if (k2 < 0 || k2 >= slopes) continue;
+          int d2 = d + (k2 - kMaxSlope);
+          if (d2 < 0 || d2 >= cells) continue;
+          size_t s2 = static_cast<size_t>(k2) * cells + d2;
+          if (!ok[s2]) continue;
+          float off = (d2 - mid) * kCell;
+          float slope = static_cast<float>(k2 - kMaxSlope);
+          float c2 = c + (dk != 0 ? 4.0f : 0.0f) + 0.02f * slope * slope + 0.01f * off * off;
+          if (c2 < next[s2]) {
+            next[s2] = c2;
+            back[s2] = static_cast<int8_t>(dk);
+          }
+        }
+      }
+    }
+    std::swap(cost, next);
+  }
+  size_t best = 0;
+  for (size_t s = 1; s < layer; ++s) {
+    if (cost[s] < cost[best]) best = s;
+  }
+  if (cost[best] >= kInf) {
+    planFailed_ = true;
+    planError_ = "no line through the level fits the vehicle";
+    return false;
+  }
+  line_.assign(static_cast<size_t>(steps) + 1, 0.0f);
+  int k = static_cast<int>(best / cells), d = static_cast<int>(best % cells);
+  for (int i = steps; i >= 0; --i) {
+    line_[i] = (d - mid) * kCell;
+    if (i == 0) break;
+    int dk = from[static_cast<size_t>(i) * layer + static_cast<size_t>(k) * cells + d];
+    d -= k - kMaxSlope;
+    k -= dk;
+  }
+
+  // Speeds: the bends of road and line, then room to slow down for them.
+  float top = backwards ? std::min(kReverseSpeed, tuning.reverseTopSpeedKmh / 3.6f * 0.85f)
+                        : std::min(cruiseSpeed, tuning.topSpeedKmh / 3.6f * 0.85f);
+  speedLimit_.assign(line_.size(), top);
+  for (size_t i = 0; i < line_.size(); ++i) {
+    size_t a = i > 0 ? i - 1 : i, b = i + 1 < line_.size() ? i + 1 : i;
+    float bend = b > a ? (line_[b] - 2 * line_[i] + line_[a]) : 0.0f;
+    float kappa = std::fabs(RoadCurvature(route, lineStart_ + i) + bend);
+    if (kappa > 1e-4f) speedLimit_[i] = std::min(top, std::sqrt(kLateralAccel / kappa));
+    speedLimit_[i] = std::max(speedLimit_[i], 2.5f);
+  }
+  for (size_t i = line_.size() - 1; i-- > 0;) {
+    speedLimit_[i] = std::min(speedLimit_[i], std::sqrt(speedLimit_[i + 1] * speedLimit_[i + 1] + 2 * kDecel));
+  }
+  return true;
+}
+
+void Autopilot::FixedUpdate() {
+  VehicleController* vehicle = vehicle_.get();
+  if (!vehicle) {
+    vehicle = GetComponent<VehicleController>();
+    if (!vehicle) return;
+    vehicle_ = vehicle;
+  }
+  if (!planned_) Plan(*vehicle);
+  LevelRoute* info = route_.get();
+  if (planFailed_ || !info) {
+    vehicle->throttleInput = 0.0f;
+    vehicle->brakeInput = 1.0f;
+    return;
+  }
+  bool backwards = info->drivenBackwards();
+  int wanted = backwards ? Gearbox::kReverse : Gearbox::kFirst;
+  if (backwards && !requestedReverse_) {
+    requestedReverse_ = true;
+    vehicle->ShiftTo(wanted);
+  }
+  Transform* t = transform();
+  Vector3 forward = t->forward();
+  Vector3 travel = backwards ? forward * -1.0f : forward;
+  Vector3 rear = t->position() - forward * rearAxle_;
+  RoutePoint here = info->route.Project(rear, pieceHint_, &pieceHint_);
+  progress_ = here.at;
+
+  float speed = std::fabs(vehicle->forwardSpeed());
+  float lookahead = 3.0f + 0.45f * speed;
+  float targetAt = here.at + lookahead;
+  Vector3 target = info->route.ToWorld(targetAt, LineOffset(targetAt));
+  Vector3 toTarget = target - rear;
+  toTarget.y = 0.0f;
+  float distance = std::max(toTarget.magnitude(), 0.5f);
+  float alpha = Mathf::DeltaAngle(YawOf(travel), YawOf(toTarget)) * Mathf::Deg2Rad;
+  float curvature = 2.0f * std::sin(alpha) / distance;
+  float wheelAngle = std::atan(curvature * vehicle->tuning.wheelbase) * Mathf::Rad2Deg;
+  if (backwards) wheelAngle = -wheelAngle;
+  float lock = DriveModel::SteerLock(vehicle->tuning, speed * 3.6f);
+  vehicle->steerInput = Mathf::Clamp(wheelAngle / std::max(lock, 1.0f), -1.0f, 1.0f);
+
+  float limit = SpeedLimit(here.at);
+  bool inGear = vehicle->currentGear() == wanted && !vehicle->changingGear();
+  float error = limit - speed;
+  vehicle->throttleInput = inGear ? Mathf::Clamp(0.3f + 0.4f * error, 0.0f, 1.0f) : 0.0f;
+  vehicle->brakeInput = error < -0.7f ? Mathf::Clamp(-0.3f * error, 0.0f, 1.0f) : 0.0f;
+  if (vehicle->throttleInput > 0.0f && error < 0.0f) vehicle->throttleInput = 0.0f;
+}
+
+}  // namespace busway

@@ -1,0 +1,305 @@
+#include "game/content/content_loader.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/log.h"
+
+namespace busway {
+namespace {
+
+using nlohmann::json;
+
+// Thrown inside this file only, caught by the Load functions: a shape fault
+// deep in a document ends the load with the member's path.
+struct ShapeError {
+  std::string member;
+  std::string what;
+};
+
+std::string Join(const std::string& parent, const std::string& child) {
+  return parent.empty() ? child : parent + "." + child;
+}
+std::string Index(const std::string& parent, size_t i) { return parent + "[" + std::to_string(i) + "]"; }
+
+const char* TypeName(const json& j) {
+  if (j.is_null()) return "null";
+  if (j.is_boolean()) return "a boolean";
+  if (j.is_number()) return "a number";
+  if (j.is_string()) return "a string";
+  if (j.is_array()) return "an array";
+  return "an object";
+}
+
+const json& Member(const json& object, const std::string& path, const char* key) {
+  if (!object.is_object()) throw ShapeError{path.empty() ? "(document)" : path, std::string("expected an object, got ") + TypeName(object)};
+  auto it = object.find(key);
+  if (it == object.end()) throw ShapeError{Join(path, key), "missing"};
+  return *it;
+}
+
+float Number(const json& j, const std::string& path) {
+  if (!j.is_number()) throw ShapeError{path, std::string("expected a number, got ") + TypeName(j)};
+  double v = j.get<double>();
+  if (!std::isfinite(v)) throw ShapeError{path, "expected a finite number"};
+  return static_cast<float>(v);
+}
+float Number(const json& object, const std::string& path, const char* key) {
+  return Number(Member(object, path, key), Join(path, key));
+}
+float Positive(const json& object, const std::string& path, const char* key) {
+  float v = Number(object, path, key);
+  if (v <= 0.0f) throw ShapeError{Join(path, key), "expected a positive number, got " + std::to_string(v)};
+  return v;
+}
+int Integer(const json& object, const std::string& path, const char* key) {
+  const json& j = Member(object, path, key);
+  if (!j.is_number_integer()) throw ShapeError{Join(path, key), std::string("expected an integer, got ") + TypeName(j)};
+  return j.get<int>();
+}
+bool Boolean(const json& object, const std::string& path, const char* key, bool fallback) {
+  if (!object.contains(key)) return fallback;
+  const json& j = object.at(key);
+  if (!j.is_boolean()) throw ShapeError{Join(path, key), std::string("expected a boolean, got ") + TypeName(j)};
+  return j.get<bool>();
+}
+std::string String(const json& object, const std::string& path, const char* key) {
+  const json& j = Member(object, path, key);
+  if (!j.is_string()) throw ShapeError{Join(path, key), std::string("expected a string, got ") + TypeName(j)};
+  return j.get<std::string>();
+}
+const json& Array(const json& object, const std::string& path, const char* key) {
+  const json& j = Member(object, path, key);
+  if (!j.is_array()) throw ShapeError{Join(path, key), std::string("expected an array, got ") + TypeName(j)};
+  return j;
+}
+Vector3 Vec3(const json& object, const std::string& path, const char* key) {
+  const json& j = Array(object, path, key);
+  std::string p = Join(path, key);
+  if (j.size() != 3) throw ShapeError{p, "expected 3 numbers, got " + std::to_string(j.size())};
+  return {Number(j[0], Index(p, 0)), Number(j[1], Index(p, 1)), Number(j[2], Index(p, 2))};
+}
+
+// Reads a whole JSON document; on failure fills `error` with the reason.
+bool ReadDocument(const std::string& path, json& out, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot open the file";
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    out = json::parse(text.str());
+  } catch (const json::parse_error& e) {
+    error = path + ": not JSON (at byte " + std::to_string(e.byte) + ")";
+    return false;
+  }
+  return true;
+}
+
+template <class T, class F>
+Loaded<T> Load(const std::string& path, F&& read) {
+  Loaded<T> result;
+  json document;
+  if (ReadDocument(path, document, result.error)) {
+    try {
+      result.value = read(document);
+    } catch (const ShapeError& e) {
+      result.error = path + ": " + e.member + ": " + e.what;
+    }
+  }
+  if (!result.ok()) Log::Error(result.error);
+  return result;
+}
+
+PieceType ParsePieceType(const std::string& text, const std::string& path) {
+  static constexpr struct {
+    const char* name;
+    PieceType type;
+  } kTypes[] = {{"StartingPoint", PieceType::StartingPoint},
+                {"Straight", PieceType::Straight},
+                {"LeftTurn", PieceType::LeftTurn},
+                {"RightTurn", PieceType::RightTurn},
+                {"FinishPoint", PieceType::FinishPoint}};
+  for (const auto& t : kTypes) {
+    if (text == t.name) return t.type;
+  }
+  throw ShapeError{path, "unknown piece type \"" + text + "\""};
+}
+
+PatchLibrary ReadPatches(const json& doc) {
+  PatchLibrary library;
+  const json& pieces = Array(doc, "", "pieces");
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    std::string p = Index("pieces", i);
+    PieceData piece;
+    piece.name = String(pieces[i], p, "name");
+    piece.type = ParsePieceType(String(pieces[i], p, "type"), Join(p, "type"));
+    piece.length = Positive(pieces[i], p, "length");
+    piece.curve = Number(pieces[i], p, "curve");
+    piece.width = Positive(pieces[i], p, "width");
+    bool turn = piece.type == PieceType::LeftTurn || piece.type == PieceType::RightTurn;
+    if (turn != (piece.curve != 0.0f) || (piece.type == PieceType::LeftTurn && piece.curve > 0) ||
+        (piece.type == PieceType::RightTurn && piece.curve < 0) || std::fabs(piece.curve) > 180.0f) {
+      throw ShapeError{Join(p, "curve"), "does not fit a " + String(pieces[i], p, "type") + " piece"};
+    }
+    if (library.Find(piece.name)) throw ShapeError{Join(p, "name"), "\"" + piece.name + "\" named twice"};
+    library.pieces.push_back(piece);
+  }
+  if (library.pieces.empty()) throw ShapeError{"pieces", "expected at least one piece"};
+  return library;
+}
+
+LevelData ReadLevel(const json& doc, const PatchLibrary& patches) {
+  LevelData level;
+  level.duration = Integer(doc, "", "duration");
+  if (level.duration <= 0) throw ShapeError{"duration", "expected a positive number of seconds"};
+  level.intro = Boolean(doc, "", "intro", false);
+  if (level.intro) {
+    const json& points = Array(doc, "", "introWaypoints");
+    if (points.empty()) throw ShapeError{"introWaypoints", "a level with an intro needs at least one waypoint"};
+    for (size_t i = 0; i < points.size(); ++i) {
+      std::string p = Index("introWaypoints", i);
+      level.introWaypoints.push_back({Vec3(points[i], p, "position"), Vec3(points[i], p, "rotation")});
+    }
+  }
+  const json& route = Array(doc, "", "route");
+  float length = 0.0f;
+  for (size_t i = 0; i < route.size(); ++i) {
+    std::string p = Index("route", i);
+    if (!route[i].is_string()) throw ShapeError{p, std::string("expected a piece name, got ") + TypeName(route[i])};
+    const PieceData* piece = patches.Find(route[i].get<std::string>());
+    if (!piece) throw ShapeError{p, "no piece named \"" + route[i].get<std::string>() + "\" in patches.json"};
+    bool first = i == 0, last = i + 1 == route.size();
+    if (first != (piece->type == PieceType::StartingPoint) || last != (piece->type == PieceType::FinishPoint)) {
+      throw ShapeError{p, "a route starts with its one StartingPoint piece and ends with its one FinishPoint piece"};
+    }
+    level.route.push_back(*piece);
+    length += piece->length;
+  }
+  if (level.route.size() < 2) throw ShapeError{"route", "expected a start and a finish piece at least"};
+  level.spawnAt = Number(doc, "", "spawnAt");
+  if (level.spawnAt < 0.0f || level.spawnAt > level.route.front().length) {
+    throw ShapeError{"spawnAt", "expected a place on the start piece"};
+  }
+  const json& hurdles = Array(doc, "", "hurdles");
+  for (size_t i = 0; i < hurdles.size(); ++i) {
+    std::string p = Index("hurdles", i);
+    HurdleData h;
+    std::string kind = String(hurdles[i], p, "kind");
+    if (kind == "cone") h.kind = HurdleKind::Cone;
+    else if (kind == "barrel") h.kind = HurdleKind::Barrel;
+    else throw ShapeError{Join(p, "kind"), "expected \"cone\" or \"barrel\", got \"" + kind + "\""};
+    h.at = Number(hurdles[i], p, "at");
+    if (h.at < 0.0f || h.at > length) throw ShapeError{Join(p, "at"), "lies off the route"};
+    h.offset = Number(hurdles[i], p, "offset");
+    h.visible = Boolean(hurdles[i], p, "visible", true);
+    level.hurdles.push_back(h);
+  }
+  if (doc.contains("barriers")) {
+    const json& barriers = Array(doc, "", "barriers");
+    for (size_t i = 0; i < barriers.size(); ++i) {
+      std::string p = Index("barriers", i);
+      BarrierData b;
+      b.at = Number(barriers[i], p, "at");
+      if (b.at < 0.0f || b.at > length) throw ShapeError{Join(p, "at"), "lies off the route"};
+      b.offset = Number(barriers[i], p, "offset");
+      b.length = Positive(barriers[i], p, "length");
+      b.width = Positive(barriers[i], p, "width");
+      level.barriers.push_back(b);
+    }
+  }
+  return level;
+}
+
+std::vector<VehicleData> ReadVehicles(const json& doc, const std::string& file) {
+  std::vector<VehicleData> out;
+  const json& vehicles = Array(doc, "", "vehicles");
+  for (size_t i = 0; i < vehicles.size(); ++i) {
+    std::string p = Index("vehicles", i);
+    const json& v = vehicles[i];
+    VehicleData d;
+    d.file = file;
+    d.index = static_cast<int>(i);
+    d.name = String(v, p, "name");
+    Vector3 c = Vec3(v, p, "color");
+    d.color = Color(c.x, c.y, c.z);
+    Vector3 size = Vec3(v, p, "size");
+    if (size.x <= 0 || size.y <= 0 || size.z <= 0) throw ShapeError{Join(p, "size"), "expected positive sizes"};
+    d.width = size.x;
+    d.height = size.y;
+    d.length = size.z;
+    d.wheelbase = Positive(v, p, "wheelbase");
+    if (d.wheelbase >= d.length) throw ShapeError{Join(p, "wheelbase"), "expected less than the length"};
+    d.mass = Positive(v, p, "mass");
+    d.engineTorque = Positive(v, p, "engineTorque");
+    d.topSpeedKmh = Positive(v, p, "topSpeed");
+    d.reverseTopSpeedKmh = Positive(v, p, "reverseTopSpeed");
+    d.steerLock = Positive(v, p, "steerLock");
+    if (d.steerLock >= 60.0f) throw ShapeError{Join(p, "steerLock"), "expected under 60 degrees"};
+    d.grip = Positive(v, p, "grip");
+    out.push_back(d);
+  }
+  if (out.empty()) throw ShapeError{"vehicles", "expected at least one vehicle"};
+  return out;
+}
+
+}  // namespace
+
+Loaded<PatchLibrary> LoadPatches(const std::string& path) {
+  return Load<PatchLibrary>(path, [](const json& doc) { return ReadPatches(doc); });
+}
+
+Loaded<LevelData> LoadLevel(const std::string& path, const PatchLibrary& patches, GameMode mode, int number) {
+  return Load<LevelData>(path, [&](const json& doc) {
+    LevelData level = ReadLevel(doc, patches);
+    level.file = path;
+    level.mode = mode;
+    level.number = number;
+    return level;
+  });
+}
+
+Loaded<std::vector<VehicleData>> LoadVehicles(const std::string& path) {
+  return Load<std::vector<VehicleData>>(path, [&](const json& doc) { return ReadVehicles(doc, path); });
+}
+
+std::string LevelPath(const std::string& dataDir, GameMode mode, int number) {
+  char name[32];
+  std::snprintf(name, sizeof name, "level_%02d.json", number);
+  return dataDir + "/levels/" + std::string(ModeFolder(mode)) + "/" + name;
+}
+
+Loaded<ContentSet> LoadContent(const std::string& dataDir) {
+  Loaded<ContentSet> result;
+  auto patches = LoadPatches(dataDir + "/patches.json");
+  if (!patches) {
+    result.error = patches.error;
+    return result;
+  }
+  result.value.patches = std::move(patches.value);
+  for (int m = 0; m < kGameModeCount; ++m) {
+    for (int n = 1; n <= kLevelsPerMode; ++n) {
+      auto level = LoadLevel(LevelPath(dataDir, static_cast<GameMode>(m), n), result.value.patches,
+                             static_cast<GameMode>(m), n);
+      if (!level) {
+        result.error = level.error;
+        return result;
+      }
+      result.value.levels[m].push_back(std::move(level.value));
+    }
+  }
+  auto vehicles = LoadVehicles(dataDir + "/vehicles.json");
+  if (!vehicles) {
+    result.error = vehicles.error;
+    return result;
+  }
+  result.value.vehicles = std::move(vehicles.value);
+  return result;
+}
+
+}  // namespace busway

@@ -1,0 +1,207 @@
+#include "game/content/level_builder.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/physics/physics.h"
+#include "engine/render/render.h"
+#include "game/content/level_route.h"
+#include "game/content/route.h"
+
+namespace busway {
+namespace {
+
+constexpr float kWallThickness = 0.6f;
+constexpr float kWallHeight = 1.0f;
+constexpr float kSegment = 4.0f;         // longest wall or road block along a turn
+constexpr float kFinishFromEnd = 6.0f;   // the trigger's centre, before the route's end
+constexpr float kFinishDepth = 2.0f;
+
+struct Materials {
+  std::shared_ptr<Material> road, line, wall, cone, barrel, finish, barrier;
+};
+
+Materials MakeMaterials() {
+  auto make = [](const char* name, Color c) { return std::make_shared<Material>(name, c); };
+  return {make("Road", Color(0.22f, 0.22f, 0.24f)), make("RoadLine", Color(0.95f, 0.85f, 0.2f)),
+          make("Wall", Color(0.85f, 0.85f, 0.8f)),  make("Cone", Color(1.0f, 0.45f, 0.0f)),
+          make("Barrel", Color(0.1f, 0.35f, 0.8f)), make("Finish", Color(1, 1, 1)),
+          make("Barrier", Color(0.8f, 0.1f, 0.1f))};
+}
+
+GameObject* Child(GameObject& parent, const std::string& name) {
+  GameObject* o = GameObject::Create(name, parent.scene());
+  o->transform()->SetParent(parent.transform(), false);
+  return o;
+}
+
+void Place(GameObject& o, const Vector3& position, float heading, const Vector3& scale) {
+  o.transform()->set_localPosition(position);
+  o.transform()->set_localEulerAngles({0, heading, 0});
+  o.transform()->set_localScale(scale);
+}
+
+void AddRenderer(GameObject& o, PrimitiveType shape, const std::shared_ptr<Material>& material) {
+  o.AddComponent<MeshRenderer>(shape)->set_sharedMaterial(material);
+}
+
+// A box on the route: `length` along it centred at `at`, `width` across it at
+// `offset`; its collider is the unit box scaled with it.
+GameObject* RouteBox(GameObject& parent, const std::string& name, const Route& route, float at, float offset,
+                     float length, float width, float height, const std::shared_ptr<Material>& material) {
+  GameObject* o = Child(parent, name);
+  RoutePose pose = route.PoseAt(at);
+  Place(*o, pose.position + pose.right() * offset + Vector3{0, height * 0.5f, 0}, pose.heading,
+        {width, height, length});
+  AddRenderer(*o, PrimitiveType::Box, material);
+  return o;
+}
+
+// Splits [from, to) into blocks no longer than kSegment.
+template <class F>
+void Blocks(float from, float to, F&& f) {
+  int n = std::max(1, static_cast<int>(std::ceil((to - from) / kSegment)));
+  float step = (to - from) / n;
+  for (int i = 0; i < n; ++i) f(from + step * (i + 0.5f), step);
+}
+
+void BuildPiece(GameObject& road, const Route& route, int index, const Materials& m) {
+  const PieceData& piece = route.Piece(index);
+  char name[48];
+  std::snprintf(name, sizeof name, "Piece%02d %s", index + 1, piece.name.c_str());
+  GameObject* holder = Child(road, name);
+  float start = route.PieceStart(index), end = start + piece.length;
+  float half = piece.width * 0.5f;
+  bool turn = piece.curve != 0.0f;
+  Blocks(start, end, [&](float at, float step) {
+    // Turn blocks overlap a little so no gap opens on the outside of the bend.
+    float along = turn ? step * (1.0f + (half + kWallThickness) * std::fabs(piece.curve) * Mathf::Deg2Rad / piece.length) : step;
+    RouteBox(*holder, "Surface", route, at, 0.0f, along, piece.width, 0.02f, m.road);
+    RouteBox(*holder, "CentreLine", route, at, 0.0f, step * 0.5f, 0.15f, 0.03f, m.line);
+    for (float side : {-1.0f, 1.0f}) {
+      GameObject* wall = RouteBox(*holder, side < 0 ? "WallLeft" : "WallRight", route, at,
+                                  side * (half + kWallThickness * 0.5f), along, kWallThickness, kWallHeight, m.wall);
+      wall->set_tag("Barrier");
+      wall->AddComponent<BoxCollider>();
+    }
+  });
+}
+
+void BuildHurdles(GameObject& root, const LevelData& level, const Route& route, const Materials& m) {
+  GameObject* hurdles = Child(root, "Hurdles");
+  int n = 0;
+  for (const HurdleData& h : level.hurdles) {
+    bool cone = h.kind == HurdleKind::Cone;
+    char name[32];
+    std::snprintf(name, sizeof name, "%s%02d", cone ? "Cone" : "Barrel", ++n);
+    GameObject* o = Child(*hurdles, name);
+    o->set_tag("Hurdle");
+    Vector3 scale = cone ? Vector3{0.6f, 0.8f, 0.6f} : Vector3{0.9f, 1.1f, 0.9f};
+    Place(*o, route.ToWorld(h.at, h.offset) + Vector3{0, scale.y * 0.5f, 0}, route.PoseAt(h.at).heading, scale);
+    // Radius over the largest scale axis: 0.3 m for a cone, 0.45 m for a barrel.
+    o->AddComponent<SphereCollider>()->set_radius(cone ? 0.375f : 0.41f);
+    if (h.visible) AddRenderer(*o, cone ? PrimitiveType::Cone : PrimitiveType::Cylinder, cone ? m.cone : m.barrel);
+  }
+}
+
+void BuildBarriers(GameObject& root, const LevelData& level, const Route& route, float end, const Materials& m) {
+  GameObject* barriers = Child(root, "Barriers");
+  int n = 0;
+  char name[32];
+  for (const BarrierData& b : level.barriers) {
+    std::snprintf(name, sizeof name, "Barrier%02d", ++n);
+    GameObject* o = RouteBox(*barriers, name, route, b.at, b.offset, b.length, b.width, 1.2f, m.barrier);
+    o->set_tag("Barrier");
+    o->AddComponent<BoxCollider>();
+  }
+  // The road is closed at both ends, so nothing leaves it but through the finish.
+  float startWidth = route.Piece(0).width + 2 * kWallThickness;
+  float endWidth = route.Piece(route.pieceCount() - 1).width + 2 * kWallThickness;
+  for (auto [at, width, label] : {std::tuple{-kWallThickness * 0.5f, startWidth, "StartWall"},
+                                  std::tuple{end + kWallThickness * 0.5f, endWidth, "EndWall"}}) {
+    RoutePose pose = route.PoseAt(at < 0 ? 0.0f : end);
+    GameObject* o = Child(*barriers, label);
+    Place(*o, pose.position + pose.forward() * (at < 0 ? at : kWallThickness * 0.5f) + Vector3{0, 0.6f, 0},
+          pose.heading, {width, 1.2f, kWallThickness});
+    AddRenderer(*o, PrimitiveType::Box, m.barrier);
+    o->set_tag("Barrier");
+    o->AddComponent<BoxCollider>();
+  }
+}
+
+void BuildFinish(GameObject& root, const Route& route, float centre, const Materials& m) {
+  GameObject* finish = Child(root, "FinishLine");
+  finish->set_tag("FinishLine");
+  RoutePose pose = route.PoseAt(centre);
+  float width = route.HalfWidthAt(centre) * 2.0f;
+  Place(*finish, pose.position + Vector3{0, 1.5f, 0}, pose.heading, {width, 3.0f, kFinishDepth});
+  finish->AddComponent<BoxCollider>()->set_isTrigger(true);
+  GameObject* banner = Child(*finish, "Banner");
+  Place(*banner, {0, -0.49f, 0}, 0, {1, 0.01f, 1});
+  AddRenderer(*banner, PrimitiveType::Box, m.finish);
+}
+
+void BuildIntro(GameObject& root, const LevelData& level) {
+  if (!level.intro) return;
+  GameObject* camera = Child(root, "IntroCamera");
+  camera->AddComponent<Camera>();
+  if (!level.introWaypoints.empty()) {
+    camera->transform()->set_localPosition(level.introWaypoints.front().position);
+    camera->transform()->set_localEulerAngles(level.introWaypoints.front().eulerAngles);
+  }
+  camera->SetActive(false);
+  int n = 0;
+  for (const IntroWaypoint& w : level.introWaypoints) {
+    GameObject* point = Child(root, "IntroWaypoint" + std::to_string(++n));
+    point->transform()->set_localPosition(w.position);
+    point->transform()->set_localEulerAngles(w.eulerAngles);
+  }
+}
+
+}  // namespace
+
+std::string LevelTemplateKey(const LevelData& level) {
+  static constexpr const char* kNames[] = {"Classic", "Pro", "Reverse"};
+  char key[48];
+  std::snprintf(key, sizeof key, "Level %s %02d", kNames[static_cast<int>(level.mode)], level.number);
+  return key;
+}
+
+GameObject* BuildLevelTemplate(const LevelData& level, const LevelDecorator& decorate) {
+  return Templates::Get(LevelTemplateKey(level), [&](GameObject& root) {
+    Materials m = MakeMaterials();
+    Route route(level.route);
+    float finishCentre = route.length() - kFinishFromEnd;
+    auto* info = root.AddComponent<LevelRoute>();
+    info->route = route;
+    info->mode = level.mode;
+    info->spawnAt = level.spawnAt;
+    info->finishAt = finishCentre - kFinishDepth * 0.5f;
+
+    GameObject* road = Child(root, "Road");
+    for (int i = 0; i < route.pieceCount(); ++i) BuildPiece(*road, route, i, m);
+    BuildHurdles(root, level, route, m);
+    BuildBarriers(root, level, route, route.length(), m);
+    BuildFinish(root, route, finishCentre, m);
+    GameObject* spawn = Child(root, "SpawnPoint");
+    RoutePose pose = route.PoseAt(level.spawnAt);
+    spawn->transform()->set_localPosition(pose.position);
+    spawn->transform()->set_localEulerAngles({0, pose.heading, 0});
+    BuildIntro(root, level);
+    if (decorate) decorate(root, level);
+  });
+}
+
+void PlaceOnSpawn(GameObject& vehicle, const GameObject& levelRoot, GameMode mode) {
+  Transform* spawn = levelRoot.transform()->Find("SpawnPoint");
+  if (!spawn) return;
+  Quaternion rotation = spawn->rotation();
+  // Turned round about its own vertical axis: a Reverse level is driven backwards.
+  if (mode == GameMode::Reverse) rotation = rotation * Quaternion(0, -1, 0, 0);
+  vehicle.transform()->SetPositionAndRotation(spawn->position(), rotation);
+}
+
+}  // namespace busway

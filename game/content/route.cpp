@@ -1,0 +1,112 @@
+#include "game/content/route.h"
+
+#include <cmath>
+
+namespace busway {
+namespace {
+
+Vector3 Forward(float heading) {
+  float h = heading * Mathf::Deg2Rad;
+  return {std::sin(h), 0.0f, std::cos(h)};
+}
+Vector3 Right(float heading) {
+  float h = heading * Mathf::Deg2Rad;
+  return {std::cos(h), 0.0f, -std::sin(h)};
+}
+
+}  // namespace
+
+Vector3 RoutePose::forward() const { return Forward(heading); }
+Vector3 RoutePose::right() const { return Right(heading); }
+
+Route::Route(const std::vector<PieceData>& pieces) {
+  Vector3 origin{};
+  float heading = 0.0f;
+  for (const PieceData& data : pieces) {
+    Placed placed{data, length_, origin, heading};
+    pieces_.push_back(placed);
+    length_ += data.length;
+    RoutePose end = PoseAt(length_);
+    origin = end.position;
+    heading = end.heading;
+  }
+}
+
+int Route::PieceAt(float at) const {
+  int n = pieceCount();
+  if (n == 0) return -1;
+  // Few pieces per level: a walk beats a search here.
+  for (int i = n - 1; i > 0; --i) {
+    if (at >= pieces_[i].start) return i;
+  }
+  return 0;
+}
+
+float Route::HalfWidthAt(float at) const {
+  int i = PieceAt(at);
+  return i < 0 ? 0.0f : pieces_[i].data.width * 0.5f;
+}
+
+RoutePose Route::PoseAt(float at) const {
+  int i = PieceAt(at);
+  if (i < 0) return {};
+  const Placed& p = pieces_[i];
+  float t = Mathf::Clamp(at - p.start, 0.0f, p.data.length);
+  if (std::fabs(p.data.curve) < 1e-3f) return {p.origin + Forward(p.heading) * t, p.heading};
+  float sign = p.data.curve > 0 ? 1.0f : -1.0f;
+  float radius = p.data.length / (std::fabs(p.data.curve) * Mathf::Deg2Rad);
+  Vector3 centre = p.origin + Right(p.heading) * (sign * radius);
+  float heading = p.heading + p.data.curve * (t / p.data.length);
+  return {centre - Right(heading) * (sign * radius), heading};
+}
+
+Vector3 Route::ToWorld(float at, float offset) const {
+  RoutePose pose = PoseAt(at);
+  return pose.position + pose.right() * offset;
+}
+
+RoutePoint Route::ProjectOnPiece(int i, const Vector3& world, float& distance) const {
+  const Placed& p = pieces_[i];
+  Vector3 flat{world.x, 0.0f, world.z};
+  float t = 0.0f;
+  if (std::fabs(p.data.curve) < 1e-3f) {
+    t = Vector3::Dot(flat - p.origin, Forward(p.heading));
+  } else {
+    float sign = p.data.curve > 0 ? 1.0f : -1.0f;
+    float radius = p.data.length / (std::fabs(p.data.curve) * Mathf::Deg2Rad);
+    Vector3 q = flat - (p.origin + Right(p.heading) * (sign * radius));
+    float heading = std::atan2(sign * q.z, -sign * q.x) * Mathf::Rad2Deg;
+    t = Mathf::DeltaAngle(p.heading, heading) / p.data.curve * p.data.length;
+  }
+  t = Mathf::Clamp(t, 0.0f, p.data.length);
+  RoutePose pose = PoseAt(p.start + t);
+  Vector3 d = flat - pose.position;
+  distance = d.magnitude();
+  return {p.start + t, Vector3::Dot(d, pose.right())};
+}
+
+RoutePoint Route::Project(const Vector3& world, int hint, int* pieceOut) const {
+  int n = pieceCount();
+  if (n == 0) return {};
+  int first = 0, last = n - 1;
+  if (hint >= 0 && hint < n) {
+    first = hint > 0 ? hint - 1 : 0;
+    last = hint + 1 < n ? hint + 1 : n - 1;
+  }
+  RoutePoint best;
+  float bestDistance = Mathf::Infinity;
+  int bestPiece = first;
+  for (int i = first; i <= last; ++i) {
+    float distance = 0.0f;
+    RoutePoint point = ProjectOnPiece(i, world, distance);
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = point;
+      bestPiece = i;
+    }
+  }
+  if (pieceOut) *pieceOut = bestPiece;
+  return best;
+}
+
+}  // namespace busway

@@ -1,0 +1,113 @@
+// The autopilot drives through the physics alone: a slalom of cone gates is
+// finished without a touch, forwards and in reverse gear.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/core.h"
+#include "engine/physics/physics.h"
+#include "engine/vehicle/vehicle.h"
+#include "game/content/content.h"
+#include "tests/support/fresh_process.h"
+
+namespace busway {
+namespace {
+
+PieceData Piece(const char* name, PieceType type, float length, float curve = 0.0f) {
+  return {name, type, length, curve, 10.0f};
+}
+
+// A short level: a straight with two gates whose gaps sit on opposite sides,
+// a right-hand bend, and the finish.
+LevelData SlalomLevel(GameMode mode) {
+  LevelData level;
+  level.mode = mode;
+  level.number = 1;
+  level.route = {Piece("Start", PieceType::StartingPoint, 20), Piece("Straight", PieceType::Straight, 60),
+                 Piece("RightTurn", PieceType::RightTurn, 37.7f, 90), Piece("Finish", PieceType::FinishPoint, 25)};
+  auto gate = [&](float at, float gapCentre) {
+    for (float offset = -4.6f; offset <= 4.6f; offset += 0.9f) {
+      if (std::fabs(offset - gapCentre) > 2.6f) level.hurdles.push_back({HurdleKind::Cone, at, offset, true});
+    }
+  };
+  gate(40, -2.0f);
+  gate(65, 2.0f);
+  return level;
+}
+
+VehicleData Bus() {
+  VehicleData v;
+  v.name = "Test Bus";
+  v.width = 2.55f;
+  v.length = 11.0f;
+  v.height = 3.2f;
+  return v;
+}
+
+struct Drive {
+  bool finished = false;
+  std::string touched;
+  bool planFailed = false;
+  int minGear = 0;
+  float minForwardSpeed = 0.0f, maxForwardSpeed = 0.0f;
+  float progress = 0.0f;  // metres along the route at the end
+  float finishAt = 0.0f;
+};
+
+class AutopilotTest : public testing::EngineTest {
+ protected:
+  Drive Run(const LevelData& level, const VehicleData& vehicle) {
+    EmptyScene();
+    GameObject* root = GameObject::Instantiate(BuildLevelTemplate(level));
+    GameObject* car = GameObject::Instantiate(BuildVehicleTemplate(vehicle));
+    PlaceOnSpawn(*car, *root, level.mode);
+    auto* watch = car->AddComponent<DriveWatch>();
+    auto* pilot = car->AddComponent<Autopilot>();
+    auto* controller = car->GetComponent<VehicleController>();
+    Drive d;
+    for (int frame = 0; frame < 60 * 120 && !watch->finished() && !watch->crashed() && !pilot->planFailed();
+         ++frame) {
+      Frames(1);
+      d.minGear = std::min(d.minGear, controller->currentGear());
+      d.minForwardSpeed = std::min(d.minForwardSpeed, controller->forwardSpeed());
+      d.maxForwardSpeed = std::max(d.maxForwardSpeed, controller->forwardSpeed());
+    }
+    d.finished = watch->finished();
+    d.touched = watch->touched();
+    d.planFailed = pilot->planFailed();
+    d.progress = pilot->progress();
+    d.finishAt = root->GetComponent<LevelRoute>()->finishAt;
+    return d;
+  }
+};
+
+TEST_F(AutopilotTest, DrivesASlalomForwardsWithoutATouch) {
+  Drive d = Run(SlalomLevel(GameMode::Classic), Bus());
+  EXPECT_TRUE(d.finished);
+  EXPECT_EQ(d.touched, "");
+  EXPECT_EQ(d.minGear, 0);
+  EXPECT_GT(d.maxForwardSpeed, 3.0f);
+  EXPECT_GT(d.progress, d.finishAt - 12.0f);  // got there by driving, rear axle a bus length short
+}
+
+TEST_F(AutopilotTest, DrivesAReverseLevelBackwardsInReverseGear) {
+  Drive d = Run(SlalomLevel(GameMode::Reverse), Bus());
+  EXPECT_TRUE(d.finished);
+  EXPECT_EQ(d.touched, "");
+  EXPECT_EQ(d.minGear, Gearbox::kReverse);
+  // Backwards all the way: never a forward speed worth the name.
+  EXPECT_LT(d.maxForwardSpeed, 0.3f);
+  EXPECT_LT(d.minForwardSpeed, -2.0f);
+  EXPECT_GT(d.progress, d.finishAt - 6.0f);  // the rear leads
+}
+
+TEST_F(AutopilotTest, RefusesAGateNarrowerThanTheVehicle) {
+  LevelData level = SlalomLevel(GameMode::Classic);
+  for (float offset = -4.6f; offset <= 4.6f; offset += 0.9f) level.hurdles.push_back({HurdleKind::Barrel, 50, offset, true});
+  Drive d = Run(level, Bus());
+  EXPECT_TRUE(d.planFailed);
+  EXPECT_FALSE(d.finished);
+  EXPECT_EQ(d.touched, "");  // it stops rather than drive into the wall of barrels
+}
+
+}  // namespace
+}  // namespace busway

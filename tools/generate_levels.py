@@ -79,8 +79,8 @@ def build_route(rng, mode, t):
 
 def gates(rng, mode, t, route, pieces):
     """Rows of cones across the road, each with one gap to drive through."""
-    gap0, gap1 = {"classic": (6.0, 4.6), "pro": (5.2, 4.0), "reverse": (6.2, 4.8)}[mode]
-    spacing0, spacing1 = {"classic": (30.0, 21.0), "pro": (26.0, 18.0), "reverse": (30.0, 22.0)}[mode]
+    gap0, gap1 = {"classic": (6.0, 4.6), "pro": (5.2, 4.2), "reverse": (6.2, 4.8)}[mode]
+    spacing0, spacing1 = {"classic": (30.0, 21.0), "pro": (26.0, 19.0), "reverse": (30.0, 22.0)}[mode]
     gap = gap0 + (gap1 - gap0) * t
     spacing = spacing0 + (spacing1 - spacing0) * t
     hurdles, barriers = [], []
@@ -150,6 +150,18 @@ def level(mode, n, pieces):
     return doc
 
 
+def dump(doc):
+    """One member a line, one hurdle a line: small files that diff well."""
+    lines = []
+    for key, value in doc.items():
+        if isinstance(value, list) and value and isinstance(value[0], dict):
+            items = ",\n".join("    " + json.dumps(v) for v in value)
+            lines.append(f'  "{key}": [\n{items}\n  ]')
+        else:
+            lines.append(f'  "{key}": {json.dumps(value)}')
+    return "{\n" + ",\n".join(lines) + "\n}\n"
+
+
 def main():
     data_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "data")
     pieces = load_pieces(data_dir)
@@ -158,8 +170,7 @@ def main():
         os.makedirs(folder, exist_ok=True)
         for n in range(1, LEVELS + 1):
             with open(os.path.join(folder, f"level_{n:02d}.json"), "w") as f:
-                json.dump(level(mode, n, pieces), f, indent=1)
-                f.write("\n")
+                f.write(dump(level(mode, n, pieces)))
 
 
 if __name__ == "__main__":

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   std::string tool = argc > 1 ? argv[1] : "";
   if (tool == "validate") {
     ValidateOptions options;
-    if (argc > 2) {
+    if (argc > 2 && std::string(argv[2]) != "all") {
       GameMode mode;
       if (!ParseGameMode(argv[2], mode)) {
         std::fprintf(stderr, "unknown mode %s\n", argv[2]);
@@ -29,6 +29,6 @@ int main(int argc, char** argv) {
     options.output = argv[4];
     return RunRenderLevel(options);
   }
-  std::fprintf(stderr, "usage: level_tools validate [MODE [VEHICLE]] | render MODE N OUT.png\n");
+  std::fprintf(stderr, "usage: level_tools validate [MODE|all [VEHICLE]] | render MODE N OUT.png\n");
   return 2;
 }

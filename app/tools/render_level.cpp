@@ -90,7 +90,11 @@ void DrawRenderer(Canvas& canvas, const MeshRenderer& r) {
   switch (r.shape()) {
     case PrimitiveType::Box:
     case PrimitiveType::Plane: canvas.Rect(t->position(), Yaw(t), s.x, s.z, c); break;
-    default: canvas.Disc(t->position(), 0.5f * std::max(s.x, s.z), c); break;
+    // A ring of black keeps small hurdles readable on the road.
+    default:
+      canvas.Disc(t->position(), 0.5f * std::max(s.x, s.z) + 0.15f, Color(0.05f, 0.05f, 0.05f));
+      canvas.Disc(t->position(), 0.5f * std::max(s.x, s.z), c);
+      break;
   }
 }
 

@@ -13,7 +13,7 @@ struct RenderLevelOptions {
   std::string mode;     // classic, pro, reverse (or 0, 1, 2)
   int number = 1;       // 1-based
   std::string output;
-  float pixelsPerMetre = 4.0f;
+  float pixelsPerMetre = 8.0f;
 };
 
 // Exit status: 0 when the picture was written, 1 otherwise (with the reason

@@ -52,7 +52,11 @@ float Number(const json& object, const std::string& path, const char* key) {
 }
 float Positive(const json& object, const std::string& path, const char* key) {
   float v = Number(object, path, key);
-  if (v <= 0.0f) throw ShapeError{Join(path, key), "expected a positive number, got " + std::to_string(v)};
+  if (v <= 0.0f) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    throw ShapeError{Join(path, key), std::string("expected a positive number, got ") + text};
+  }
   return v;
 }
 int Integer(const json& object, const std::string& path, const char* key) {

@@ -1,1 +1,150 @@
+// Content files: a broken file is refused at load with its name and the
+// member at fault; the shipped content loads whole and grows harder.
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "game/content/content.h"
+#include "tests/support/fresh_process.h"
+
+namespace busway {
+namespace {
+
+std::string SourceData() {
+  const char* dir = std::getenv("BUSWAY_SOURCE_DIR");
+  return std::string(dir ? dir : ".") + "/data";
+}
+
+void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+const char* kPatches = R"({"pieces": [
+  {"name": "Start", "type": "StartingPoint", "length": 20, "curve": 0, "width": 10},
+  {"name": "Straight", "type": "Straight", "length": 30, "curve": 0, "width": 10},
+  {"name": "Finish", "type": "FinishPoint", "length": 25, "curve": 0, "width": 10}]})";
+
+class LoaderTest : public testing::EngineTest {
+ protected:
+  PatchLibrary Patches() {
+    Write(dir_.File("patches.json"), kPatches);
+    auto loaded = LoadPatches(dir_.File("patches.json"));
+    EXPECT_TRUE(loaded.ok()) << loaded.error;
+    return loaded.value;
+  }
+  testing::TempDir dir_;
+};
+
+struct BadFile {
+  std::string what;
+  std::string text;      // empty: the file does not exist
+  std::string expected;  // in the message, after the file name
+};
+
+TEST_F(LoaderTest, ABrokenLevelNamesTheFileAndTheMember) {
+  const std::string good = R"("duration": 60, "route": ["Start", "Straight", "Finish"], "spawnAt": 8, "hurdles": [])";
+  const BadFile cases[] = {
+      {"missing file", "", "cannot open the file"},
+      {"not JSON", "{\"duration\": 60,", "not JSON"},
+      {"not an object", "[1, 2]", "(document): expected an object, got an array"},
+      {"missing member", R"({"route": ["Start", "Finish"], "spawnAt": 8, "hurdles": []})", "duration: missing"},
+      {"wrong type", R"({"duration": "long", "route": ["Start", "Finish"], "spawnAt": 8, "hurdles": []})",
+       "duration: expected an integer, got a string"},
+      {"wrong type deep", R"({"duration": 60, "route": ["Start", "Finish"], "spawnAt": 8,
+          "hurdles": [{"kind": "cone", "at": 30, "offset": 1}, {"kind": "cone", "at": "far", "offset": 1}]})",
+       "hurdles[1].at: expected a number, got a string"},
+      {"unknown piece", R"({"duration": 60, "route": ["Start", "Bridge", "Finish"], "spawnAt": 8, "hurdles": []})",
+       "route[1]: no piece named \"Bridge\""},
+      {"route without finish", R"({"duration": 60, "route": ["Start", "Straight"], "spawnAt": 8, "hurdles": []})",
+       "route[1]: a route starts with its one StartingPoint"},
+      {"hurdle off the route", R"({"duration": 60, "route": ["Start", "Finish"], "spawnAt": 8,
+          "hurdles": [{"kind": "cone", "at": 400, "offset": 0}]})", "hurdles[0].at: lies off the route"},
+      {"unknown hurdle", R"({"duration": 60, "route": ["Start", "Finish"], "spawnAt": 8,
+          "hurdles": [{"kind": "piano", "at": 30, "offset": 0}]})", "hurdles[0].kind: expected \"cone\" or \"barrel\""},
+      {"intro without waypoints", "{" + good + R"(, "intro": true, "introWaypoints": []})",
+       "introWaypoints: a level with an intro needs at least one waypoint"},
+      {"waypoint of two numbers", "{" + good + R"(, "intro": true,
+          "introWaypoints": [{"position": [1, 2], "rotation": [0, 0, 0]}]})",
+       "introWaypoints[0].position: expected 3 numbers, got 2"},
+  };
+  PatchLibrary patches = Patches();
+  for (const BadFile& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string path = dir_.File(c.what + ".json");
+    if (!c.text.empty()) Write(path, c.text);
+    log_->Clear();
+    auto loaded = LoadLevel(path, patches, GameMode::Classic, 1);
+    EXPECT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error.rfind(path + ": ", 0), 0u) << loaded.error;
+    EXPECT_NE(loaded.error.find(c.expected), std::string::npos) << loaded.error;
+    EXPECT_TRUE(Logged(loaded.error));
+  }
+}
+
+TEST_F(LoaderTest, BrokenPatchesAndVehiclesNameTheMember) {
+  const struct {
+    const char* file;
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {"patches.json", R"({"pieces": [{"name": "A", "type": "Straight", "length": -1, "curve": 0, "width": 9}]})",
+       "pieces[0].length: expected a positive number, got -1"},
+      {"patches.json", R"({"pieces": [{"name": "A", "type": "LeftTurn", "length": 20, "curve": 45, "width": 9}]})",
+       "pieces[0].curve: does not fit a LeftTurn piece"},
+      {"patches.json", R"({"pieces": [{"name": "A", "type": "Ramp", "length": 20, "curve": 0, "width": 9}]})",
+       "pieces[0].type: unknown piece type \"Ramp\""},
+      {"vehicles.json", R"({"vehicles": {}})", "vehicles: expected an array, got an object"},
+      {"vehicles.json", R"({"vehicles": [{"name": "Bus", "color": [1, 1, 1], "size": [2.5, 3, 11], "wheelbase": 6,
+          "mass": 11000, "engineTorque": 1100, "topSpeed": 90, "reverseTopSpeed": 20, "steerLock": 40}]})",
+       "vehicles[0].grip: missing"},
+      {"vehicles.json", R"({"vehicles": [{"name": "Bus", "color": [1, 1, 1], "size": [2.5, 3, 11], "wheelbase": 12,
+          "mass": 11000, "engineTorque": 1100, "topSpeed": 90, "reverseTopSpeed": 20, "steerLock": 40, "grip": 1}]})",
+       "vehicles[0].wheelbase: expected less than the length"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    std::string path = dir_.File(c.file);
+    Write(path, c.text);
+    std::string error = std::string(c.file) == "patches.json" ? LoadPatches(path).error : LoadVehicles(path).error;
+    EXPECT_EQ(error, path + ": " + c.expected);
+  }
+}
+
+TEST_F(LoaderTest, ShippedContentLoadsAndGetsHarderWithinEachMode) {
+  auto content = LoadContent(SourceData());
+  ASSERT_TRUE(content.ok()) << content.error;
+  EXPECT_EQ(content.value.vehicles.size(), 8u);
+  auto routeLength = [](const LevelData& l) {
+    float length = 0;
+    for (const PieceData& p : l.route) length += p.length;
+    return length;
+  };
+  for (int m = 0; m < kGameModeCount; ++m) {
+    const auto& levels = content.value.levels[m];
+    ASSERT_EQ(levels.size(), 40u);
+    // Compare the first and last quarter, so one short late level is no fault.
+    float early = 0, late = 0;
+    size_t earlyHurdles = 0, lateHurdles = 0;
+    for (int i = 0; i < 10; ++i) {
+      early += routeLength(levels[i]);
+      late += routeLength(levels[30 + i]);
+      earlyHurdles += levels[i].hurdles.size() + levels[i].barriers.size();
+      lateHurdles += levels[30 + i].hurdles.size() + levels[30 + i].barriers.size();
+    }
+    EXPECT_GT(late, early * 1.3f) << ModeFolder(static_cast<GameMode>(m));
+    EXPECT_GT(lateHurdles, earlyHurdles) << ModeFolder(static_cast<GameMode>(m));
+  }
+  // Some hurdles have no renderer, some levels an intro.
+  int hidden = 0, intros = 0;
+  for (const auto& levels : content.value.levels) {
+    for (const LevelData& l : levels) {
+      intros += l.intro;
+      for (const HurdleData& h : l.hurdles) hidden += !h.visible;
+    }
+  }
+  EXPECT_GT(hidden, 0);
+  EXPECT_GT(intros, 0);
+}
+
+}  // namespace
+}  // namespace busway

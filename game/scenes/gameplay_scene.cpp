@@ -179,6 +179,7 @@ ControlButton* DrivingButton(const std::string& name, GameObject* parent, float 
 
 void BuildDrivingControls(GameObject* parent, Layout& l) {
   GameObject* controls = FullScreen("Controls", parent)->gameObject();
+  controls->set_tag("UI");  // what the intro takes away while it flies
   auto* panel = controls->AddComponent<VehicleControlPanel>();
   // The game shows the arrows or the wheel itself (ControlMode); the panel
   // only feeds the vehicle.
@@ -221,7 +222,6 @@ void BuildGameplayCanvas(Layout& l) {
   Canvas* canvas = Canvas::Create("GameplayCanvas", 0);
   l.controlsAnim = canvas->gameObject()->AddComponent<GamplayControlsAnim>();
   l.gameplayUI = FullScreen("GameplayUI", canvas->gameObject())->gameObject();
-  l.gameplayUI->set_tag("UI");
   l.gameplayGroup = l.gameplayUI->AddComponent<CanvasGroup>();
   GameObject* buttons = FullScreen("GameplayButtons", l.gameplayUI)->gameObject();
   l.buttonsGroup = buttons->AddComponent<CanvasGroup>();

@@ -1,0 +1,67 @@
+#pragma once
+// The real gameplay scene (scene 2, with the shipped content) and an empty
+// main menu (scene 1), on a fresh engine for every test.
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/core.h"
+#include "engine/physics/physics.h"
+#include "engine/ui/ui.h"
+#include "engine/vehicle/vehicle.h"
+#include "game/gameplay/collision_handler.h"
+#include "game/gameplay/gameplay_controller.h"
+#include "game/scenes/game_scenes.h"
+#include "game/state/game_constants.h"
+#include "game/state/game_state.h"
+#include "game/state/pref_keys.h"
+#include "tests/support/fresh_process.h"
+
+namespace busway::testing {
+
+class GameplayTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    ResetGameState();
+    const char* source = std::getenv("BUSWAY_SOURCE_DIR");
+    Application::set_setting("assets", std::string(source ? source : ".") + "/data");
+    SceneManager::Register(kMainMenuScene, "MainMenu", [](Scene&) { GameObject::Create("Mainmenu"); });
+    SceneManager::Register(kGameplayScene, "Gameplay", [](Scene&) { BuildGameplayScene(); });
+    PlayerPrefs::SetInt(PrefKeys::CutScene, 0);  // most tests drive at once; intro tests ask for it
+  }
+
+  // Loads the gameplay scene and runs its first frame.
+  void Play() {
+    SceneManager::LoadScene(kGameplayScene);
+    Frames(2);
+  }
+
+  // Any object of that name, active or not.
+  static GameObject* Named(const std::string& name) {
+    GameObject* found = nullptr;
+    World::Get().ForEachLoadedRoot([&](GameObject* root) {
+      for (Transform* t : root->GetComponentsInChildren<Transform>(true)) {
+        if (!found && t->gameObject()->name() == name) found = t->gameObject();
+      }
+    });
+    return found;
+  }
+  static bool Active(const std::string& name) {
+    GameObject* o = Named(name);
+    return o && o->activeInHierarchy();
+  }
+  static int SceneIndex() { return SceneManager::GetActiveScene().buildIndex(); }
+
+  static GameplayController& Controller() { return *GameplayController::Instance(); }
+  static CollisionHandler& Handler() { return *FindObjectOfType<CollisionHandler>(); }
+  static GameObject& Vehicle() { return *Controller().currentVehicle; }
+
+  void Finish() { Handler().CheckSuccessTags(GameObject::FindWithTag("FinishLine")); }
+  void Click(const std::string& name) {
+    std::string error = UiDriver::Click(name, [this](int n) { Frames(n); });
+    ASSERT_EQ(error, "") << "pressing " << name;
+  }
+};
+
+}  // namespace busway::testing

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include "game/gameplay/complete_controller.h"
+#include "game/gameplay/level_model.h"
+#include "tests/game/gameplay/gameplay_fixture.h"
+
+namespace busway {
+namespace {
+
+using GC = GameConstants;
+using testing::GameplayTest;
+
+class PanelsTest : public GameplayTest {
+ protected:
+  void CompleteLevel() {
+    Finish();
+    RunFor(3.1);
+    ASSERT_TRUE(Active("LevelComplete"));
+  }
+  void FailLevel() {
+    Controller().GameFail();
+    RunFor(3.1);
+    ASSERT_TRUE(Active("LevelFail"));
+  }
+  static CompleteController& Complete() { return *Named("LevelComplete")->GetComponent<CompleteController>(); }
+};
+
+struct NextCase {
+  int mode, selected, current;
+  int wantScene;  // 2 reload, 1 home
+  int wantSelected, wantCurrent;
+  bool selectionStored;
+};
+
+class NextTest : public PanelsTest, public ::testing::WithParamInterface<NextCase> {};
+
+TEST_P(NextTest, NextAdvancesTheModeOrGoesHomeAfterTheLast) {
+  const NextCase& c = GetParam();
+  GC::ModeID = c.mode;
+  int& selected = c.mode == kModeClassic ? GC::SelectedLevel : GC::SelectedProLevel;
+  int& current = c.mode == kModeClassic ? GC::CurrentLevel : GC::CurrentProLevel;
+  std::string_view selectedKey = c.mode == kModeClassic ? PrefKeys::SelectedLevel : PrefKeys::SelectedProLevel;
+  std::string_view currentKey = c.mode == kModeClassic ? PrefKeys::CurrentLevel : PrefKeys::CurrentProLevel;
+  selected = c.selected;
+  current = c.current;
+  Play();
+  CompleteLevel();
+  PlayerPrefs::DeleteAll();
+  Click("Next");
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::CutScene, -1), 1);
+  EXPECT_EQ(selected, c.wantSelected);
+  EXPECT_EQ(current, c.wantCurrent);
+  EXPECT_EQ(PlayerPrefs::HasKey(selectedKey), c.selectionStored);
+  EXPECT_EQ(PlayerPrefs::HasKey(currentKey), c.wantCurrent != c.current);
+  EXPECT_FALSE(PlayerPrefs::HasKey(c.mode == kModeClassic ? PrefKeys::CurrentProLevel : PrefKeys::CurrentLevel));
+  EXPECT_TRUE(Active("LoadingCanvas"));
+  RunFor(1.4);
+  EXPECT_EQ(SceneIndex(), kGameplayScene);
+  EXPECT_TRUE(Active("LevelComplete")) << "the cover holds for 1.5 s";
+  RunFor(0.2);
+  EXPECT_EQ(SceneIndex(), c.wantScene);
+  EXPECT_DOUBLE_EQ(Time::timeScale(), 1.0) << "closing the panel on the way out lets time run again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Selections, NextTest,
+                         ::testing::Values(NextCase{kModeClassic, 5, 5, 2, 6, 6, true},
+                                           NextCase{kModeClassic, 2, 7, 2, 3, 7, true},
+                                           NextCase{kModeClassic, 39, 39, 2, 40, 40, true},
+                                           NextCase{kModeClassic, 40, 40, 1, 40, 40, false},
+                                           NextCase{kModePro, 3, 3, 2, 4, 4, true},
+                                           NextCase{kModePro, 40, 40, 1, 40, 40, false}));
+
+TEST_F(PanelsTest, LevelIndexFortyPlaysTheLastLevel) {
+  GC::SelectedLevel = 39;
+  GC::CurrentLevel = 39;
+  PlayerPrefs::SetInt(PrefKeys::SelectedLevel, 39);
+  Play();
+  CompleteLevel();
+  Click("Next");
+  RunFor(1.6);
+  ASSERT_EQ(SceneIndex(), kGameplayScene);
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::SelectedLevel), 40);
+  EXPECT_NE(Controller().currentLevelModel->gameObject()->name().find("40"), std::string::npos);
+}
+
+TEST_F(PanelsTest, TheCoverStopsASecondNextFromSkippingALevel) {
+  GC::SelectedLevel = 2;
+  GC::CurrentLevel = 2;
+  Play();
+  CompleteLevel();
+  Click("Next");
+  std::string error = UiDriver::Click("Next", [this](int n) { Frames(n); });
+  EXPECT_NE(error, "") << "the loading cover takes the tap";
+  EXPECT_EQ(GC::SelectedLevel, 3);
+}
+
+TEST_F(PanelsTest, ReverseNextWalksTheProFieldsAndPlaysTheAdvancedReverseLevel) {
+  GC::ModeID = kModeReverse;
+  GC::ReverseLevel = GC::UnlockedReverseLevel = 2;
+  Play();
+  CompleteLevel();
+  EXPECT_EQ(GC::ReverseLevel, 3);
+  Click("Next");
+  EXPECT_EQ(GC::SelectedProLevel, 1);
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::CurrentProLevel, -1), 1);
+  RunFor(1.6);
+  EXPECT_NE(Controller().currentReverseLevelModel->gameObject()->name().find("03"), std::string::npos);
+}
+
+struct SkipCase {
+  int unlocked, selected, current;
+  bool skipLevelWorks, videoWorks;
+};
+
+class SkipTest : public PanelsTest, public ::testing::WithParamInterface<SkipCase> {};
+
+TEST_P(SkipTest, SkipsUnlockTheNextClassicLevelOnlyAtTheFrontier) {
+  const SkipCase& c = GetParam();
+  for (bool video : {false, true}) {
+    SCOPED_TRACE(video ? "skipfailedLevel's reward" : "skipLevel");
+    GC::UnlockedLevel = c.unlocked;
+    GC::SelectedLevel = c.selected;
+    GC::CurrentLevel = c.current;
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt(PrefKeys::CutScene, 0);
+    Play();
+    if (video) {
+      Complete().RewardedVideoComplete();
+    } else {
+      Complete().skipLevel();
+    }
+    bool works = video ? c.videoWorks : c.skipLevelWorks;
+    Frames(1);
+    EXPECT_EQ(SceneIndex(), works ? kMainMenuScene : kGameplayScene);
+    EXPECT_EQ(GC::UnlockedLevel, c.unlocked + (works ? 1 : 0));
+    EXPECT_EQ(GC::CurrentLevel, c.current + (works ? 1 : 0));
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::UnlockedLevel, -1), works ? c.unlocked + 1 : -1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frontiers, SkipTest,
+                         ::testing::Values(SkipCase{4, 3, 3, true, true}, SkipCase{4, 3, 1, true, false},
+                                           SkipCase{5, 3, 3, false, true}, SkipCase{5, 1, 3, false, false}));
+
+TEST_F(PanelsTest, SkipFailedLevelAsksForARewardedVideo) {
+  Play();
+  FailLevel();
+  Click("SkipFailedLevel");
+  EXPECT_TRUE(Logged("Ozmet Plugin::RewardedAd Called"));
+  EXPECT_EQ(SceneIndex(), kGameplayScene) << "nothing without a watched video";
+}
+
+TEST_F(PanelsTest, FailRestartSkipsTheIntroWhileOtherRestartsLeaveTheSwitch) {
+  Play();
+  FailLevel();
+  PlayerPrefs::SetInt(PrefKeys::CutScene, 1);
+  Click("Restart");
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::CutScene), 0);
+  RunFor(1.6);
+  EXPECT_EQ(SceneIndex(), kGameplayScene);
+  EXPECT_FALSE(Active("LevelFail"));
+
+  CompleteLevel();
+  PlayerPrefs::SetInt(PrefKeys::CutScene, 1);
+  Click("Restart");
+  RunFor(1.6);
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::CutScene), 1);
+
+  RunFor(2.1);  // the intro is still flying
+  Click("Pause");
+  Click("Restart");
+  Frames(1);
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::CutScene), 1);
+  EXPECT_FALSE(Active("LevelPause")) << "the pause panel restarts at once";
+}
+
+TEST_F(PanelsTest, HomeFromEveryPanelReachesTheMenuWithTimeRunning) {
+  for (const char* panel : {"LevelComplete", "LevelFail", "LevelPause"}) {
+    SCOPED_TRACE(panel);
+    GC::GarageOn = false;
+    Play();
+    RunFor(2.1);
+    if (std::string(panel) == "LevelComplete") CompleteLevel();
+    if (std::string(panel) == "LevelFail") FailLevel();
+    if (std::string(panel) == "LevelPause") Click("Pause");
+    ASSERT_TRUE(Active(panel));
+    Click("Home");
+    RunFor(1.6);
+    EXPECT_EQ(SceneIndex(), kMainMenuScene);
+    EXPECT_TRUE(GC::GarageOn);
+    EXPECT_DOUBLE_EQ(Time::timeScale(), 1.0);
+    EXPECT_TRUE(Logged("Ozmet Plugin::HideLargeBanner Called"));
+  }
+}
+
+TEST_F(PanelsTest, ResumeShowsTheInterfaceBeforeTimeRunsAgain) {
+  Play();
+  RunFor(2.1);
+  Click("Pause");
+  EXPECT_DOUBLE_EQ(Time::timeScale(), 1e-6);
+  auto* group = Named("GameplayUI")->GetComponent<CanvasGroup>();
+  EXPECT_EQ(group->alpha(), 0.0f);
+  log_->Clear();
+  Click("Resume");
+  EXPECT_EQ(group->alpha(), 1.0f);
+  EXPECT_DOUBLE_EQ(Time::timeScale(), 1.0);
+  EXPECT_TRUE(Logged("Ozmet Plugin::ShowBanner Called"));
+  RunFor(2.1);
+  EXPECT_TRUE(Logged("Ozmet Plugin::InterstitialAd Called")) << "the pause panel's interstitial comes anyway";
+}
+
+TEST_F(PanelsTest, AnOddSelectionRequestsTheFailInterstitialAtOnce) {
+  for (int selected : {0, 3}) {
+    GC::SelectedLevel = selected;
+    Play();
+    Controller().GameFail();
+    RunFor(2.9);
+    log_->Clear();
+    RunFor(0.2);
+    ASSERT_TRUE(Active("LevelFail"));
+    EXPECT_EQ(Logged("Ozmet Plugin::InterstitialAd Called"), selected == 3) << selected;
+    EXPECT_TRUE(Logged("Ozmet Plugin::ShowLargeBanner Called"));
+  }
+}
+
+}  // namespace
+}  // namespace busway

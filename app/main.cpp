@@ -7,6 +7,9 @@
 
 #include "app/runtime/game_runtime.h"
 #include "app/script/script_runner.h"
+#ifdef BUSWAY_WINDOW
+#include "app/window/window_app.h"
+#endif
 
 namespace {
 
@@ -33,7 +36,7 @@ int main(int argc, char** argv) {
   busway::LaunchOptions options;
   int frames = -1;
   cli.add_flag("--headless", options.headless, "Run without a window; the log goes to standard output");
-  cli.add_option("--frames", frames, "Headless: run N frames, then quit")->check(CLI::NonNegativeNumber);
+  cli.add_option("--frames", frames, "Run N frames, then quit")->check(CLI::NonNegativeNumber);
   cli.add_option("--script", options.script, "Headless: drive the run with a script")->check(CLI::ExistingFile);
   cli.add_option("--data-dir", options.dataDir, "Keep preferences, analytics and caches in DIR");
   cli.add_option("--config", options.configFile, "Configuration file (default: data/config.json)")
@@ -43,19 +46,28 @@ int main(int argc, char** argv) {
   cli.add_option("--log", options.logFile, "Also write the log to FILE");
   cli.add_option("--seed", options.seed, "Seed of the game's random choices");
   cli.add_option("--scene", options.scene, "Start at scene N (0 first run, 1 main menu, 2 gameplay)");
+#ifdef BUSWAY_WINDOW
+  busway::WindowOptions window;
+  busway::AddWindowFlags(cli, window);
+#endif
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return cli.exit(e) == 0 ? 0 : 2;
   }
   if (frames >= 0) options.frames = frames;
-  if ((options.frames || !options.script.empty()) && !options.headless) {
-    std::cerr << "busway: --frames and --script need --headless\n";
+  if (!options.script.empty() && !options.headless) {
+    std::cerr << "busway: --script needs --headless\n";
     return 2;
   }
   if (!options.headless) {
+#ifdef BUSWAY_WINDOW
+    int status = busway::RunWindowed(options, window, HasDisplay());
+    if (status != busway::kNoWindow) return status;
+#else
     if (!HasDisplay()) std::cerr << "busway: no display found; running the headless demo instead\n";
-    else std::cerr << "busway: this build has no window yet; running the headless demo instead\n";
+    else std::cerr << "busway: this build has no window; running the headless demo instead\n";
+#endif
     options.headless = true;
   }
   return RunHeadless(std::move(options));

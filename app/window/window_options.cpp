@@ -35,8 +35,11 @@ void AddWindowFlags(CLI::App& cli, WindowOptions& options) {
       ->check([](const std::string& text) {
         return ParseWindowSize(text) ? std::string() : "expected WxH, e.g. 1280x720";
       });
-  cli.add_option("--screenshot", options.screenshot,
-                 "Window: run --frames N frames, save the last one as a PNG in FILE, then quit");
+  CLI::Option* screenshot = cli.add_option("--screenshot", options.screenshot,
+                                           "Window: run --frames N frames, save the last one as a PNG in FILE, then quit");
+  // Headless runs draw nothing, and a screenshot needs a last frame.
+  if (CLI::Option* headless = cli.get_option_no_throw("--headless")) screenshot->excludes(headless);
+  if (CLI::Option* frames = cli.get_option_no_throw("--frames")) screenshot->needs(frames);
 }
 
 }  // namespace busway

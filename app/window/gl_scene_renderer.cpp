@@ -1,0 +1,126 @@
+#include "app/window/gl_scene_renderer.h"
+
+#include "app/window/mat4.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/render/render.h"
+
+namespace busway {
+namespace {
+
+// Where the sun sits when a scene has no light of its own: high, from the front left.
+const Vector3 kDefaultLightTravel = Quaternion::Euler(50.0f, -30.0f, 0.0f) * Vector3::forward();
+
+Color Scaled(Color c, float s) { return {c.r * s, c.g * s, c.b * s, c.a}; }
+
+Color SkyColor() {
+  const Material& sky = *RenderSettings::skybox();
+  float exposure = sky.HasProperty("_Exposure") ? sky.GetFloat("_Exposure") : 1.0f;
+  return Scaled(sky.color(), exposure);
+}
+
+const Light* SunLight() {
+  for (const Light* l : Light::allLights()) {
+    if (l->type == LightType::Directional) return l;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+GlSceneRenderer::GlSceneRenderer() {
+  for (PrimitiveType shape : {PrimitiveType::Box, PrimitiveType::Cylinder, PrimitiveType::Cone, PrimitiveType::Plane,
+                              PrimitiveType::Sphere}) {
+    meshes_[static_cast<size_t>(shape)] = PrimitiveMesh::Build(shape);
+  }
+}
+
+Camera* GlSceneRenderer::ViewCamera() {
+  if (Camera* main = Camera::main()) return main;
+  const auto& all = Camera::allCameras();
+  return all.empty() ? nullptr : all.front();
+}
+
+void GlSceneRenderer::Draw(Camera* camera, int width, int height) {
+  glViewport(0, 0, width, height);
+  Clear(camera);
+  if (!camera) return;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);  // the z mirror of the view flips winding; planes are seen from both sides
+  glEnable(GL_NORMALIZE);   // scaled transforms scale normals too
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+  glMatrixMode(GL_PROJECTION);
+  const Transform* t = camera->transform();
+  glLoadMatrixf(Mat4::Perspective(camera->fieldOfView(), camera->aspect(), camera->nearClipPlane,
+                                  camera->farClipPlane).data());
+  glMatrixMode(GL_MODELVIEW);
+  Mat4 view = Mat4::View(t->position(), t->rotation());
+  glLoadMatrixf(view.data());
+  SetUpLight();  // the light's direction is taken in the view set just above
+  SetUpFog();
+  DrawRenderers(*camera, view);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_FOG);
+}
+
+void GlSceneRenderer::Clear(const Camera* camera) {
+  Color c = SkyColor();
+  if (camera && camera->clearFlags == CameraClearFlags::SolidColor) c = camera->backgroundColor;
+  glClearColor(c.r, c.g, c.b, 1.0f);
+  glClearDepth(1.0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlSceneRenderer::SetUpLight() {
+  const RenderSettingsState& settings = RenderSettings::state();
+  const Light* sun = SunLight();
+  Vector3 travel = sun ? sun->transform()->forward() : kDefaultLightTravel;
+  Color diffuse = sun ? Scaled(sun->color, sun->intensity) : Color::white();
+  // OpenGL wants the direction toward the light, w = 0 for a light at infinity.
+  const GLfloat position[4] = {-travel.x, -travel.y, -travel.z, 0.0f};
+  const GLfloat diffuseRgba[4] = {diffuse.r, diffuse.g, diffuse.b, 1.0f};
+  const GLfloat none[4] = {0, 0, 0, 1};
+  const GLfloat ambient[4] = {settings.ambientLight.r, settings.ambientLight.g, settings.ambientLight.b, 1.0f};
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  glLightfv(GL_LIGHT0, GL_POSITION, position);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuseRgba);
+  glLightfv(GL_LIGHT0, GL_AMBIENT, none);
+  glLightfv(GL_LIGHT0, GL_SPECULAR, none);
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+  glEnable(GL_COLOR_MATERIAL);
+  glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+}
+
+void GlSceneRenderer::SetUpFog() {
+  const RenderSettingsState& settings = RenderSettings::state();
+  if (!settings.fog) return glDisable(GL_FOG);
+  const GLfloat color[4] = {settings.fogColor.r, settings.fogColor.g, settings.fogColor.b, 1.0f};
+  glEnable(GL_FOG);
+  glFogi(GL_FOG_MODE, GL_EXP2);
+  glFogf(GL_FOG_DENSITY, settings.fogDensity);
+  glFogfv(GL_FOG_COLOR, color);
+}
+
+void GlSceneRenderer::DrawRenderers(const Camera& camera, const Mat4& view) {
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  for (const MeshRenderer* r : RenderSystem::Get().renderers()) {
+    if (!camera.Draws(*r)) continue;
+    const Transform* t = r->transform();
+    glLoadMatrixf((view * Mat4::Model(t->position(), t->rotation(), t->lossyScale())).data());
+    const Color& c = r->sharedMaterial()->color();
+    glColor4f(c.r, c.g, c.b, c.a);
+    const PrimitiveMesh& mesh = meshes_[static_cast<size_t>(r->shape())];
+    glVertexPointer(3, GL_FLOAT, sizeof(Vector3), mesh.positions.data());
+    glNormalPointer(GL_FLOAT, sizeof(Vector3), mesh.normals.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(mesh.vertexCount()));
+  }
+  glDisableClientState(GL_NORMAL_ARRAY);
+  glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+}  // namespace busway

@@ -1,0 +1,87 @@
+#include "app/window/gl_text_cache.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "app/window/gl_texture_cache.h"
+
+namespace busway {
+namespace {
+
+constexpr uint64_t kKeepFrames = 120;
+constexpr int kMaxPixelSize = 512;
+
+int WrappedAlign(TextAlign align) {
+  switch (align) {
+    case TextAlign::Left: return TTF_WRAPPED_ALIGN_LEFT;
+    case TextAlign::Center: return TTF_WRAPPED_ALIGN_CENTER;
+    case TextAlign::Right: return TTF_WRAPPED_ALIGN_RIGHT;
+  }
+  return TTF_WRAPPED_ALIGN_CENTER;
+}
+
+}  // namespace
+
+GlTextCache::GlTextCache() {
+  // Counted by SDL_ttf: each cache starts and stops it once.
+  if (TTF_Init() != 0) {
+    std::cerr << "busway: cannot start the font renderer: " << TTF_GetError() << "\n";
+    return;
+  }
+  initialised_ = true;
+  regular_ = TTF_OpenFont(kRegularFont, 32);
+  if (!regular_) {
+    std::cerr << "busway: cannot open the font " << kRegularFont << " (" << TTF_GetError()
+              << "); texts will not show. Install fonts-dejavu-core.\n";
+    return;
+  }
+  bold_ = TTF_OpenFont(kBoldFont, 32);
+  if (!bold_) bold_ = regular_;
+}
+
+GlTextCache::~GlTextCache() {
+  for (auto& [key, e] : entries_) glDeleteTextures(1, &e.text.id);
+  if (bold_ && bold_ != regular_) TTF_CloseFont(bold_);
+  if (regular_) TTF_CloseFont(regular_);
+  if (initialised_) TTF_Quit();
+}
+
+const GlText& GlTextCache::Get(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlign align) {
+  if (!ok() || text.empty()) return none_;
+  pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+  std::string key = std::to_string(pixelSize) + '/' + (bold ? 'b' : 'r') + '/' + std::to_string(wrapWidth) + '/' +
+                    std::to_string(static_cast<int>(align)) + '/' + text;
+  auto it = entries_.find(key);
+  if (it == entries_.end()) it = entries_.emplace(key, Entry{Render(text, pixelSize, bold, wrapWidth, align), 0}).first;
+  it->second.lastUsed = frame_;
+  return it->second.text;
+}
+
+GlText GlTextCache::Render(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlign align) {
+  TTF_Font* font = bold ? bold_ : regular_;
+  TTF_SetFontSize(font, pixelSize);
+  TTF_SetFontWrappedAlign(font, WrappedAlign(align));
+  SDL_Surface* rendered =
+      TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrapWidth));
+  if (!rendered) return {};
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(rendered);
+  if (!rgba) return {};
+  GlText out{GlTextureCache::Upload(rgba->w, rgba->h, rgba->pixels, rgba->pitch), rgba->w, rgba->h};
+  SDL_FreeSurface(rgba);
+  return out;
+}
+
+void GlTextCache::EndFrame() {
+  ++frame_;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (frame_ - it->second.lastUsed > kKeepFrames) {
+      glDeleteTextures(1, &it->second.text.id);
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace busway

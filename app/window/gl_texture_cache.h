@@ -1,0 +1,37 @@
+#pragma once
+// OpenGL copies of engine textures, uploaded once each and dropped when the
+// engine texture is gone.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "app/window/gl.h"
+#include "engine/render/texture.h"
+
+namespace busway {
+
+class GlTextureCache {
+ public:
+  GlTextureCache() = default;
+  GlTextureCache(const GlTextureCache&) = delete;
+  GlTextureCache& operator=(const GlTextureCache&) = delete;
+  ~GlTextureCache();
+
+  // 0 for an empty texture.
+  GLuint Get(const std::shared_ptr<const Texture>& texture);
+  // Frees the copies of textures nobody holds any more.
+  void DropUnused();
+
+  // A texture from RGBA8 rows of `pitch` bytes, top row first, linear filtering, clamped.
+  static GLuint Upload(int width, int height, const void* rgba, int pitch);
+
+ private:
+  struct Entry {
+    std::weak_ptr<const Texture> source;
+    GLuint id = 0;
+  };
+  std::unordered_map<const Texture*, Entry> entries_;
+};
+
+}  // namespace busway

@@ -1,0 +1,220 @@
+#include "app/window/gl_ui_renderer.h"
+
+#include <cmath>
+
+#include "app/window/mat4.h"
+#include "engine/ui/ui.h"
+#include "sdk/ads/ad_network.h"
+
+namespace busway {
+namespace {
+
+TextAlign Horizontal(TextAnchor a) {
+  switch (a) {
+    case TextAnchor::UpperLeft: case TextAnchor::MiddleLeft: case TextAnchor::LowerLeft: return TextAlign::Left;
+    case TextAnchor::UpperRight: case TextAnchor::MiddleRight: case TextAnchor::LowerRight: return TextAlign::Right;
+    default: return TextAlign::Center;
+  }
+}
+
+// 0 bottom, 0.5 middle, 1 top.
+float Vertical(TextAnchor a) {
+  switch (a) {
+    case TextAnchor::UpperLeft: case TextAnchor::UpperCenter: case TextAnchor::UpperRight: return 1.0f;
+    case TextAnchor::LowerLeft: case TextAnchor::LowerCenter: case TextAnchor::LowerRight: return 0.0f;
+    default: return 0.5f;
+  }
+}
+
+float HorizontalShare(TextAlign a) { return a == TextAlign::Left ? 0.0f : a == TextAlign::Right ? 1.0f : 0.5f; }
+
+// The part of the sprite's texture to draw. Sprite rectangles count y from the
+// bottom of the picture, as UI coordinates do; texture rows run top down.
+QuadUv SpriteUv(const Sprite& sprite) {
+  const Texture& t = *sprite.texture();
+  float w = static_cast<float>(t.width()), h = static_cast<float>(t.height());
+  const Rect& r = sprite.rect();
+  return {r.x / w, (h - r.y - r.height) / h, (r.x + r.width) / w, (h - r.y) / h};
+}
+
+Rect FitAspect(Rect r, float aspect) {
+  if (aspect <= 0 || r.width <= 0 || r.height <= 0) return r;
+  if (r.width / r.height > aspect) {
+    float w = r.height * aspect;
+    return {r.x + (r.width - w) * 0.5f, r.y, w, r.height};
+  }
+  float h = r.width / aspect;
+  return {r.x, r.y + (r.height - h) * 0.5f, r.width, h};
+}
+
+void SetColor(Color c) { glColor4f(c.r, c.g, c.b, c.a); }
+
+}  // namespace
+
+void GlUiRenderer::Draw(Vector2 screenSize, const AdOverlay* overlay) {
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_FOG);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glMatrixMode(GL_PROJECTION);
+  glLoadMatrixf(Mat4::Ortho(screenSize.x, screenSize.y).data());
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+
+  if (UiSystem* ui = UiSystem::Find()) {
+    ui->ForEachGraphic([this](const Graphic& g) {
+          if (auto* image = dynamic_cast<const Image*>(&g)) DrawImage(*image);
+      else if (auto* text = dynamic_cast<const Text*>(&g)) DrawText(*text);
+    });
+  }
+  DrawBanners(screenSize);
+  if (overlay) {
+    if (auto view = overlay->view(screenSize)) DrawOverlay(*view, screenSize);
+  }
+}
+
+void GlUiRenderer::EndFrame() {
+  texts_.EndFrame();
+  textures_.DropUnused();
+}
+
+void GlUiRenderer::Quad(Rect r, Color c, GLuint texture, QuadUv uv) {
+  SetColor(c);
+  if (texture) {
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+  }
+  glBegin(GL_QUADS);
+  glTexCoord2f(uv.u0, uv.v1); glVertex2f(r.x, r.y);
+  glTexCoord2f(uv.u1, uv.v1); glVertex2f(r.x + r.width, r.y);
+  glTexCoord2f(uv.u1, uv.v0); glVertex2f(r.x + r.width, r.y + r.height);
+  glTexCoord2f(uv.u0, uv.v0); glVertex2f(r.x, r.y + r.height);
+  glEnd();
+  if (texture) glDisable(GL_TEXTURE_2D);
+}
+
+// A round timer: from the bottom, clockwise, `amount` of the full turn.
+void GlUiRenderer::RadialFill(Rect r, Color c, GLuint texture, QuadUv uv, float amount) {
+  constexpr int kSteps = 64;
+  Vector2 centre = r.center();
+  auto vertex = [&](Vector2 p) {
+    float s = (p.x - r.x) / r.width, t = (p.y - r.y) / r.height;
+    glTexCoord2f(uv.u0 + (uv.u1 - uv.u0) * s, uv.v1 + (uv.v0 - uv.v1) * t);
+    glVertex2f(p.x, p.y);
+  };
+  SetColor(c);
+  if (texture) {
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+  }
+  glBegin(GL_TRIANGLE_FAN);
+  vertex(centre);
+  int steps = std::max(1, static_cast<int>(std::ceil(kSteps * amount)));
+  for (int i = 0; i <= steps; ++i) {
+    float a = -Mathf::PI * 0.5f - 2.0f * Mathf::PI * amount * static_cast<float>(i) / steps;
+    Vector2 d{std::cos(a), std::sin(a)};
+    // Out to the rectangle's edge, so a square picture is swept corner to corner.
+    float reach = std::min(std::fabs(d.x) > 1e-6f ? 0.5f * r.width / std::fabs(d.x) : 1e9f,
+                           std::fabs(d.y) > 1e-6f ? 0.5f * r.height / std::fabs(d.y) : 1e9f);
+    vertex(centre + d * reach);
+  }
+  glEnd();
+  if (texture) glDisable(GL_TEXTURE_2D);
+}
+
+void GlUiRenderer::DrawImage(const Image& image) {
+  RectTransform* rt = image.rectTransform();
+  Color c = image.drawColor();
+  if (!rt || c.a <= 0.0f) return;
+  Rect r = rt->screenRect();
+  GLuint texture = 0;
+  QuadUv uv;
+  const SpriteRef& sprite = image.sprite();
+  if (sprite && sprite->texture() && !sprite->texture()->empty()) {
+    texture = textures_.Get(sprite->texture());
+    uv = SpriteUv(*sprite);
+    if (image.preserveAspect() && sprite->rect().height > 0) r = FitAspect(r, sprite->rect().width / sprite->rect().height);
+  }
+  if (image.type() != Image::Type::Filled || image.fillAmount() >= 1.0f) return Quad(r, c, texture, uv);
+  float fill = image.fillAmount();
+  if (fill <= 0.0f) return;
+  switch (image.fillMethod()) {
+    case Image::FillMethod::Horizontal:
+      r.width *= fill;
+      uv.u1 = uv.u0 + (uv.u1 - uv.u0) * fill;
+      return Quad(r, c, texture, uv);
+    case Image::FillMethod::Vertical:
+      r.height *= fill;
+      uv.v0 = uv.v1 + (uv.v0 - uv.v1) * fill;
+      return Quad(r, c, texture, uv);
+    case Image::FillMethod::Radial360: return RadialFill(r, c, texture, uv, fill);
+  }
+}
+
+void GlUiRenderer::DrawText(const Text& text) {
+  RectTransform* rt = text.rectTransform();
+  Color c = text.drawColor();
+  if (!rt || c.a <= 0.0f || text.text().empty()) return;
+  Rect r = rt->screenRect();
+  float pixelSize = static_cast<float>(text.fontSize()) * rt->screenScale().y;
+  TextAlign align = Horizontal(text.alignment());
+  const GlText& t = texts_.Get(text.text(), static_cast<int>(std::lround(pixelSize)), text.bold(),
+                               std::max(1, static_cast<int>(r.width)), align);
+  if (!t.id) return;
+  // Whole pixels keep glyphs sharp.
+  float x = std::round(r.x + (r.width - static_cast<float>(t.width)) * HorizontalShare(align));
+  float y = std::round(r.y + (r.height - static_cast<float>(t.height)) * Vertical(text.alignment()));
+  Quad({x, y, static_cast<float>(t.width), static_cast<float>(t.height)}, c, t.id);
+}
+
+void GlUiRenderer::DrawLabel(const std::string& text, Rect area, float pixelSize, Color color, bool bold) {
+  const GlText& t = texts_.Get(text, static_cast<int>(std::lround(pixelSize)), bold, 0, TextAlign::Center);
+  if (!t.id) return;
+  float x = std::round(area.x + (area.width - static_cast<float>(t.width)) * 0.5f);
+  float y = std::round(area.y + (area.height - static_cast<float>(t.height)) * 0.5f);
+  Quad({x, y, static_cast<float>(t.width), static_cast<float>(t.height)}, color, t.id);
+}
+
+void GlUiRenderer::DrawBanners(Vector2 screenSize) {
+  banners_ = AdNetwork::Get().banners();
+  for (const BannerSnapshot& b : banners_) {
+    if (!b.visible) continue;
+    float w = static_cast<float>(b.size.width), h = static_cast<float>(b.size.height);
+    float x = (screenSize.x - w) * 0.5f, y = screenSize.y - h;  // Top
+    if (!b.placement.anchor) {
+      // A custom place is the banner's top-left corner, counted from the top of the screen.
+      x = static_cast<float>(b.placement.x);
+      y = screenSize.y - static_cast<float>(b.placement.y) - h;
+    } else {
+      AdPosition p = *b.placement.anchor;
+      bool left = p == AdPosition::TopLeft || p == AdPosition::BottomLeft;
+      bool right = p == AdPosition::TopRight || p == AdPosition::BottomRight;
+      bool bottom = p == AdPosition::Bottom || p == AdPosition::BottomLeft || p == AdPosition::BottomRight;
+      if (left) x = 0;
+      if (right) x = screenSize.x - w;
+      if (bottom) y = 0;
+      if (p == AdPosition::Center) y = (screenSize.y - h) * 0.5f;
+    }
+    Rect r{x, y, w, h};
+    Quad(r, {0.93f, 0.93f, 0.95f, 1.0f});
+    DrawLabel("Advert: " + b.unitId, r, h * 0.35f, {0.2f, 0.2f, 0.25f, 1.0f}, false);
+  }
+}
+
+void GlUiRenderer::DrawOverlay(const AdOverlay::View& view, Vector2 screenSize) {
+  float unit = std::min(screenSize.x, screenSize.y);
+  Quad({0, 0, screenSize.x, screenSize.y}, {0.04f, 0.05f, 0.08f, 0.96f});
+  DrawLabel(view.title, {0, screenSize.y * 0.55f, screenSize.x, unit * 0.1f}, unit * 0.05f, Color::white(), true);
+  std::string middle = view.secondsLeft > 0 ? std::to_string(view.secondsLeft)
+                       : view.ad.rewarded   ? "Reward earned"
+                                            : "Thanks for watching";
+  DrawLabel(middle, {0, screenSize.y * 0.35f, screenSize.x, unit * 0.15f}, unit * (view.secondsLeft > 0 ? 0.12f : 0.06f),
+            {0.85f, 0.87f, 0.9f, 1.0f}, false);
+  bool closable = view.secondsLeft == 0;
+  Quad(view.button, closable ? Color{0.95f, 0.95f, 0.95f, 1.0f} : Color{0.3f, 0.32f, 0.36f, 1.0f});
+  DrawLabel(view.buttonLabel, view.button, view.button.height * 0.45f,
+            closable ? Color{0.05f, 0.05f, 0.08f, 1.0f} : Color{0.85f, 0.85f, 0.88f, 1.0f}, closable);
+}
+
+}  // namespace busway

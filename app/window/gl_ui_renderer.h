@@ -1,0 +1,46 @@
+#pragma once
+// Draws the interface over the scene: every canvas back to front (images as
+// flat or textured quads, texts through the text cache), then the banners and
+// the full-screen advert overlay, in screen pixels with the origin at the
+// bottom left, as the UI lays itself out.
+
+#include <vector>
+
+#include "app/window/ad_overlay.h"
+#include "app/window/gl_text_cache.h"
+#include "app/window/gl_texture_cache.h"
+#include "engine/render/color.h"
+#include "engine/ui/rect.h"
+
+namespace busway {
+
+class Image;
+class Text;
+struct BannerSnapshot;
+
+// Texture coordinates of a quad; v0 is the top row, as textures are stored.
+struct QuadUv {
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+
+class GlUiRenderer {
+ public:
+  void Draw(Vector2 screenSize, const AdOverlay* overlay);
+  // Call once a frame, after drawing.
+  void EndFrame();
+
+ private:
+  void DrawImage(const Image& image);
+  void DrawText(const Text& text);
+  void DrawBanners(Vector2 screenSize);
+  void DrawOverlay(const AdOverlay::View& view, Vector2 screenSize);
+  void DrawLabel(const std::string& text, Rect area, float pixelSize, Color color, bool bold);
+  static void Quad(Rect r, Color c, GLuint texture = 0, QuadUv uv = {});
+  static void RadialFill(Rect r, Color c, GLuint texture, QuadUv uv, float amount);
+
+  GlTextureCache textures_;
+  GlTextCache texts_;
+  std::vector<BannerSnapshot> banners_;  // reused: the network hands out a copy
+};
+
+}  // namespace busway

@@ -1,0 +1,132 @@
+#include "app/window/window_app.h"
+
+#include <SDL2/SDL.h>
+
+#include <iostream>
+#include <memory>
+
+#include "app/runtime/game_runtime.h"
+#include "app/window/ad_overlay.h"
+#include "app/window/audio_device.h"
+#include "app/window/gl_scene_renderer.h"
+#include "app/window/gl_ui_renderer.h"
+#include "app/window/screenshot.h"
+#include "app/window/sdl_window.h"
+#include "app/window/window_input.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/application.h"
+#include "sdk/ads/ad_network.h"
+
+namespace busway {
+namespace {
+
+class WindowLoop {
+ public:
+  WindowLoop(SdlWindow& window, GameRuntime& runtime, const WindowOptions& options, std::optional<int> frames)
+      : window_(window), runtime_(runtime), options_(options), frames_(frames),
+        overlay_(InstallOverlay()), input_(window, overlay_), audio_(AudioSystem::Get().mixer()) {}
+
+  int Run();
+
+ private:
+  AdOverlay* InstallOverlay();
+  void Draw();
+  void Pace(Uint64 frameStart);
+  bool LastFrame() const { return frames_ && frameCount_ >= *frames_; }
+
+  SdlWindow& window_;
+  GameRuntime& runtime_;
+  const WindowOptions& options_;
+  std::optional<int> frames_;
+  AdOverlay* overlay_;  // owned by the ad network
+  WindowInput input_;
+  AudioDevice audio_;
+  GlSceneRenderer scene_;
+  GlUiRenderer ui_;
+  int frameCount_ = 0;
+  bool screenshotFailed_ = false;
+};
+
+AdOverlay* WindowLoop::InstallOverlay() {
+  auto overlay = std::make_unique<AdOverlay>(AdNetwork::Get().screen());
+  AdOverlay* raw = overlay.get();
+  AdNetwork::Get().SetPresenter(std::move(overlay));
+  return raw;
+}
+
+int WindowLoop::Run() {
+  WindowSize size = window_.drawableSize();
+  Screen::SetSize(size.width, size.height);
+  while (runtime_.running()) {
+    Uint64 frameStart = SDL_GetPerformanceCounter();
+    if (!input_.Poll()) break;
+    runtime_.Frame();
+    if (!runtime_.running()) break;  // the game quit itself: nothing more to show
+    ++frameCount_;
+    Draw();
+    if (LastFrame() && !options_.screenshot.empty()) {
+      WindowSize s = window_.drawableSize();
+      screenshotFailed_ = !SaveScreenshot(options_.screenshot, s.width, s.height);
+    }
+    window_.Swap();
+    if (LastFrame()) break;
+    Pace(frameStart);
+  }
+  // Quit hooks and the final save, as when the player quits from the game.
+  runtime_.Quit();
+  return screenshotFailed_ ? 1 : 0;
+}
+
+void WindowLoop::Draw() {
+  WindowSize s = window_.drawableSize();
+  scene_.Draw(GlSceneRenderer::ViewCamera(), s.width, s.height);
+  ui_.Draw({static_cast<float>(s.width), static_cast<float>(s.height)}, overlay_);
+  ui_.EndFrame();
+}
+
+// Without a swap that waits for the display (a virtual one, or vsync turned
+// off), the loop would spin as fast as it can; hold it to the refresh rate.
+// While minimised nothing is seen, so a slow pace spares the processor.
+void WindowLoop::Pace(Uint64 frameStart) {
+  double rate = input_.minimised() ? 10.0 : window_.refreshRate();
+  double target = 1.0 / rate;
+  double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                 static_cast<double>(SDL_GetPerformanceFrequency());
+  double slack = target - spent;
+  if (slack > 0.001) SDL_Delay(static_cast<Uint32>(slack * 1000.0));
+}
+
+}  // namespace
+
+int RunWindow(const LaunchOptions& options, const WindowOptions& window) {
+  std::string error;
+  auto sdl = SdlWindow::Open("Busway", window.size, error);
+  if (!sdl) {
+    std::cerr << "busway: cannot open a window: " << error << "\n";
+    return kNoWindow;
+  }
+  LaunchOptions launch = options;
+  launch.headless = false;
+  GameRuntime runtime(launch);
+  if (!runtime.Boot()) return 2;
+  int status = WindowLoop(*sdl, runtime, window, options.frames).Run();
+  AdNetwork::Get().SetPresenter(nullptr);  // the overlay goes with the window
+  sdl.reset();  // the GL context before SDL itself
+  SDL_Quit();
+  return status;
+}
+
+int RunWindowed(const LaunchOptions& options, const WindowOptions& window, bool hasDisplay) {
+  int status = kNoWindow;
+  if (hasDisplay) {
+    status = RunWindow(options, window);
+  } else {
+    std::cerr << "busway: no display found\n";
+  }
+  if (status != kNoWindow) return status;
+  if (!window.screenshot.empty()) return 2;
+  std::cerr << "busway: running the headless demo instead\n";
+  return kNoWindow;
+}
+
+}  // namespace busway

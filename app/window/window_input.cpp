@@ -1,0 +1,97 @@
+#include "app/window/window_input.h"
+
+#include "app/window/ad_overlay.h"
+#include "app/window/key_map.h"
+#include "app/window/sdl_window.h"
+#include "engine/core/application.h"
+#include "engine/core/input.h"
+#include "sdk/ads/ad_network.h"
+
+namespace busway {
+
+bool WindowInput::Poll() {
+  SDL_Event e;
+  bool open = true;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: open = false; break;
+      case SDL_WINDOWEVENT: OnWindowEvent(e.window); break;
+      case SDL_MOUSEMOTION: OnPointer(e.motion.x, e.motion.y, nullptr); break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        if (e.button.button != SDL_BUTTON_LEFT) break;
+        bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        OnPointer(e.button.x, e.button.y, &down);
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: OnKey(e.key); break;
+      default: break;
+    }
+  }
+  return open;
+}
+
+void WindowInput::OnWindowEvent(const SDL_WindowEvent& e) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      WindowSize s = window_.drawableSize();
+      Screen::SetSize(s.width, s.height);
+      break;
+    }
+    case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      minimised_ = true;
+      AdNetwork::Get().SetAppVisibility(AppVisibility::Background);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      if (minimised_) AdNetwork::Get().SetAppVisibility(AppVisibility::Foreground);
+      minimised_ = false;
+      break;
+    default: break;
+  }
+  UpdatePause();
+}
+
+void WindowInput::UpdatePause() {
+  bool paused = !focused_ || minimised_;
+  if (paused == paused_) return;
+  paused_ = paused;
+  Application::NotifyPause(paused);
+}
+
+// `down` null: a move only.
+void WindowInput::OnPointer(int x, int y, bool* down) {
+  float scale = window_.pixelsPerUnit();
+  WindowSize size = window_.drawableSize();
+  Vector2 screen{static_cast<float>(size.width), static_cast<float>(size.height)};
+  // SDL counts from the top; the game's screen counts from the bottom.
+  Vector2 at{static_cast<float>(x) * scale, screen.y - static_cast<float>(y) * scale};
+  if (down && overlay_ && overlay_->HandlePointer(at, *down, screen)) {
+    if (gameButtonDown_) {
+      // Let go of a press the game still holds, off screen so it clicks nothing.
+      Input::state().FeedPointerPosition({-1.0f, -1.0f});
+      Input::state().FeedPointerButton(false);
+      gameButtonDown_ = false;
+    }
+    return;
+  }
+  Input::state().FeedPointerPosition(at);
+  if (down) {
+    Input::state().FeedPointerButton(*down);
+    gameButtonDown_ = *down;
+  }
+}
+
+void WindowInput::OnKey(const SDL_KeyboardEvent& e) {
+  if (e.repeat) return;  // the game reads held keys itself
+  KeyCode key = KeyFromSdl(e.keysym.sym);
+  if (key == KeyCode::None) return;
+  bool down = e.type == SDL_KEYDOWN;
+  if (overlay_ && overlay_->HandleKey(key, down)) return;
+  Input::state().FeedKey(key, down);
+}
+
+}  // namespace busway

@@ -1,0 +1,38 @@
+#pragma once
+// Turns the window's events into what the game reads: the pointer (button 0,
+// position in pixels from the bottom left), keys, the screen size, pause and
+// resume, and the request to quit. While an advert is up, the overlay takes
+// presses and keys first.
+//
+// Losing the focus pauses the game, as a phone app is paused when it leaves
+// the screen; minimising also tells the ad network the app went to the
+// background, which is what app-open adverts wait for.
+
+#include <SDL2/SDL.h>
+
+namespace busway {
+
+class AdOverlay;
+class SdlWindow;
+
+class WindowInput {
+ public:
+  WindowInput(const SdlWindow& window, AdOverlay* overlay) : window_(window), overlay_(overlay) {}
+
+  // Handles every pending event. False once the player closed the window.
+  bool Poll();
+  bool minimised() const { return minimised_; }
+
+ private:
+  void OnWindowEvent(const SDL_WindowEvent& e);
+  void OnPointer(int x, int y, bool* down);
+  void OnKey(const SDL_KeyboardEvent& e);
+  void UpdatePause();
+
+  const SdlWindow& window_;
+  AdOverlay* overlay_;
+  bool focused_ = true, minimised_ = false, paused_ = false;
+  bool gameButtonDown_ = false;
+};
+
+}  // namespace busway

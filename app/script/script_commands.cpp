@@ -43,6 +43,7 @@ void RegisterAllCommands() {
   std::call_once(once, [] {
     RegisterCoreCommands();
     RegisterUiCommands();
+    RegisterAdCommands();
   });
 }
 

@@ -48,6 +48,7 @@ class ScriptCommands {
 
 void RegisterCoreCommands();
 void RegisterUiCommands();
+void RegisterAdCommands();
 // Every command set; called once by the runner.
 void RegisterAllCommands();
 

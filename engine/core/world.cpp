@@ -253,9 +253,14 @@ void World::ChangeSceneIfRequested() {
   // configuration fields; then wake the scene up, parents first.
   entry.builder(*active_);
   active_->loaded_ = true;
-  for (size_t i = 0; i < active_->roots_.size(); ++i) {
-    GameObject* root = active_->roots_[i].get();
-    if (root->activeSelf_) Activate(root);
+  // careful: a root may move itself out of the scene while it wakes (to
+  // survive scene changes); walk a snapshot, not the list.
+  std::vector<Ref<GameObject>> roots;
+  roots.reserve(active_->roots_.size());
+  for (auto& r : active_->roots_) roots.emplace_back(r.get());
+  for (auto& ref : roots) {
+    GameObject* root = ref.get();
+    if (root && root->activeSelf_) Activate(root);
   }
   ForEachSystem([&](EngineSystem& s) { s.SceneLoaded(*active_); });
   Log::Info("Scene loaded: " + active_->name() + " (" + std::to_string(active_->buildIndex()) + ")");

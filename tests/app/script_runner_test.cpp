@@ -31,6 +31,7 @@ class ScriptRunnerTest : public ::testing::Test {
 TEST_F(ScriptRunnerTest, EveryCoreCommandPasses) {
   ScriptRun r = Script(R"(# set-pref before the first frame counts before the first scene is built
 set-pref "Unlocked Level" 3
+set-pref "Privacy" 1
 expect-pref "Unlocked Level" 3
 expect-pref "Never Stored" absent
 frames 2

@@ -58,6 +58,28 @@ TEST_F(ScenesTest, AsyncLoadCompletesInALaterFrame) {
   EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 1);
 }
 
+struct Woken : Component {
+  bool awake = false;
+  void Awake() override { awake = true; }
+};
+
+struct SurvivesInAwake : Component {
+  void Awake() override { DontDestroyOnLoad(gameObject()); }
+};
+
+TEST_F(ScenesTest, ARootLeavingTheSceneWhileWakingDoesNotSkipTheNext) {
+  SceneManager::Register(2, "Two", [](Scene&) {
+    GameObject::Create("Services")->AddComponent<SurvivesInAwake>();
+    GameObject::Create("Next")->AddComponent<Woken>();
+  });
+  SceneManager::LoadScene(2);
+  Frames(1);
+  auto* next = GameObject::Find("Next");
+  ASSERT_NE(next, nullptr);
+  EXPECT_TRUE(next->GetComponent<Woken>()->awake) << "the root after the one that left was skipped";
+  EXPECT_EQ(GameObject::Find("Services")->scene(), &World::Get().persistentScene());
+}
+
 TEST_F(ScenesTest, SurvivorsOutliveSceneChanges) {
   SceneManager::LoadScene(0);
   Frames(1);

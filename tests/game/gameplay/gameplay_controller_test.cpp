@@ -222,3 +222,4 @@ TEST_F(GameplayTest, TheCameraButtonSwapsFollowAndFrontCameras) {
 
 }  // namespace
 }  // namespace busway
+

@@ -168,10 +168,10 @@ TEST_F(GameplayTest, TheIntroPlaysOnceWhenEnteredAndNotOnARetry) {
 
 TEST_F(GameplayTest, ALevelWithoutAnIntroLooksNothingUp) {
   PlayerPrefs::SetInt(PrefKeys::CutScene, 1);
-  GC::ModeID = kModePro;
+  GC::SelectedLevel = 1;  // Classic level 2 opens without an intro
   Play();
   for (LevelController* level : FindObjectsOfType<LevelController>()) {
-    if (level->_levelModel->cutScene) GTEST_SKIP() << "Pro level 1 has an intro now";
+    ASSERT_FALSE(level->_levelModel->cutScene);
     EXPECT_FALSE(level->vehicleCamera);
     EXPECT_FALSE(level->drivingControls);
   }

@@ -1,7 +1,8 @@
 // 10,000 tweens of one float and of three floats, eased OutQuad, advanced one
-// 60 Hz frame per iteration: our tween step (a whole engine frame, so its
-// fixed cost is counted too) against libtweeny stepping the same tweens and
-// writing the same values.
+// 60 Hz frame per iteration: our tween step against libtweeny stepping the
+// same tweens and writing the same values. Both sides time the stepping alone:
+// ours calls the tween step directly rather than a whole engine frame, whose
+// fixed cost tweeny has no share of (EmptyFrame shows what that leaves out).
 
 #include <benchmark/benchmark.h>
 #include <tweeny/tweeny.h>
@@ -26,9 +27,10 @@ void OursFloat(benchmark::State& state) {
     Tweens::To<float>([&v] { return v; }, [&v](float n) { v = n; }, 1.0f, kSeconds)
         .SetLoops(-1, LoopType::Yoyo);
   }
-  World::Get().Frame();
+  World::Get().Frame();  // takes the start values; the clock now steps 1/60 s
+  TweenSystem& tweens = World::Get().System<TweenSystem>();
   for (auto _ : state) {
-    World::Get().Frame(1.0 / 60.0);
+    tweens.Tweens();
     benchmark::DoNotOptimize(values.data());
   }
   state.SetItemsProcessed(state.iterations() * kTweens);
@@ -42,12 +44,20 @@ void OursThreeFloats(benchmark::State& state) {
     Tweens::To<Vector3>([&v] { return v; }, [&v](const Vector3& n) { v = n; }, Vector3{1, 2, 3}, kSeconds)
         .SetLoops(-1, LoopType::Yoyo);
   }
-  World::Get().Frame();
+  World::Get().Frame();  // takes the start values; the clock now steps 1/60 s
+  TweenSystem& tweens = World::Get().System<TweenSystem>();
   for (auto _ : state) {
-    World::Get().Frame(1.0 / 60.0);
+    tweens.Tweens();
     benchmark::DoNotOptimize(values.data());
   }
   state.SetItemsProcessed(state.iterations() * kTweens);
+  World::Reset();
+}
+
+void EmptyFrame(benchmark::State& state) {
+  World::Reset();
+  World::Get().Frame();
+  for (auto _ : state) World::Get().Frame(1.0 / 60.0);
   World::Reset();
 }
 
@@ -94,6 +104,7 @@ BENCHMARK(OursFloat)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TweenyFloat)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OursThreeFloats)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TweenyThreeFloats)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EmptyFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace busway

@@ -73,44 +73,36 @@ float InOutBounce(float t) {
   return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) / 2.0f : (1.0f + OutBounce(2.0f * t - 1.0f)) / 2.0f;
 }
 
+// Pow's loop unrolls once n is a constant, so each power gets a curve of its own.
+template <int N> float InPowN(float t) { return InPow(t, N); }
+template <int N> float OutPowN(float t) { return OutPow(t, N); }
+template <int N> float InOutPowN(float t) { return InOutPow(t, N); }
+
+float Linear(float t) { return t; }
+float InSine(float t) { return 1.0f - std::cos(t * kPi / 2.0f); }
+float OutSine(float t) { return std::sin(t * kPi / 2.0f); }
+float InOutSine(float t) { return -(std::cos(kPi * t) - 1.0f) / 2.0f; }
+
 }  // namespace
+
+// In the order of the Ease enumerators.
+const EaseCurve kEaseCurves[kEaseCount] = {
+    Linear,
+    InSine,       OutSine,       InOutSine,
+    InPowN<2>,    OutPowN<2>,    InOutPowN<2>,
+    InPowN<3>,    OutPowN<3>,    InOutPowN<3>,
+    InPowN<4>,    OutPowN<4>,    InOutPowN<4>,
+    InPowN<5>,    OutPowN<5>,    InOutPowN<5>,
+    InExpo,       OutExpo,       InOutExpo,
+    InCirc,       OutCirc,       InOutCirc,
+    InBack,       OutBack,       InOutBack,
+    InElastic,    OutElastic,    InOutElastic,
+    InBounce,     OutBounce,     InOutBounce,
+};
 
 float EvaluateEase(Ease ease, float t) {
   t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
-  switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return 1.0f - std::cos(t * kPi / 2.0f);
-    case Ease::OutSine: return std::sin(t * kPi / 2.0f);
-    case Ease::InOutSine: return -(std::cos(kPi * t) - 1.0f) / 2.0f;
-    case Ease::InQuad: return InPow(t, 2);
-    case Ease::OutQuad: return OutPow(t, 2);
-    case Ease::InOutQuad: return InOutPow(t, 2);
-    case Ease::InCubic: return InPow(t, 3);
-    case Ease::OutCubic: return OutPow(t, 3);
-    case Ease::InOutCubic: return InOutPow(t, 3);
-    case Ease::InQuart: return InPow(t, 4);
-    case Ease::OutQuart: return OutPow(t, 4);
-    case Ease::InOutQuart: return InOutPow(t, 4);
-    case Ease::InQuint: return InPow(t, 5);
-    case Ease::OutQuint: return OutPow(t, 5);
-    case Ease::InOutQuint: return InOutPow(t, 5);
-    case Ease::InExpo: return InExpo(t);
-    case Ease::OutExpo: return OutExpo(t);
-    case Ease::InOutExpo: return InOutExpo(t);
-    case Ease::InCirc: return InCirc(t);
-    case Ease::OutCirc: return OutCirc(t);
-    case Ease::InOutCirc: return InOutCirc(t);
-    case Ease::InBack: return InBack(t);
-    case Ease::OutBack: return OutBack(t);
-    case Ease::InOutBack: return InOutBack(t);
-    case Ease::InElastic: return InElastic(t);
-    case Ease::OutElastic: return OutElastic(t);
-    case Ease::InOutElastic: return InOutElastic(t);
-    case Ease::InBounce: return InBounce(t);
-    case Ease::OutBounce: return OutBounce(t);
-    case Ease::InOutBounce: return InOutBounce(t);
-  }
-  return t;
+  return CurveOf(ease)(t);
 }
 
 }  // namespace busway

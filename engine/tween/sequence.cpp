@@ -9,7 +9,7 @@
 namespace busway {
 
 TweenRecord* Sequence::Open(const char* what) const {
-  TweenRecord* r = Record();
+  TweenRecord* r = Change();
   if (!r) return nullptr;
   if (r->started) {
     Log::Warning(std::string("Sequence: ") + what + " after the sequence started is ignored");

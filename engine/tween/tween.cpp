@@ -13,8 +13,14 @@ TweenRecord* Tween::Record() const {
   return system ? system->Find(slot_, generation_) : nullptr;
 }
 
-TweenRecord* Tween::Editable(const char* what) const {
+TweenRecord* Tween::Change() const {
   TweenRecord* r = Record();
+  if (r) r->quick = false;  // the next step checks the tween afresh
+  return r;
+}
+
+TweenRecord* Tween::Editable(const char* what) const {
+  TweenRecord* r = Change();
   if (r && r->nested) {
     Log::Warning(std::string("Tween: ") + what + " of a tween inside a sequence is ignored; set it on the sequence");
     return nullptr;
@@ -23,7 +29,7 @@ TweenRecord* Tween::Editable(const char* what) const {
 }
 
 Tween& Tween::SetEase(Ease ease) {
-  if (TweenRecord* r = Record()) r->ease = ease;
+  if (TweenRecord* r = Change()) r->ease = ease;
   return *this;
 }
 
@@ -64,7 +70,7 @@ Tween& Tween::SetUpdate(bool ignoreTimeScale) {
 }
 
 Tween& Tween::SetRelative(bool relative) {
-  TweenRecord* r = Record();
+  TweenRecord* r = Change();
   if (r && r->started) {
     Log::Warning("Tween: SetRelative on a tween that has started is ignored");
   } else if (r) {
@@ -79,30 +85,27 @@ Tween& Tween::SetAutoKill(bool autoKill) {
 }
 
 Tween& Tween::SetTarget(Object* target) {
-  if (TweenRecord* r = Record()) {
-    r->hasTarget = target != nullptr;
-    r->more->target.reset(target);
-  }
+  if (TweenRecord* r = Change()) r->SetTarget(target);
   return *this;
 }
 
 Tween& Tween::OnStart(std::function<void()> callback) {
-  if (TweenRecord* r = Record()) r->more->onStart = std::move(callback);
+  if (TweenRecord* r = Change()) r->more->onStart = std::move(callback);
   return *this;
 }
 Tween& Tween::OnUpdate(std::function<void()> callback) {
-  if (TweenRecord* r = Record()) {
+  if (TweenRecord* r = Change()) {
     r->hasOnUpdate = static_cast<bool>(callback);
     r->more->onUpdate = std::move(callback);
   }
   return *this;
 }
 Tween& Tween::OnComplete(std::function<void()> callback) {
-  if (TweenRecord* r = Record()) r->more->onComplete = std::move(callback);
+  if (TweenRecord* r = Change()) r->more->onComplete = std::move(callback);
   return *this;
 }
 Tween& Tween::OnKill(std::function<void()> callback) {
-  if (TweenRecord* r = Record()) r->more->onKill = std::move(callback);
+  if (TweenRecord* r = Change()) r->more->onKill = std::move(callback);
   return *this;
 }
 

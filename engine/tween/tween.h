@@ -71,6 +71,8 @@ class Tween {
   friend class TweenSystem;
   Tween(uint32_t slot, uint32_t generation) : slot_(slot), generation_(generation) {}
   TweenRecord* Record() const;
+  // The record, for a change: the tween step then checks it in full once more.
+  TweenRecord* Change() const;
   // The record if the tween can still be changed (not yet inside a sequence).
   TweenRecord* Editable(const char* what) const;
 

@@ -41,14 +41,27 @@ inline LoopPoint Split(const TweenRecord& r, double position) {
   if (r.loopType == LoopType::Yoyo && (p.loop & 1)) p.fraction = 1.0f - p.fraction;
   return p;
 }
-// A Lerp-path value tween at a point: start + change * (eased + loops done).
-inline TweenValue EvaluateLerp(const TweenRecord& r, LoopPoint p) {
-  const float steps = EvaluateEase(r.ease, p.fraction) +
-                      (r.loopType == LoopType::Incremental ? static_cast<float>(p.loop) : 0.0f);
-  TweenValue out;
-  // All four lanes, used or not (unused ones are 0): one vector operation.
-  for (int i = 0; i < 4; ++i) out.v[i] = r.start.v[i] + r.change.v[i] * steps;
-  return out;
+// Split for the quick step, whose tween has a duration and is short of its
+// end: the same point with no branch but the Yoyo mirror, which compiles to a
+// select.
+inline LoopPoint SplitMidway(const TweenRecord& r, double position) {
+  const double loops = position * r.perSecond;
+  LoopPoint p;
+  p.loop = static_cast<int64_t>(loops + kTweenEpsilon * r.perSecond);
+  double f = loops - static_cast<double>(p.loop);
+  f = f < 0.0 ? 0.0 : (f > 1.0 ? 1.0 : f);  // std::fmin and fmax are calls into libm here
+  const bool mirrored = r.loopType == LoopType::Yoyo && (p.loop & 1);
+  p.fraction = static_cast<float>(f);
+  p.fraction = mirrored ? 1.0f - p.fraction : p.fraction;  // as Split mirrors, to the bit
+  return p;
+}
+// How far along a Lerp-path value tween is at a point, in changes from its
+// start: the eased fraction plus the loops done when incremental. The point's
+// fraction must be in 0..1, as Split and SplitMidway leave it.
+inline float LerpSteps(const TweenRecord& r, LoopPoint p) {
+  const float eased = CurveOf(r.ease)(p.fraction);
+  // A select, not an add of 0 to every other tween.
+  return r.loopType == LoopType::Incremental ? eased + static_cast<float>(p.loop) : eased;
 }
 // Fills `change` (and a relative `end`) once `start` is known.
 void ResolveChange(TweenRecord& record);

@@ -3,7 +3,10 @@
 // code holds Tween handles, never records.
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -42,6 +45,46 @@ struct SequenceChild {
   double length;  // all the child's loops
 };
 
+// A setter held inside the record: one plain call, no std::function on the
+// way. Small, trivially copyable callables (every shortcut's) live in `bytes`;
+// bigger ones are kept by the record's details and reached through a pointer.
+class TweenSetter {
+ public:
+  static constexpr size_t kInline = 16;
+  template <class F>
+  static constexpr bool kFits = sizeof(F) <= kInline && alignof(F) <= alignof(void*) &&
+                                std::is_trivially_copyable_v<F> && std::is_trivially_destructible_v<F>;
+
+  template <class F>
+    requires kFits<F>
+  void Bind(F f) {
+    ::new (static_cast<void*>(bytes_)) F(f);
+    write_ = [](const void* bytes, float a, float b, float c, float d) {
+      (*std::launder(static_cast<const F*>(bytes)))(TweenValue{{a, b, c, d}});
+    };
+  }
+  // `held` must stay put as long as this setter is used.
+  void Bind(const std::function<void(const TweenValue&)>& held) {
+    const void* at = &held;
+    std::memcpy(bytes_, &at, sizeof at);
+    write_ = [](const void* bytes, float a, float b, float c, float d) {
+      const void* fn;
+      std::memcpy(&fn, bytes, sizeof fn);
+      (*static_cast<const std::function<void(const TweenValue&)>*>(fn))(TweenValue{{a, b, c, d}});
+    };
+  }
+
+  explicit operator bool() const { return write_ != nullptr; }
+  void operator()(const TweenValue& v) const { write_(bytes_, v.v[0], v.v[1], v.v[2], v.v[3]); }
+  void operator()(float a, float b, float c, float d) const { write_(bytes_, a, b, c, d); }
+
+ private:
+  // Four floats, not a TweenValue: they travel in four registers, where a
+  // struct goes through the stack and stalls on the store.
+  void (*write_)(const void*, float, float, float, float) = nullptr;
+  alignas(void*) unsigned char bytes_[kInline] = {};
+};
+
 // What the tween step does not read every frame: read when a tween starts,
 // ends or is changed.
 struct TweenDetails {
@@ -49,24 +92,33 @@ struct TweenDetails {
   float delay = 0.0f;
   uint32_t generation = 0;
   uint32_t slot = 0;
+  int64_t bornFrame = 0;
   TweenValue end;
   Ref<Object> target;
   std::function<TweenValue()> getter;
+  std::function<void(const TweenValue&)> heldSetter;  // one too big for the record
   std::function<void()> onStart, onUpdate, onComplete, onKill;
   ShakeSettings shake;
   std::vector<SequenceChild> children;
   double lastInsert = 0.0;
 };
 
+// Read through `targetAlive` by tweens without a target, so the quick step
+// checks every tween's target with the same single load.
+inline constexpr bool kNoTargetToLose = true;
+
 // The fields the tween step reads every frame, two cache lines a tween, packed
 // one after another; the rest sits in `more`.
 struct alignas(64) TweenRecord {
   double elapsed = 0.0;    // position over all loops, delay excluded
   double perSecond = 0.0;  // 1 / duration, 0 for none: spares the step a division
-  int64_t bornFrame = 0;
+  // Where the quick step must hand over to the full one: the end less the
+  // epsilon, infinite for endless loops. Valid while `quick` is set.
+  double quickUntil = 0.0;
+  TweenDetails* more = nullptr;
+  const bool* targetAlive = &kNoTargetToLose;  // the target's liveness token
   float duration = 0.0f;  // one loop; change it through SetDuration
   int loops = 1;          // -1: forever
-  TweenDetails* more = nullptr;
   bool alive = false;
   bool nested = false;     // owned by a sequence, which drives it
   bool playing = true;
@@ -80,17 +132,35 @@ struct alignas(64) TweenRecord {
   bool hasTarget = false;
   bool hasOnUpdate = false;
   bool entered = false;  // sequences: some child has been reached
+  // Set by the tween step once a plain value tween runs mid-way, so later
+  // steps skip every other check; anything else that changes the tween clears it.
+  bool quick = false;
   TweenKind kind = TweenKind::Value;
   TweenPath path = TweenPath::Lerp;
   Ease ease = kDefaultEase;
   LoopType loopType = LoopType::Restart;
   uint8_t count = 1;  // floats in use
   TweenValue start, change;
-  std::function<void(const TweenValue&)> setter;
+  TweenSetter setter;
 
   void SetDuration(float seconds) {
     duration = seconds;
     perSecond = seconds > 0.0f ? 1.0 / seconds : 0.0;
+    quick = false;
+  }
+  void SetTarget(Object* target) {
+    hasTarget = target != nullptr;
+    more->target.reset(target);
+    targetAlive = target ? more->target.token().get() : &kNoTargetToLose;
+  }
+  template <class F>
+  void BindSetter(F f) {
+    if constexpr (TweenSetter::kFits<F>) {
+      setter.Bind(f);
+    } else {
+      more->heldSetter = std::move(f);
+      setter.Bind(more->heldSetter);
+    }
   }
 };
 static_assert(sizeof(TweenRecord) == 128, "the tween step reads two cache lines a tween");

@@ -28,7 +28,19 @@ void Fire(std::function<void()>& slot) {
   if (!slot) slot = std::move(callback);
 }
 
-bool TargetLost(const TweenRecord& r) { return r.hasTarget && !r.more->target; }
+bool TargetLost(const TweenRecord& r) { return !*r.targetAlive; }
+
+// Most tweens, most frames: a plain value tween mid-way that reaches no end in
+// this step. Anything else (its target gone included) takes the full step.
+bool StepQuickly(TweenRecord& r, double dt) {
+  const double position = r.elapsed + dt;
+  if (position >= r.quickUntil || !*r.targetAlive) return false;
+  r.elapsed = position;
+  const float steps = LerpSteps(r, SplitMidway(r, position));
+  r.setter(r.start.v[0] + r.change.v[0] * steps, r.start.v[1] + r.change.v[1] * steps,
+           r.start.v[2] + r.change.v[2] * steps, r.start.v[3] + r.change.v[3] * steps);
+  return true;
+}
 
 }  // namespace
 
@@ -60,12 +72,9 @@ Tween TweenSystem::Create(TweenKind kind, float duration, Object* target) {
   r.alive = true;
   r.kind = kind;
   r.SetDuration(duration);
-  r.bornFrame = Time::frameCount();
+  r.more->bornFrame = Time::frameCount();
   if (kind == TweenKind::Sequence || kind == TweenKind::Call) r.ease = Ease::Linear;
-  if (target) {
-    r.hasTarget = true;
-    r.more->target.reset(target);
-  }
+  if (target) r.SetTarget(target);
   active_.push_back(slot);
   return Tween(slot, r.more->generation);
 }
@@ -83,6 +92,8 @@ TweenRecord* TweenSystem::Find(Tween tween) { return Find(tween.slot_, tween.gen
 void TweenSystem::MarkDead(TweenRecord& r) {
   if (!r.alive) return;
   r.alive = false;
+  r.quick = false;
+  ++departures_;
   for (const SequenceChild& c : r.more->children) MarkDead(At(c.slot));
   dead_.push_back(r.more->slot);
 }
@@ -127,36 +138,39 @@ void TweenSystem::Tweens() {
   const TimeState& time = World::Get().time();
   const double scaled = time.deltaTime, unscaled = time.unscaledDeltaTime;
   const int64_t frame = time.frameCount;
+  const double steps[2] = {scaled, unscaled};  // indexed by `unscaled`
   // Tweens made by callbacks during the walk land past `n` and wait a frame.
   const size_t n = active_.size();
   for (size_t i = 0; i < n; ++i) {
     TweenRecord& r = At(active_[i]);
-    if (!r.alive || r.nested || !r.playing || r.bornFrame >= frame) continue;
-    if (TargetLost(r)) {
-      MarkDead(r);
-      continue;
-    }
-    const double dt = r.unscaled ? unscaled : scaled;
-    if (!StepQuickly(r, dt)) Advance(r, dt);
+    if (!r.quick || !StepQuickly(r, steps[r.unscaled])) StepFully(r, steps[r.unscaled], frame);
   }
-  std::erase_if(active_, [this](uint32_t slot) {
-    const TweenRecord& r = At(slot);
-    return !r.alive || r.nested;
-  });
+  // Most frames nothing leaves, and the walk over every record is spared.
+  if (departures_ > 0) {
+    std::erase_if(active_, [this](uint32_t slot) {
+      const TweenRecord& r = At(slot);
+      return !r.alive || r.nested;
+    });
+    departures_ = 0;
+  }
   ReleaseDead();
 }
 
-// Most tweens, most frames: a plain value tween mid-way with no OnUpdate and
-// no end to reach in this step. Anything else takes the full path.
-bool TweenSystem::StepQuickly(TweenRecord& r, double dt) {
-  if (!r.started || !r.delayDone || r.hasOnUpdate || r.kind != TweenKind::Value || r.path != TweenPath::Lerp) {
-    return false;
+void TweenSystem::StepFully(TweenRecord& r, double dt, int64_t frame) {
+  r.quick = false;
+  if (!r.alive || r.nested || !r.playing || r.more->bornFrame >= frame) return;
+  if (TargetLost(r)) {
+    MarkDead(r);
+    return;
   }
-  const double position = r.elapsed + dt;
-  if (r.loops >= 0 && position >= static_cast<double>(r.duration) * r.loops - kTweenEpsilon) return false;
-  r.elapsed = position;
-  r.setter(EvaluateLerp(r, Split(r, position)));
-  return true;
+  Advance(r, dt);
+  // careful: set only here, inside the step, so a tween made or restarted in
+  // this frame never skips the born-frame check above.
+  if (r.alive && r.playing && !r.nested && r.started && r.delayDone && !r.completed && !r.hasOnUpdate &&
+      r.kind == TweenKind::Value && r.path == TweenPath::Lerp && r.perSecond > 0.0 && r.setter) {
+    r.quickUntil = TotalDuration(r) - kTweenEpsilon;
+    r.quick = true;
+  }
 }
 
 void TweenSystem::Advance(TweenRecord& r, double dt) {
@@ -295,6 +309,8 @@ bool TweenSystem::Nest(TweenRecord& s, Tween childHandle, double at) {
   at += child->more->delay;
   const double length = TotalDuration(*child);
   child->nested = true;
+  child->quick = false;
+  ++departures_;
   child->autoKill = false;
   child->more->delay = 0.0f;
   child->delayDone = true;
@@ -311,6 +327,7 @@ bool TweenSystem::Nest(TweenRecord& s, Tween childHandle, double at) {
 // ---- control ------------------------------------------------------------------
 
 void TweenSystem::Complete(TweenRecord& r) {
+  r.quick = false;
   if (r.loops < 0) {
     Log::Warning("Tween: a tween that loops forever cannot be completed");
     return;
@@ -328,6 +345,7 @@ void TweenSystem::Complete(TweenRecord& r) {
 }
 
 void TweenSystem::Kill(TweenRecord& r, bool complete) {
+  r.quick = false;
   if (complete && r.loops >= 0 && !r.completed) {
     r.delayDone = true;
     Goto(r, TotalDuration(r), true);
@@ -338,6 +356,7 @@ void TweenSystem::Kill(TweenRecord& r, bool complete) {
 }
 
 void TweenSystem::Restart(TweenRecord& r) {
+  r.quick = false;
   r.more->delayElapsed = 0.0;
   r.delayDone = r.more->delay <= 0.0f;
   r.playing = true;

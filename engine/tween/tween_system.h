@@ -62,7 +62,7 @@ class TweenSystem : public EngineSystem {
   void Clear(uint32_t slot);
   uint32_t Allocate();
   void MarkDead(TweenRecord& record);
-  bool StepQuickly(TweenRecord& record, double dt);
+  void StepFully(TweenRecord& record, double dt, int64_t frame);
   void Advance(TweenRecord& record, double dt);
   void Goto(TweenRecord& record, double position, bool callbacks);
   bool Begin(TweenRecord& record, bool callbacks);
@@ -77,6 +77,7 @@ class TweenSystem : public EngineSystem {
   std::vector<uint32_t> free_;       // slots ready for reuse
   std::vector<uint32_t> dead_;       // killed, released after the tween step
   std::vector<uint32_t> active_;     // top-level tweens in creation order
+  uint32_t departures_ = 0;          // killed or nested since active_ was last pruned
   uint64_t rng_ = 0x9E3779B97F4A7C15ull;
 };
 

@@ -18,7 +18,7 @@ Tween Make(TweenPath path, int count, std::function<TweenValue()> getter,
   r.path = path;
   r.count = static_cast<uint8_t>(count);
   r.more->getter = std::move(getter);
-  r.setter = std::move(setter);
+  if (setter) r.BindSetter(std::move(setter));
   r.more->end = end;
   return tween;
 }
@@ -36,7 +36,7 @@ Tween MakeJolts(TweenKind kind, std::function<Vector3()> getter, std::function<v
   TweenRecord& r = *System().Find(tween);
   r.count = 3;
   r.more->getter = [get = std::move(getter)]() { return TweenTraits<Vector3>::To(get()); };
-  r.setter = [set = std::move(setter)](const TweenValue& v) { set(TweenTraits<Vector3>::From(v)); };
+  r.BindSetter([set = std::move(setter)](const TweenValue& v) { set(TweenTraits<Vector3>::From(v)); });
   r.more->shake = settings;
   r.more->shake.seed = System().NextSeed();
   return tween;

@@ -37,10 +37,13 @@ Tween Make(TweenPath path, int count, std::function<TweenValue()> getter,
 template <class T, class Getter, class Setter>
 Tween To(Getter getter, Setter setter, const T& end, float duration, Object* target = nullptr) {
   using Traits = TweenTraits<T>;
-  return Make(
-      Traits::kPath, Traits::kCount, [get = std::move(getter)]() { return Traits::To(get()); },
-      [set = std::move(setter)](const TweenValue& v) { set(Traits::From(v)); }, Traits::To(end), duration,
-      target);
+  Tween tween = Make(
+      Traits::kPath, Traits::kCount, [get = std::move(getter)]() { return Traits::To(get()); }, nullptr,
+      Traits::To(end), duration, target);
+  // Bound into the record itself, so the tween step reaches the setter in one call.
+  World::Get().System<TweenSystem>().Find(tween)->BindSetter(
+      [set = std::move(setter)](const TweenValue& v) { set(Traits::From(v)); });
+  return tween;
 }
 
 // Jolts of a Vector3 value around its start: `vibrato` a second, each up to

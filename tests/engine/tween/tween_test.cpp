@@ -275,6 +275,60 @@ TEST_F(TweenTest, CallbacksMayKillAndMakeTweensMidStep) {
   EXPECT_EQ(World::Get().System<TweenSystem>().ActiveCount(), 0u);
 }
 
+// A tween running mid-way skips its checks frame to frame; every change made
+// through its handle must still land in the very next frame.
+TEST_F(TweenTest, ChangesToARunningTweenTakeEffectInTheNextFrame) {
+  float paused = 0, watched = 0, extended = 0, retargeted = 0;
+  Tween p = Linear(&paused, 10.0f, 1.0f);
+  Tween w = Linear(&watched, 10.0f, 1.0f);
+  Tween e = Linear(&extended, 10.0f, 0.5f);
+  auto* o = GameObject::Create("Late target");
+  Tween r = Linear(&retargeted, 10.0f, 1.0f);
+  Frames(15);
+  p.Pause();
+  int updates = 0;
+  w.OnUpdate([&] { ++updates; });
+  e.SetLoops(2, LoopType::Yoyo);
+  r.SetTarget(o);
+  Destroy(o);
+  const float pausedAt = paused;
+  Frames(1);  // the target goes at the end of this frame
+  EXPECT_EQ(paused, pausedAt);
+  EXPECT_EQ(updates, 1);
+  const float retargetedAt = retargeted;
+  Frames(29);
+  EXPECT_EQ(retargeted, retargetedAt) << "a target given late still ends the tween quietly";
+  EXPECT_FALSE(r.IsActive());
+  EXPECT_TRUE(e.IsActive()) << "the added loop moved its end";
+  EXPECT_NEAR(extended, 5.0f, 1e-4f) << "halfway back in the yoyo";
+  p.Play();
+  Frames(45);
+  EXPECT_EQ(paused, 10.0f);
+  EXPECT_EQ(extended, 0.0f);
+  EXPECT_FALSE(e.IsActive());
+}
+
+TEST_F(TweenTest, SettersTooBigToKeepInlineStillWrite) {
+  struct Big {
+    float weights[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+  };
+  float value = 0.0f;
+  Big big;
+  std::string owned = "not trivially copyable";
+  Tweens::To<float>([&] { return value; }, [&value, big](float v) { value = v * big.weights[7]; }, 4.0f, 1.0f)
+      .SetEase(Ease::Linear);
+  float other = 0.0f;
+  Tweens::To<float>([&] { return other; }, [&other, owned](float v) { other = owned.empty() ? -1.0f : v; }, 2.0f,
+                    1.0f)
+      .SetEase(Ease::Linear);
+  Frames(30);
+  EXPECT_NEAR(value, 2.0f, 1e-4f);
+  EXPECT_NEAR(other, 1.0f, 1e-4f);
+  Frames(30);
+  EXPECT_EQ(value, 4.0f);
+  EXPECT_EQ(other, 2.0f);
+}
+
 TEST_F(TweenTest, KillAllRunsOnKillOfEveryTween) {
   float x = 0, y = 0;
   int killed = 0;

@@ -7,6 +7,8 @@
 
 #include "app/runtime/game_runtime.h"
 #include "app/script/script_runner.h"
+#include "app/tools/render_level.h"
+#include "app/tools/validate_levels.h"
 #ifdef BUSWAY_WINDOW
 #include "app/window/window_app.h"
 #endif
@@ -50,11 +52,37 @@ int main(int argc, char** argv) {
   busway::WindowOptions window;
   busway::AddWindowFlags(cli, window);
 #endif
+
+  busway::ValidateOptions validate;
+  std::string validateMode;
+  auto* validateCmd = cli.add_subcommand(
+      "validate-levels", "Drive every level with the autopilot; exit 1 if one cannot be finished clean");
+  validateCmd->add_option("--mode", validateMode, "classic, pro or reverse (default: every mode)");
+  validateCmd->add_option("--vehicle", validate.vehicle, "Garage index of the driving vehicle (default 0)");
+  busway::RenderLevelOptions render;
+  auto* renderCmd = cli.add_subcommand("render-level", "Write a top-down picture of a level");
+  renderCmd->add_option("MODE", render.mode, "classic, pro or reverse")->required();
+  renderCmd->add_option("N", render.number, "Level number, 1 to 40")->required();
+  renderCmd->add_option("OUT", render.output, "PNG file to write")->required();
+  renderCmd->add_option("--scale", render.pixelsPerMetre, "Pixels a metre (default 8)");
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return cli.exit(e) == 0 ? 0 : 2;
   }
+  if (*validateCmd) {
+    if (!validateMode.empty()) {
+      busway::GameMode mode;
+      if (!busway::ParseGameMode(validateMode, mode)) {
+        std::cerr << "busway validate-levels: unknown mode " << validateMode << " (classic, pro or reverse)\n";
+        return 2;
+      }
+      validate.mode = mode;
+    }
+    return busway::RunValidateLevels(validate);
+  }
+  if (*renderCmd) return busway::RunRenderLevel(render);
   if (frames >= 0) options.frames = frames;
   if (!options.script.empty() && !options.headless) {
     std::cerr << "busway: --script needs --headless\n";

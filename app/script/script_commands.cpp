@@ -44,6 +44,7 @@ void RegisterAllCommands() {
     RegisterCoreCommands();
     RegisterUiCommands();
     RegisterAdCommands();
+    RegisterAutopilotCommands();
   });
 }
 

@@ -49,6 +49,7 @@ class ScriptCommands {
 void RegisterCoreCommands();
 void RegisterUiCommands();
 void RegisterAdCommands();
+void RegisterAutopilotCommands();
 // Every command set; called once by the runner.
 void RegisterAllCommands();
 

@@ -48,7 +48,7 @@ class GameConstants {
 };
 
 // Modes and control modes by name.
-enum GameMode { kModeClassic = 0, kModePro = 1, kModeReverse = 2 };
-enum ControlMode { kControlArrows = 0, kControlSteering = 1 };
+enum ModeId { kModeClassic = 0, kModePro = 1, kModeReverse = 2 };
+enum ControlModeId { kControlArrows = 0, kControlSteering = 1 };
 
 }  // namespace busway

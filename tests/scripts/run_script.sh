@@ -1,6 +1,9 @@
 #!/bin/sh
 # run_script.sh BUSWAY SCRIPT: plays SCRIPT headless in a data folder of its own.
+# A first line "# run: ARGS" in the script adds ARGS to the command line.
 set -e
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-"$1" --headless --data-dir "$dir" --script "$2"
+extra=$(sed -n 's/^# run: //p' "$2" | head -n1)
+# shellcheck disable=SC2086
+"$1" --headless --data-dir "$dir" $extra --script "$2"

@@ -1,0 +1,83 @@
+// The windowed game under a virtual display: what it draws, through the
+// screenshot it saves after a number of frames.
+
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "tests/support/fresh_process.h"
+
+namespace busway {
+namespace {
+using testing::TempDir;
+
+struct Picture {
+  int width = 0, height = 0;
+  std::unique_ptr<unsigned char, decltype(&stbi_image_free)> rgb{nullptr, &stbi_image_free};
+
+  // Distinct colours, to tell a drawn frame from a cleared one.
+  size_t ColourCount() const {
+    std::set<uint32_t> colours;
+    for (int i = 0; i < width * height; ++i) {
+      const unsigned char* p = rgb.get() + i * 3;
+      colours.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+    }
+    return colours.size();
+  }
+};
+
+Picture Load(const std::string& path) {
+  Picture pic;
+  int channels = 0;
+  pic.rgb.reset(stbi_load(path.c_str(), &pic.width, &pic.height, &channels, 3));
+  return pic;
+}
+
+// Runs the game in a window on a display of its own; the exit status.
+int RunWindowed(const TempDir& dir, const std::string& args) {
+  std::string command = "SDL_AUDIODRIVER=dummy " BUSWAY_XVFB_RUN " -a " BUSWAY_EXE " --data-dir " + dir.File("data") +
+                        " " + args + " > " + dir.File("output.txt") + " 2>&1";
+  return std::system(command.c_str());
+}
+
+TEST(WindowScreenshot, FirstRunSceneIsDrawnAtTheDefaultSize) {
+  TempDir dir;
+  std::string png = dir.File("out.png");
+  ASSERT_EQ(RunWindowed(dir, "--screenshot " + png + " --frames 120"), 0);
+  ASSERT_TRUE(std::filesystem::exists(png));
+  Picture pic = Load(png);
+  ASSERT_TRUE(pic.rgb) << stbi_failure_reason();
+  EXPECT_EQ(pic.width, 1280);
+  EXPECT_EQ(pic.height, 720);
+  EXPECT_GT(pic.ColourCount(), 1u) << "one flat colour: nothing but the clear was drawn";
+}
+
+TEST(WindowScreenshot, GameplaySceneIsDrawnAtTheAskedSize) {
+  TempDir dir;
+  std::string png = dir.File("gameplay.png");
+  ASSERT_EQ(RunWindowed(dir, "--window-size 800x450 --scene 2 --screenshot " + png + " --frames 60"), 0);
+  Picture pic = Load(png);
+  ASSERT_TRUE(pic.rgb) << stbi_failure_reason();
+  EXPECT_EQ(pic.width, 800);
+  EXPECT_EQ(pic.height, 450);
+  // A road, a bus and the dashboard: shading and text give far more than a handful of colours.
+  EXPECT_GT(pic.ColourCount(), 50u);
+}
+
+TEST(WindowScreenshot, AScreenshotNeedsFramesAndAWindow) {
+  TempDir dir;
+  std::string png = dir.File("never.png");
+  EXPECT_NE(RunWindowed(dir, "--screenshot " + png), 0) << "no --frames: no last frame to save";
+  EXPECT_NE(RunWindowed(dir, "--headless --frames 5 --screenshot " + png), 0) << "headless runs draw nothing";
+  EXPECT_FALSE(std::filesystem::exists(png));
+}
+
+}  // namespace
+}  // namespace busway

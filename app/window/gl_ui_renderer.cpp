@@ -207,7 +207,7 @@ void GlUiRenderer::DrawOverlay(const AdOverlay::View& view, Vector2 screenSize) 
   Quad({0, 0, screenSize.x, screenSize.y}, {0.04f, 0.05f, 0.08f, 0.96f});
   DrawLabel(view.title, {0, screenSize.y * 0.55f, screenSize.x, unit * 0.1f}, unit * 0.05f, Color::white(), true);
   std::string middle = view.secondsLeft > 0 ? std::to_string(view.secondsLeft)
-                       : view.ad.rewarded   ? "Reward earned"
+                       : view.ad.rewarded   ? "Close to collect the reward"
                                             : "Thanks for watching";
   DrawLabel(middle, {0, screenSize.y * 0.35f, screenSize.x, unit * 0.15f}, unit * (view.secondsLeft > 0 ? 0.12f : 0.06f),
             {0.85f, 0.87f, 0.9f, 1.0f}, false);

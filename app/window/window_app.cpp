@@ -124,7 +124,10 @@ int RunWindowed(const LaunchOptions& options, const WindowOptions& window, bool 
     std::cerr << "busway: no display found\n";
   }
   if (status != kNoWindow) return status;
-  if (!window.screenshot.empty()) return 2;
+  if (!window.screenshot.empty()) {
+    std::cerr << "busway: --screenshot needs a window\n";
+    return 2;
+  }
   std::cerr << "busway: running the headless demo instead\n";
   return kNoWindow;
 }

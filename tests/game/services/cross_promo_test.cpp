@@ -74,8 +74,9 @@ TEST_F(ServicesTest, HostileTextStillLetsTheAdvertsStart) {
 }
 
 TEST_F(ServicesTest, BadPictureLinksSkipTheirCampaignOnly) {
-  testing::LocalServer server;
+  // Declared before the server: a held handler still reads it while the server stops.
   std::string png = testing::MakePng(8, 8);
+  testing::LocalServer server;
   auto& http = server.http();
   http.Get("/good.png", [&](const httplib::Request&, httplib::Response& res) { res.set_content(png, "image/png"); });
   http.Get("/loop.png", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(server.Url("/loop.png")); });

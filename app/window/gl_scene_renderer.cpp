@@ -1,5 +1,8 @@
 #include "app/window/gl_scene_renderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/window/mat4.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -13,10 +16,26 @@ const Vector3 kDefaultLightTravel = Quaternion::Euler(50.0f, -30.0f, 0.0f) * Vec
 
 Color Scaled(Color c, float s) { return {c.r * s, c.g * s, c.b * s, c.a}; }
 
-Color SkyColor() {
+// The sky material tints a sky drawn by the app: grey 0.5 leaves it as it is
+// (the tint counts double), "_Exposure" brightens it.
+Color SkyTint() {
   const Material& sky = *RenderSettings::skybox();
   float exposure = sky.HasProperty("_Exposure") ? sky.GetFloat("_Exposure") : 1.0f;
-  return Scaled(sky.color(), exposure);
+  Color t = sky.color();
+  return {t.r * 2.0f * exposure, t.g * 2.0f * exposure, t.b * 2.0f * exposure, 1.0f};
+}
+
+Color Tinted(Color c, Color tint) {
+  return {std::min(c.r * tint.r, 1.0f), std::min(c.g * tint.g, 1.0f), std::min(c.b * tint.b, 1.0f), 1.0f};
+}
+
+// A daylight sky by the height of the view ray (sine of its elevation): pale
+// at the horizon, deeper blue overhead, a dull ground below.
+Color SkyAt(float sinElevation, Color tint) {
+  const Color zenith{0.30f, 0.50f, 0.82f}, horizon{0.78f, 0.85f, 0.92f}, ground{0.36f, 0.35f, 0.33f};
+  Color c = sinElevation >= 0.0f ? Color::LerpUnclamped(horizon, zenith, std::sqrt(sinElevation))
+                                 : Color::Lerp(horizon, ground, -sinElevation * 8.0f);
+  return Tinted(c, tint);
 }
 
 const Light* SunLight() {
@@ -67,11 +86,42 @@ void GlSceneRenderer::Draw(Camera* camera, int width, int height) {
 }
 
 void GlSceneRenderer::Clear(const Camera* camera) {
-  Color c = SkyColor();
+  Color c = SkyAt(0.0f, SkyTint());
   if (camera && camera->clearFlags == CameraClearFlags::SolidColor) c = camera->backgroundColor;
   glClearColor(c.r, c.g, c.b, 1.0f);
   glClearDepth(1.0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (camera && camera->clearFlags == CameraClearFlags::Skybox) DrawSky(*camera);
+}
+
+// A grid over the screen coloured by where each of its points looks, so the
+// horizon sits where the camera sees it, tilted and rolled with it.
+void GlSceneRenderer::DrawSky(const Camera& camera) {
+  constexpr int kCells = 16;
+  const Color tint = SkyTint();
+  const Vector3 eye = camera.transform()->position();
+  auto vertex = [&](float vx, float vy) {
+    Vector3 ray = (camera.ViewportToWorldPoint({vx, vy, 1.0f}) - eye).normalized();
+    Color c = SkyAt(ray.y, tint);
+    glColor4f(c.r, c.g, c.b, 1.0f);
+    glVertex2f(vx * 2.0f - 1.0f, vy * 2.0f - 1.0f);
+  };
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_LIGHTING);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  for (int row = 0; row < kCells; ++row) {
+    float y0 = static_cast<float>(row) / kCells, y1 = static_cast<float>(row + 1) / kCells;
+    glBegin(GL_TRIANGLE_STRIP);
+    for (int col = 0; col <= kCells; ++col) {
+      float x = static_cast<float>(col) / kCells;
+      vertex(x, y0);
+      vertex(x, y1);
+    }
+    glEnd();
+  }
 }
 
 void GlSceneRenderer::SetUpLight() {

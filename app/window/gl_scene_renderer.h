@@ -1,6 +1,6 @@
 #pragma once
-// Draws the 3D scene through one camera: the sky (or the camera's background)
-// as the clear colour, then every renderer the camera draws, its primitive lit
+// Draws the 3D scene through one camera: the sky (or the camera's background
+// colour), then every renderer the camera draws, its primitive lit
 // by one directional light and the ambient light, in its material's colour.
 
 #include <array>
@@ -24,6 +24,7 @@ class GlSceneRenderer {
 
  private:
   void Clear(const Camera* camera);
+  void DrawSky(const Camera& camera);
   void SetUpLight();
   void SetUpFog();
   void DrawRenderers(const Camera& camera, const Mat4& view);

@@ -7,13 +7,17 @@
 #include <mutex>
 
 namespace busway {
-namespace {
 
-void InitCurlOnce() {
-  // curl_global_init is not thread-safe; the first fetch may come from any worker.
+void PrepareNetwork() {
+  // curl_global_init is not thread-safe, and it sets up the TLS library, whose
+  // exit handler must run after every client that may still be fetching.
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
+
+namespace {
+
+void InitCurlOnce() { PrepareNetwork(); }
 
 struct Transfer {
   std::string body;

@@ -22,7 +22,7 @@ bool IsSafeRelative(const fs::path& path) {
 }
 }  // namespace
 
-ImageDownloader::ImageDownloader() = default;
+ImageDownloader::ImageDownloader() { PrepareNetwork(); }
 
 ImageDownloader::~ImageDownloader() {
   cancel_ = true;

@@ -1,5 +1,7 @@
 #include "sdk/remoteconfig/remote_config.h"
 
+#include "sdk/net/fetch.h"
+
 #include "engine/core/log.h"
 #include "engine/core/static_state.h"
 #include "engine/core/time.h"
@@ -14,6 +16,7 @@ RemoteConfig& RemoteConfig::DefaultInstance() {
 }
 
 RemoteConfig::RemoteConfig() : utcNow_([] { return Time::UtcNow(); }) {
+  PrepareNetwork();
   limits_.maxBytes = RemoteDocumentLimits{}.maxBytes;
 }
 

@@ -168,7 +168,8 @@ struct Layout {
 ControlButton* DrivingButton(const std::string& name, GameObject* parent, float x, Layout& l) {
   Vector2 anchor = x < 0 ? Vector2{1, 0} : Vector2{0, 0};
   RectTransform* rt = Rect(name, parent, anchor, {x, GamplayControlsAnim::ReleasedY(name)}, {200, 200});
-  rt->gameObject()->AddComponent<Image>()->set_color(Color{1, 1, 1, 0.8f});
+  // Dark and see-through, so the white caption reads over a light road.
+  rt->gameObject()->AddComponent<Image>()->set_color(Color{0.1f, 0.1f, 0.15f, 0.6f});
   Label(FullScreen(name + "Caption", rt->gameObject())->gameObject(), name, 36);
   auto* button = rt->gameObject()->AddComponent<ControlButton>();
   auto* events = rt->gameObject()->AddComponent<PointerEvents>();
@@ -195,6 +196,24 @@ void BuildDrivingControls(GameObject* parent, Layout& l) {
   panel->handbrakeButton = DrivingButton("Handbrake", controls, -680, l);
 }
 
+// Short captions that fit the small dashboard keys.
+std::string DashboardCaption(ButtonType type) {
+  switch (type) {
+    case ButtonType::Start: return "Engine";
+    case ButtonType::Headlights: return "Lights";
+    case ButtonType::LeftIndicator: return "< Ind";
+    case ButtonType::RightIndicator: return "Ind >";
+    case ButtonType::GearUp: return "R";
+    case ButtonType::GearDown: return "D";
+    case ButtonType::HazardLights: return "Hazard";
+    case ButtonType::SlowMo: return "Slow";
+    case ButtonType::Record: return "Rec";
+    case ButtonType::Replay: return "Replay";
+    case ButtonType::Neutral: return "N";
+    default: return DashboardButton::NameOf(type);
+  }
+}
+
 void BuildDashboard(GameObject* parent) {
   static constexpr ButtonType kTypes[] = {
       ButtonType::Start, ButtonType::ABS, ButtonType::ESP, ButtonType::TCS, ButtonType::Headlights,
@@ -203,7 +222,9 @@ void BuildDashboard(GameObject* parent) {
   GameObject* dashboard = FullScreen("Dashboard", parent)->gameObject();
   float x = 90;
   for (ButtonType type : kTypes) {
-    Button* button = MakeButton(DashboardButton::NameOf(type), dashboard, {0, 1}, {x, -200}, {120, 90});
+    Button* button = MakeButton(DashboardButton::NameOf(type), dashboard, {0, 1}, {x, -200}, {120, 90},
+                                DashboardCaption(type));
+    if (Text* caption = button->gameObject()->GetComponentInChildren<Text>(true)) caption->set_fontSize(26);
     x += 130;
     auto* dash = button->gameObject()->AddComponent<DashboardButton>();
     dash->_buttonType = type;

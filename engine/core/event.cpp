@@ -9,21 +9,6 @@ std::mutex retiredMutex;
 auto& retired = *new std::vector<std::pair<void*, void (*)(void*)>>();
 }  // namespace
 
-std::atomic<bool>& EventReclaimer::pendingFlag() {
-  static std::atomic<bool> flag{false};
-  return flag;
-}
-
-std::atomic<int>& EventReclaimer::writers() {
-  static std::atomic<int> w{0};
-  return w;
-}
-
-int& EventReclaimer::firing() {
-  static int f = 0;  // main thread only
-  return f;
-}
-
 void EventReclaimer::Retire(void* list, void (*free)(void*)) {
   std::lock_guard lock(retiredMutex);
   retired.emplace_back(list, free);

@@ -38,11 +38,17 @@ class EventReclaimer {
   static void Retire(void* list, void (*free)(void*));
   // Frees retired lists when no fire and no subscriber can still see them.
   static void Collect();
-  static std::atomic<int>& writers();
-  static int& firing();
+  // Inline so that a fire costs no calls beyond its handlers.
+  static std::atomic<int>& writers() { return writers_; }
+  static int& firing() { return firing_; }  // main thread only
   // Whether anything waits to be freed (cheap enough for every fire).
-  static bool pending() { return pendingFlag().load(std::memory_order_relaxed); }
-  static std::atomic<bool>& pendingFlag();
+  static bool pending() { return pending_.load(std::memory_order_relaxed); }
+  static std::atomic<bool>& pendingFlag() { return pending_; }
+
+ private:
+  static inline std::atomic<int> writers_{0};
+  static inline int firing_ = 0;
+  static inline std::atomic<bool> pending_{false};
 };
 
 template <class Arg>

@@ -79,13 +79,13 @@ ParsedScript ParseScript(const std::string& text) {
     if (!SplitWords(line, words, why)) return fail(why);
     if (words.empty()) continue;
     ScriptLine sl{number, words.front(), {words.begin() + 1, words.end()}};
-    const CommandSpec* spec = ScriptCommands::Find(sl.command);
-    if (!spec) return fail("unknown command \"" + sl.command + "\"");
-    if (sl.args.size() < spec->minArgs || sl.args.size() > spec->maxArgs)
-      return fail("wrong number of arguments; usage: " + spec->usage);
-    if (spec->check) {
-      std::string bad = spec->check(sl);
-      if (!bad.empty()) return fail(bad + "; usage: " + spec->usage);
+    const CommandDefinition* definition = ScriptCommands::Find(sl.command);
+    if (!definition) return fail("unknown command \"" + sl.command + "\"");
+    if (sl.args.size() < definition->minArgs || sl.args.size() > definition->maxArgs)
+      return fail("wrong number of arguments; usage: " + definition->usage);
+    if (definition->check) {
+      std::string bad = definition->check(sl);
+      if (!bad.empty()) return fail(bad + "; usage: " + definition->usage);
     }
     out.lines.push_back(std::move(sl));
   }

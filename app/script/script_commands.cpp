@@ -9,25 +9,25 @@
 
 namespace busway {
 namespace {
-std::map<std::string, CommandSpec>& Registry() {
-  static std::map<std::string, CommandSpec> registry;
+std::map<std::string, CommandDefinition>& Registry() {
+  static std::map<std::string, CommandDefinition> registry;
   return registry;
 }
 }  // namespace
 
-void ScriptCommands::Register(CommandSpec spec) {
-  std::string name = spec.name;
-  Registry()[name] = std::move(spec);
+void ScriptCommands::Register(CommandDefinition definition) {
+  std::string name = definition.name;
+  Registry()[name] = std::move(definition);
 }
 
-const CommandSpec* ScriptCommands::Find(const std::string& name) {
+const CommandDefinition* ScriptCommands::Find(const std::string& name) {
   auto it = Registry().find(name);
   return it == Registry().end() ? nullptr : &it->second;
 }
 
 std::vector<std::string> ScriptCommands::Names() {
   std::vector<std::string> names;
-  for (auto& [name, spec] : Registry()) names.push_back(name);
+  for (auto& [name, definition] : Registry()) names.push_back(name);
   return names;
 }
 

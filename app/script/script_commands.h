@@ -30,7 +30,7 @@ struct ScriptContext {
   void RunFor(double seconds);
 };
 
-struct CommandSpec {
+struct CommandDefinition {
   std::string name;
   std::string usage;  // e.g. "frames N"
   size_t minArgs = 0, maxArgs = 0;
@@ -41,8 +41,8 @@ struct CommandSpec {
 
 class ScriptCommands {
  public:
-  static void Register(CommandSpec spec);
-  static const CommandSpec* Find(const std::string& name);
+  static void Register(CommandDefinition definition);
+  static const CommandDefinition* Find(const std::string& name);
   static std::vector<std::string> Names();
 };
 

@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 jobs=$(nproc 2>/dev/null || echo 2)
 dir="$root/build"
-flags="-DCMAKE_BUILD_TYPE=RelWithDebInfo"
+flags="-DCMAKE_BUILD_TYPE=Debug"
 threaded=""
 case "$1" in
   --sanitize)

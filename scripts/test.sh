@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs what is missing, builds everything and runs every test.
-#   scripts/test.sh            normal build (build/)
+#   scripts/test.sh            every test (build-tests/)
 #   scripts/test.sh --sanitize address and undefined-behaviour sanitizers (build-sanitize/)
 #   scripts/test.sh --threads  the thread sanitizer over the tests of the threaded
 #                              service stand-ins and the services (build-tsan/)
@@ -8,7 +8,7 @@ set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 jobs=$(nproc 2>/dev/null || echo 2)
-dir="$root/build"
+dir="$root/build-tests"
 flags="-DCMAKE_BUILD_TYPE=Debug"
 threaded=""
 case "$1" in

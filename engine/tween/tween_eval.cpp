@@ -1,5 +1,7 @@
 #include "engine/tween/tween_eval.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -96,6 +98,57 @@ TweenValue Along(const TweenRecord& r, float eased, int64_t loop) {
 double TotalDuration(const TweenRecord& r) {
   if (r.loops < 0) return std::numeric_limits<double>::infinity();
   return static_cast<double>(r.duration) * r.loops;
+}
+
+double NextLoopAt(const TweenRecord& r, double position) {
+  // Non-negative doubles order as their bit patterns, so the search steps
+  // through every double between two bounds.
+  const auto bits = [](double d) { return std::bit_cast<uint64_t>(d); };
+  const auto past = [&r, now = LoopsDone(r, position * r.perSecond)](uint64_t at) {
+    return LoopsDone(r, std::bit_cast<double>(at) * r.perSecond) > now;
+  };
+  const double guess = static_cast<double>(LoopsDone(r, position * r.perSecond) + 1) / r.perSecond - kTweenEpsilon;
+  const uint64_t floor = bits(position);
+  uint64_t below = floor, above = bits(std::max(position, guess));
+  // Gallop from the guess to two bounds around the answer, then halve.
+  uint64_t step = 1;
+  if (past(above)) {
+    for (;;) {
+      const uint64_t at = above - floor > step ? above - step : floor;
+      if (!past(at)) {
+        below = at;
+        break;
+      }
+      above = at;
+      step *= 2;
+    }
+  } else {
+    for (below = above;; step *= 2) {
+      const uint64_t at = below + step;
+      if (past(at)) {
+        above = at;
+        break;
+      }
+      below = at;
+    }
+  }
+  while (above - below > 1) {
+    const uint64_t mid = below + (above - below) / 2;
+    (past(mid) ? above : below) = mid;
+  }
+  return std::bit_cast<double>(above);
+}
+
+bool ArmQuick(TweenRecord& r) {
+  const int64_t loop = LoopsDone(r, r.elapsed * r.perSecond);
+  // Past 2^24 loops a float no longer holds the count exactly; the full step
+  // keeps such a tween.
+  constexpr int64_t kExactLoops = int64_t{1} << 24;
+  if (loop >= kExactLoops || (r.loops >= 0 && loop >= r.loops)) return false;
+  r.quickUntil = std::min(TotalDuration(r) - kTweenEpsilon, NextLoopAt(r, r.elapsed));
+  r.quickLoop = static_cast<float>(loop);
+  r.quickMirrored = r.loopType == LoopType::Yoyo && (loop & 1);
+  return true;
 }
 
 void ResolveChange(TweenRecord& r) {

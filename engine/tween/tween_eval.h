@@ -19,6 +19,19 @@ struct LoopPoint {
 
 // All loops, delay excluded; infinite for endless loops.
 double TotalDuration(const TweenRecord& record);
+// Loops finished at `loops` = position * perSecond, before any clamp to the
+// last loop. Positions are never negative, so truncation is floor (and skips
+// libm).
+inline int64_t LoopsDone(const TweenRecord& r, double loops) {
+  return static_cast<int64_t>(loops + kTweenEpsilon * r.perSecond);
+}
+// To 0..1, in the form that compiles to maxsd and minsd (std::clamp, fmin and
+// fmax become branches or calls into libm). It differs from them only for -0
+// and NaN, which a fraction never is.
+inline double ClampFraction(double f) {
+  f = f > 0.0 ? f : 0.0;
+  return f < 1.0 ? f : 1.0;
+}
 // Yoyo's backward loops come out with the fraction already mirrored. Inline:
 // the tween step calls it for every tween.
 inline LoopPoint Split(const TweenRecord& r, double position) {
@@ -27,41 +40,34 @@ inline LoopPoint Split(const TweenRecord& r, double position) {
     p.loop = r.loops > 0 ? r.loops - 1 : 0;
     p.fraction = 1.0f;
   } else {
-    // Positions are never negative, so truncation is floor (and skips libm).
     const double loops = position * r.perSecond;
-    p.loop = static_cast<int64_t>(loops + kTweenEpsilon * r.perSecond);
+    p.loop = LoopsDone(r, loops);
     if (r.loops >= 0 && p.loop >= r.loops) {
       p.loop = r.loops - 1;
       p.fraction = 1.0f;
     } else {
-      double f = loops - static_cast<double>(p.loop);
-      p.fraction = static_cast<float>(f < 0.0 ? 0.0 : (f > 1.0 ? 1.0 : f));
+      p.fraction = static_cast<float>(ClampFraction(loops - static_cast<double>(p.loop)));
     }
   }
   if (r.loopType == LoopType::Yoyo && (p.loop & 1)) p.fraction = 1.0f - p.fraction;
   return p;
 }
-// Split for the quick step, whose tween has a duration and is short of its
-// end: the same point with no branch but the Yoyo mirror, which compiles to a
-// select.
-inline LoopPoint SplitMidway(const TweenRecord& r, double position) {
-  const double loops = position * r.perSecond;
-  LoopPoint p;
-  p.loop = static_cast<int64_t>(loops + kTweenEpsilon * r.perSecond);
-  double f = loops - static_cast<double>(p.loop);
-  f = f < 0.0 ? 0.0 : (f > 1.0 ? 1.0 : f);  // std::fmin and fmax are calls into libm here
-  const bool mirrored = r.loopType == LoopType::Yoyo && (p.loop & 1);
-  p.fraction = static_cast<float>(f);
-  p.fraction = mirrored ? 1.0f - p.fraction : p.fraction;  // as Split mirrors, to the bit
-  return p;
-}
-// How far along a Lerp-path value tween is at a point, in changes from its
-// start: the eased fraction plus the loops done when incremental. The point's
-// fraction must be in 0..1, as Split and SplitMidway leave it.
-inline float LerpSteps(const TweenRecord& r, LoopPoint p) {
-  const float eased = CurveOf(r.ease)(p.fraction);
-  // A select, not an add of 0 to every other tween.
-  return r.loopType == LoopType::Incremental ? eased + static_cast<float>(p.loop) : eased;
+// The least position past `position` at which Split counts more loops done.
+// Rounding puts it a few units either side of loop * duration, and the quick
+// step must hand over exactly there, so it is searched for, not estimated.
+double NextLoopAt(const TweenRecord& record, double position);
+// Fills the quick fields for a Lerp value tween that is short of its end at
+// its current position; false when that position is too far out for them.
+bool ArmQuick(TweenRecord& record);
+// How far along a quick tween is, in changes from its start, at a position
+// short of `quickUntil`: Split, the ease and Evaluate's steps with the loop
+// already known, so the step keeps no float-to-integer round trip, and gives
+// the same bits as Evaluate.
+inline float QuickSteps(const TweenRecord& r, double position) {
+  const float fraction = static_cast<float>(ClampFraction(position * r.perSecond - static_cast<double>(r.quickLoop)));
+  const float eased = CurveOf(r.ease)(r.quickMirrored ? 1.0f - fraction : fraction);
+  // Added, never selected away, as Evaluate adds: a curve's -0 comes out +0 alike.
+  return eased + (r.loopType == LoopType::Incremental ? r.quickLoop : 0.0f);
 }
 // Fills `change` (and a relative `end`) once `start` is known.
 void ResolveChange(TweenRecord& record);

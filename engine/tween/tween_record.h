@@ -2,6 +2,7 @@
 // One pooled tween as the system stores it. Internal to engine/tween: game
 // code holds Tween handles, never records.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -108,17 +109,35 @@ struct TweenDetails {
 inline constexpr bool kNoTargetToLose = true;
 
 // The fields the tween step reads every frame, two cache lines a tween, packed
-// one after another; the rest sits in `more`.
+// one after another; the rest sits in `more`. What the quick step reads comes
+// first: its scalars and the setter fill the first line, the values the second.
 struct alignas(64) TweenRecord {
   double elapsed = 0.0;    // position over all loops, delay excluded
   double perSecond = 0.0;  // 1 / duration, 0 for none: spares the step a division
   // Where the quick step must hand over to the full one: the end less the
-  // epsilon, infinite for endless loops. Valid while `quick` is set.
+  // epsilon or the first position of the next loop, whichever comes first.
+  // The quick fields are valid while `quick` is set.
   double quickUntil = 0.0;
-  TweenDetails* more = nullptr;
   const bool* targetAlive = &kNoTargetToLose;  // the target's liveness token
+  // Loops finished, as Split counts them: kept so the quick step needs no
+  // float-to-integer round trip. A float holds it exactly, and serves as the
+  // incremental steps as it is.
+  float quickLoop = 0.0f;
+  // Set by the tween step once a plain value tween runs mid-way, so later
+  // steps skip every other check; anything else that changes the tween clears it.
+  bool quick = false;
+  bool unscaled = false;
+  bool quickMirrored = false;  // a backward loop of a yoyo
+  LoopType loopType = LoopType::Restart;
+  TweenSetter setter;
+  TweenValue start, change;
+  TweenDetails* more = nullptr;
   float duration = 0.0f;  // one loop; change it through SetDuration
   int loops = 1;          // -1: forever
+  Ease ease = kDefaultEase;
+  uint8_t count = 1;  // floats in use
+  TweenKind kind = TweenKind::Value;
+  TweenPath path = TweenPath::Lerp;
   bool alive = false;
   bool nested = false;     // owned by a sequence, which drives it
   bool playing = true;
@@ -126,22 +145,11 @@ struct alignas(64) TweenRecord {
   bool completed = false;  // at its end; cleared when moved back
   bool delayDone = false;
   bool autoKill = true;
-  bool unscaled = false;
   bool relative = false;
   bool shortestAngles = false;  // Euler values that turn each axis the short way
   bool hasTarget = false;
   bool hasOnUpdate = false;
   bool entered = false;  // sequences: some child has been reached
-  // Set by the tween step once a plain value tween runs mid-way, so later
-  // steps skip every other check; anything else that changes the tween clears it.
-  bool quick = false;
-  TweenKind kind = TweenKind::Value;
-  TweenPath path = TweenPath::Lerp;
-  Ease ease = kDefaultEase;
-  LoopType loopType = LoopType::Restart;
-  uint8_t count = 1;  // floats in use
-  TweenValue start, change;
-  TweenSetter setter;
 
   void SetDuration(float seconds) {
     duration = seconds;
@@ -164,5 +172,6 @@ struct alignas(64) TweenRecord {
   }
 };
 static_assert(sizeof(TweenRecord) == 128, "the tween step reads two cache lines a tween");
+static_assert(offsetof(TweenRecord, start) == 64, "the quick step's scalars and setter fill the first line");
 
 }  // namespace busway

@@ -36,9 +36,15 @@ bool StepQuickly(TweenRecord& r, double dt) {
   const double position = r.elapsed + dt;
   if (position >= r.quickUntil || !*r.targetAlive) return false;
   r.elapsed = position;
-  const float steps = LerpSteps(r, SplitMidway(r, position));
-  r.setter(r.start.v[0] + r.change.v[0] * steps, r.start.v[1] + r.change.v[1] * steps,
-           r.start.v[2] + r.change.v[2] * steps, r.start.v[3] + r.change.v[3] * steps);
+  const float steps = QuickSteps(r, position);
+  // Most tweens move one float (fades, single axes). Evaluate leaves the
+  // floats past `count` at 0, so passing 0 for them gives the same bits.
+  if (r.count == 1) {
+    r.setter(r.start.v[0] + r.change.v[0] * steps, 0.0f, 0.0f, 0.0f);
+  } else {
+    r.setter(r.start.v[0] + r.change.v[0] * steps, r.start.v[1] + r.change.v[1] * steps,
+             r.start.v[2] + r.change.v[2] * steps, r.start.v[3] + r.change.v[3] * steps);
+  }
   return true;
 }
 
@@ -168,8 +174,7 @@ void TweenSystem::StepFully(TweenRecord& r, double dt, int64_t frame) {
   // this frame never skips the born-frame check above.
   if (r.alive && r.playing && !r.nested && r.started && r.delayDone && !r.completed && !r.hasOnUpdate &&
       r.kind == TweenKind::Value && r.path == TweenPath::Lerp && r.perSecond > 0.0 && r.setter) {
-    r.quickUntil = TotalDuration(r) - kTweenEpsilon;
-    r.quick = true;
+    r.quick = ArmQuick(r);
   }
 }
 

@@ -345,19 +345,25 @@ void World::Activate(GameObject* object) {
   }
 }
 
-void World::Deactivate(GameObject* object) {
+// Visits every component below `object`, parents first, over a snapshot of the
+// hierarchy: the hooks it runs may destroy or re-parent what is being walked.
+template <class F>
+void World::ForEachComponentBelow(GameObject* object, F&& f) {
   std::vector<Ref<GameObject>> order;
   object->Walk([&](GameObject* o) { order.emplace_back(o); });
   for (auto& ref : order) {
     GameObject* o = ref.get();
     if (!o) continue;
-    for (size_t i = 0; i < o->components_.size(); ++i) {
-      Component* c = o->components_[i].get();
-      if (c->hooked_) DisableComponent(c);
-      // Deactivation ends the component's routines (disabling it alone does not).
-      c->StopAllCoroutines();
-    }
+    for (size_t i = 0; i < o->components().size(); ++i) f(o->components()[i].get());
   }
+}
+
+void World::Deactivate(GameObject* object) {
+  ForEachComponentBelow(object, [this](Component* c) {
+    if (c->hooked_) DisableComponent(c);
+    // Deactivation ends the component's routines (disabling it alone does not).
+    c->StopAllCoroutines();
+  });
 }
 
 void World::DeferDestroy(GameObject* object) {
@@ -380,30 +386,23 @@ std::unique_ptr<GameObject> World::DetachFromParent(GameObject* object) {
   return owned;
 }
 
+void World::RunDestroyHook(Component* c) {
+  c->StopAllCoroutines();
+  if (c->awake_ && !c->destroyed_) {
+    c->destroyed_ = true;
+    c->OnDestroy();
+  }
+  c->destroyed_ = true;
+}
+
 void World::DestroyNow(GameObject* object) {
   if (!object || !object->alive()) return;
   if (object->activeInHierarchy()) Deactivate(object);
-  std::vector<Ref<GameObject>> order;
-  object->Walk([&](GameObject* o) { order.emplace_back(o); });
-  for (auto& ref : order) {
-    GameObject* o = ref.get();
-    if (!o) continue;
-    for (size_t i = 0; i < o->components_.size(); ++i) {
-      Component* c = o->components_[i].get();
-      c->StopAllCoroutines();
-      if (c->awake_ && !c->destroyed_) {
-        c->destroyed_ = true;
-        c->OnDestroy();
-      }
-      c->destroyed_ = true;
-    }
-  }
-  for (auto& ref : order) {
-    if (GameObject* o = ref.get()) {
-      for (auto& c : o->components_) c->MarkDead();
-      o->MarkDead();
-    }
-  }
+  ForEachComponentBelow(object, [this](Component* c) { RunDestroyHook(c); });
+  object->Walk([](GameObject* o) {
+    for (auto& c : o->components_) c->MarkDead();
+    o->MarkDead();
+  });
   // Frees the object and its whole subtree.
   std::unique_ptr<GameObject> owned = DetachFromParent(object);
 }
@@ -416,12 +415,7 @@ void World::DestroyNow(Component* c) {
     return;
   }
   if (c->hooked_) DisableComponent(c);
-  c->StopAllCoroutines();
-  if (c->awake_ && !c->destroyed_) {
-    c->destroyed_ = true;
-    c->OnDestroy();
-  }
-  c->destroyed_ = true;
+  RunDestroyHook(c);
   c->MarkDead();
   if (!o) return;
   auto& list = o->components_;

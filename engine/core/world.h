@@ -129,6 +129,10 @@ class World {
   void Hook(Component* c);
   void Unhook(Component* c);
   void TearDownQuietly(GameObject* object);
+  template <class F>
+  static void ForEachComponentBelow(GameObject* object, F&& f);
+  // Ends the component's routines and runs OnDestroy once, if it ever woke.
+  void RunDestroyHook(Component* c);
   // careful: a system may be created while the systems are walked; index, don't iterate.
   template <class F>
   void ForEachSystem(F&& f) {

@@ -6,6 +6,7 @@
 #include "game/menus/preloading.h"
 #include "game/menus/rewarded_intersitial_handler.h"
 #include "game/scenes/game_scenes.h"
+#include "game/scenes/ui_kit.h"
 #include "game/services/cs_utility.h"
 #include "game/services/services_object.h"
 
@@ -13,25 +14,8 @@ namespace busway {
 
 namespace {
 
-Text* AddText(GameObject* parent, const char* name, const char* text, Vector2 position, Vector2 size, int fontSize) {
-  RectTransform* rect = RectTransform::Create(name, parent);
-  rect->set_anchoredPosition(position);
-  rect->set_sizeDelta(size);
-  Text* widget = rect->gameObject()->AddComponent<Text>();
-  widget->set_text(text);
-  widget->set_fontSize(fontSize);
-  return widget;
-}
-
-Button* AddButton(GameObject* parent, const char* name, const char* label, Vector2 position, Color color) {
-  RectTransform* rect = RectTransform::Create(name, parent);
-  rect->set_anchoredPosition(position);
-  rect->set_sizeDelta({420, 120});
-  rect->gameObject()->AddComponent<Image>()->set_color(color);
-  Button* button = rect->gameObject()->AddComponent<Button>();
-  AddText(rect->gameObject(), "Label", label, {0, 0}, {420, 120}, 52);
-  return button;
-}
+using UiKit::AddButton;
+using UiKit::AddText;
 
 GameObject* BuildLoadingPanel(GameObject* canvas) {
   RectTransform* panel = RectTransform::Create("LoadingPanel", canvas);

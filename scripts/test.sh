@@ -14,7 +14,7 @@ threaded=""
 case "$1" in
   --sanitize)
     dir="$root/build-sanitize"
-    flags="-DCMAKE_BUILD_TYPE=Debug -DBUSWAY_SANITIZE=ON -DBUSWAY_BENCH=OFF" ;;
+    flags="-DCMAKE_BUILD_TYPE=Debug -DBUSWAY_SANITIZE=ON -DBUSWAY_BENCH=OFF -DBUSWAY_WINDOW=OFF" ;;
   --threads)
     dir="$root/build-tsan"
     flags="-DCMAKE_BUILD_TYPE=Debug -DBUSWAY_TSAN=ON -DBUSWAY_BENCH=OFF -DBUSWAY_WINDOW=OFF"

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "game/content/autopilot.h"
 #include "game/content/content.h"
 
 namespace busway {
@@ -26,7 +27,6 @@ struct LevelDrive {
   double simSeconds = 0;  // game time driven
 };
 
-inline constexpr double kDriveTimeLimit = 300.0;
 
 // Resets the world, instantiates both templates and drives to the finish.
 LevelDrive DriveLevel(const LevelData& level, const VehicleData& vehicle);

@@ -19,6 +19,10 @@
 
 namespace busway {
 
+// Game seconds a drive may take before it counts as stuck (validate-levels,
+// drive-to-finish).
+inline constexpr double kDriveTimeLimit = 300.0;
+
 class LevelRoute;
 class VehicleController;
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/script/script_commands.h"
-#include "app/tools/validate_levels.h"
 #include "engine/core/core.h"
 #include "engine/vehicle/vehicle.h"
+#include "game/content/autopilot.h"
 #include "game/content/content.h"
 
 namespace busway {

@@ -10,6 +10,7 @@
 #include "game/state/pref_keys.h"
 #include "sdk/ads/ads.h"
 #include "tests/support/fresh_process.h"
+#include "game/state/game_state.h"
 
 namespace busway {
 namespace {
@@ -18,6 +19,7 @@ class FirstRunTest : public testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    ResetGameState();
     const char* source = std::getenv("BUSWAY_SOURCE_DIR");
     ASSERT_NE(source, nullptr) << "tests run with BUSWAY_SOURCE_DIR set";
     std::string data = std::string(source) + "/data";

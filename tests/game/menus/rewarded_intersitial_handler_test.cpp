@@ -7,6 +7,7 @@
 #include "game/services/cs_utility.h"
 #include "sdk/ads/ads.h"
 #include "tests/support/fresh_process.h"
+#include "game/state/game_state.h"
 
 namespace busway {
 namespace {
@@ -15,6 +16,7 @@ class OfferDialogTest : public testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    ResetGameState();
     EmptyScene();
     AdNetwork::Get().SetPresenter(std::make_unique<ScriptedPresenter>());
     dialog = BuildRewardedOfferDialog(Canvas::Create("Menu")->gameObject());

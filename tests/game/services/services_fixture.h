@@ -13,6 +13,7 @@
 #include "game/services/services_object.h"
 #include "sdk/analytics/analytics.h"
 #include "tests/support/fresh_process.h"
+#include "game/state/game_state.h"
 
 namespace busway::testing {
 
@@ -20,6 +21,7 @@ class ServicesTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    ResetGameState();
     const char* source = std::getenv("BUSWAY_SOURCE_DIR");
     source_ = source ? source : ".";
     ApplySettings();

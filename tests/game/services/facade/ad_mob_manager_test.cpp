@@ -4,6 +4,7 @@
 
 #include "sdk/ads/ads.h"
 #include "tests/support/fresh_process.h"
+#include "game/state/game_state.h"
 
 namespace busway {
 namespace {
@@ -18,6 +19,7 @@ class AdMobManagerTest : public testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    ResetGameState();
     EmptyScene();
     AdNetwork::Get().Configure(AdNetworkConfig::Parse(R"({
       "initialization": {"latency": 0.1},

@@ -32,6 +32,14 @@ class GameObject : public Object {
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const;
+  // Active here and in every parent, whether or not the scene is loaded yet: what
+  // the component searches go by, so a scene builder finds what it just made.
+  bool activeInTree() const {
+    for (const GameObject* o = this; o; o = o->parent_) {
+      if (!o->activeSelf_) return false;
+    }
+    return true;
+  }
   // Runs enable/disable hooks of every component down the hierarchy whose state
   // changes; disabling also stops their routines.
   void SetActive(bool active);
@@ -122,7 +130,7 @@ std::vector<T*> GameObject::GetComponents() const {
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
-  if (!includeInactive && !activeInHierarchy()) return nullptr;
+  if (!includeInactive && !activeInTree()) return nullptr;
   if (T* t = GetComponent<T>()) return t;
   for (auto& child : children_) {
     if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
@@ -133,7 +141,7 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
-  if (!includeInactive && !activeInHierarchy()) return out;
+  if (!includeInactive && !activeInTree()) return out;
   for (T* t : GetComponents<T>()) out.push_back(t);
   for (auto& child : children_) {
     for (T* t : child->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);

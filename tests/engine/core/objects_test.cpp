@@ -72,6 +72,7 @@ TEST_F(ObjectsTest, SceneBuildHoldsHooksUntilConfigured) {
     auto* j = o->AddComponent<Journal>();
     j->out = &built;  // set after AddComponent, like an editor field
     j->id = "b";
+    EXPECT_EQ(o->GetComponentInChildren<Journal>(), j) << "a builder finds what it just made";
   });
   SceneManager::LoadScene(1);
   Frames(1);

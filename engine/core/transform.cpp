@@ -130,15 +130,16 @@ void Transform::LookAt(const Vector3& worldPoint, const Vector3& up) {
   set_rotation(Quaternion::LookRotation(dir, up));
 }
 
-uint32_t Transform::ChainVersion() const {
+uint64_t Transform::ChainVersion(const Transform* stop) const {
   // Mixes each link's identity with its version, in order: a plain sum could
   // come out the same after a move under another parent.
-  uint64_t h = 1469598103934665603ull;
-  for (const Transform* t = this; t; t = t->parent()) {
-    h ^= reinterpret_cast<uintptr_t>(t) * 0x9E3779B97F4A7C15ull + t->version_;
-    h *= 1099511628211ull;
+  uint64_t h = 0x9e3779b97f4a7c15u;
+  for (const Transform* t = this; t && t != stop; t = t->parent()) {
+    h ^= reinterpret_cast<uintptr_t>(t) + t->version_;
+    h *= 0xff51afd7ed558ccdu;
+    h ^= h >> 33;
   }
-  return static_cast<uint32_t>(h ^ (h >> 32));
+  return h;
 }
 
 bool Transform::IsChildOf(const Transform* ancestor) const {

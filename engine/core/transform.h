@@ -67,10 +67,11 @@ class Transform : public Component {
 
   // Goes up by one with every change of the local pose or of the parent, so a
   // system can tell "moved?" with one comparison. Parents' moves are not counted
-  // here: ChainVersion folds in every ancestor (and which ones they are) when
-  // the world pose matters.
+  // here: ChainVersion folds in every ancestor (and which ones they are) up to,
+  // not including, `stop` (the root when null), for when the world pose (or the
+  // pose relative to `stop`) matters.
   uint32_t version() const { return version_; }
-  uint32_t ChainVersion() const;
+  uint64_t ChainVersion(const Transform* stop = nullptr) const;
 
  private:
   uint32_t version_ = 0;

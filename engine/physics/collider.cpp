@@ -143,7 +143,7 @@ void Collider::Attach() {
   placed_ = placement;
   if (owner) {
     rigidbody_ = owner;
-    offsetStamp_ = PhysicsScene::ChainStamp(t, owner->transform());
+    offsetStamp_ = t->ChainVersion(owner->transform());
     owner->ApplyMass();
   } else {
     scene->AddStatic(this);

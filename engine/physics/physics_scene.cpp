@@ -112,16 +112,6 @@ void PhysicsScene::PullPose(Rigidbody* body) {
   body->planeAngle_ = b->GetAngle();
 }
 
-uint64_t PhysicsScene::ChainStamp(const Transform* t, const Transform* stop) {
-  uint64_t h = 0x9e3779b97f4a7c15u;
-  for (; t && t != stop; t = t->parent()) {
-    h ^= reinterpret_cast<uintptr_t>(t) + t->version();
-    h *= 0xff51afd7ed558ccdu;
-    h ^= h >> 33;
-  }
-  return h;
-}
-
 void PhysicsScene::WakeAround(b2Fixture* fixture) {
   struct Waker : b2QueryCallback {
     bool ReportFixture(b2Fixture* f) override {
@@ -150,7 +140,7 @@ int PhysicsScene::WatchParent(const Transform* parent) {
   ParentWatch& w = parents_[free];
   w.transform = parent;
   w.users = 1;
-  w.stamp = ChainStamp(parent);
+  w.stamp = parent->ChainVersion();
   return free;
 }
 
@@ -178,7 +168,7 @@ void PhysicsScene::PullStatic(Static& s) {
 
 void PhysicsScene::PullBody(Rigidbody* body) {
   Transform* t = body->transform();
-  uint64_t stamp = ChainStamp(t);
+  uint64_t stamp = t->ChainVersion();
   bool touched = stamp != body->syncedStamp_;
   if (touched) {
     body->syncedStamp_ = stamp;
@@ -188,7 +178,7 @@ void PhysicsScene::PullBody(Rigidbody* body) {
     Collider* c = ColliderOf(f);
     Transform* ct = c->transform();
     // On the body's own object only the body's transform can change its shape.
-    uint64_t offset = ct == t ? c->offsetStamp_ : ChainStamp(ct, t);
+    uint64_t offset = ct == t ? c->offsetStamp_ : ct->ChainVersion(t);
     if (!touched && offset == c->offsetStamp_) continue;
     c->offsetStamp_ = offset;
     if (c->gameObject()->parent() != c->parentAtAttach_ || c->FindRigidbody() != body || c->PlacementChanged()) {
@@ -201,7 +191,7 @@ void PhysicsScene::PullPoses() {
   for (Rigidbody* body : bodies_) PullBody(body);
   for (ParentWatch& w : parents_) {
     if (w.users == 0) continue;
-    uint64_t stamp = ChainStamp(w.transform);
+    uint64_t stamp = w.transform->ChainVersion();
     if (stamp == w.stamp) continue;
     w.stamp = stamp;
     ++w.moves;
@@ -230,7 +220,7 @@ void PhysicsScene::PushPoses() {
     t->SetPositionAndRotation({p.x, body->syncedPosition_.y, p.y}, q);
     body->syncedPosition_ = t->position();
     body->syncedRotation_ = t->rotation();
-    body->syncedStamp_ = ChainStamp(t);
+    body->syncedStamp_ = t->ChainVersion();
     body->planeX_ = p.x;
     body->planeY_ = p.y;
     body->planeAngle_ = angle;

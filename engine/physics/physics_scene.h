@@ -48,10 +48,6 @@ class PhysicsScene : public b2ContactListener {
 
   // Moves the body to where its transform is now (a teleport).
   void PullPose(Rigidbody* body);
-  // Changes whenever `t` or one of its ancestors below `stop` moves or is
-  // re-parented. Unlike a sum of the versions, it tells apart two chains of
-  // the same depth whose versions happen to add up alike.
-  static uint64_t ChainStamp(const Transform* t, const Transform* stop = nullptr);
   // Wakes the bodies near a static fixture that just appeared or moved: a
   // sleeping body would not notice it otherwise.
   void WakeAround(b2Fixture* fixture);

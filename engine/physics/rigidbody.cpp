@@ -52,7 +52,7 @@ void Rigidbody::Attach() {
   Transform* t = transform();
   syncedPosition_ = t->position();
   syncedRotation_ = t->rotation();
-  syncedStamp_ = PhysicsScene::ChainStamp(t);
+  syncedStamp_ = t->ChainVersion();
   b2BodyDef def;
   def.type = isKinematic_ ? b2_kinematicBody : b2_dynamicBody;
   def.position = GroundPlane::ToPlane(syncedPosition_);

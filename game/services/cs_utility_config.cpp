@@ -30,7 +30,8 @@ bool CSUtility::LoadConfig(const std::string& path) {
   }
   nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
   if (root.is_discarded() || !root.is_object()) {
-    Log::Warning("services config " + path + ": not a JSON object; using the built-in values");
+    Log::Warning("services config " + path + (root.is_discarded() ? ": not JSON" : ": not a JSON object") +
+                 "; using the built-in values");
     return false;
   }
   auto wrongType = [&](const std::string& member, const char* want) {

@@ -3,18 +3,10 @@
 
 #include "engine/core/log.h"
 #include "game/services/cs_utility.h"
+#include "sdk/ads/ads.h"
 #include "sdk/bridge/bridge.h"
 
 namespace busway {
-namespace {
-// The network's published test units: they always fill.
-constexpr const char* kTestBanner = "ca-app-pub-3940256099942544/6300978111";
-constexpr const char* kTestInterstitial = "ca-app-pub-3940256099942544/1033173712";
-constexpr const char* kTestRewardedInterstitial = "ca-app-pub-3940256099942544/5354046379";
-constexpr const char* kTestRewarded = "ca-app-pub-3940256099942544/5224354917";
-constexpr const char* kTestAppOpen = "ca-app-pub-3940256099942544/3419835294";
-}  // namespace
-
 void CSUtility::initCSUtility(bool PersonalizedContent, AdSize DefaultBannerSize, int DefaultBannerPosition,
                               bool isDefaultBannerAdaptive) {
   Log::Info("SDK VERSION: " + sdkVersion);
@@ -25,17 +17,24 @@ void CSUtility::initCSUtility(bool PersonalizedContent, AdSize DefaultBannerSize
   initAdsSDKs();
 }
 
+// The network publishes a test unit per advert kind; they always fill.
 void CSUtility::ApplyTestIds() {
+  const AdNetworkConfig& network = AdNetwork::Get().config();
+  const std::string testBanner = network.TestUnitId(AdKind::Banner);
+  const std::string testInterstitial = network.TestUnitId(AdKind::Interstitial);
+  const std::string testRewardedInterstitial = network.TestUnitId(AdKind::RewardedInterstitial);
+  const std::string testRewarded = network.TestUnitId(AdKind::Rewarded);
+  const std::string testAppOpen = network.TestUnitId(AdKind::AppOpen);
   for (std::string* id : {&SimpleBannerIdHigh, &SimpleBannerIdMed, &SimpleBannerIdLow, &BigBannerIdHigh,
                           &BigBannerIdMed, &BigBannerIdLow}) {
-    *id = kTestBanner;
+    *id = testBanner;
   }
-  for (std::string* id : {&InterestitialIdHigh, &InterestitialIdMed, &InterestitialIdLow}) *id = kTestInterstitial;
+  for (std::string* id : {&InterestitialIdHigh, &InterestitialIdMed, &InterestitialIdLow}) *id = testInterstitial;
   for (std::string* id : {&RewardedInterestitialIdHigh, &RewardedInterestitialIdMed, &RewardedInterestitialIdLow}) {
-    *id = kTestRewardedInterstitial;
+    *id = testRewardedInterstitial;
   }
-  for (std::string* id : {&RewardedVideoIdHigh, &RewardedVideoIdMed, &RewardedVideoIdLow}) *id = kTestRewarded;
-  for (std::string* id : {&OpenAdIDHigh, &OpenAdIDMed, &OpenAdIDLow}) *id = kTestAppOpen;
+  for (std::string* id : {&RewardedVideoIdHigh, &RewardedVideoIdMed, &RewardedVideoIdLow}) *id = testRewarded;
+  for (std::string* id : {&OpenAdIDHigh, &OpenAdIDMed, &OpenAdIDLow}) *id = testAppOpen;
 }
 
 void CSUtility::initAdsSDKs() {

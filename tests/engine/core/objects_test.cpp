@@ -183,9 +183,9 @@ TEST_F(ObjectsTest, ChainVersionChangesWhenAnyAncestorMovesOrChanges) {
   rootA->transform()->set_position({1, 0, 0});
   mid->transform()->SetParent(rootA->transform());
   leaf->transform()->SetParent(mid->transform());
-  uint32_t before = leaf->transform()->ChainVersion();
+  uint64_t before = leaf->transform()->ChainVersion();
   rootA->transform()->set_position({2, 0, 0});
-  uint32_t moved = leaf->transform()->ChainVersion();
+  uint64_t moved = leaf->transform()->ChainVersion();
   EXPECT_NE(moved, before) << "a grandparent moved";
   mid->transform()->SetParent(rootB->transform(), false);  // a fresh root of lower version
   EXPECT_NE(leaf->transform()->ChainVersion(), moved) << "the chain now runs through another root";

@@ -17,16 +17,36 @@ std::string Home() {
   return home.empty() ? "." : home;
 }
 
-std::string FindAssets() {
+bool HoldsShippedData(const fs::path& folder) {
+  std::error_code ec;
+  return fs::is_regular_file(folder / "config.json", ec);
+}
+}  // namespace
+
+std::string InstalledDataBeside(const std::string& executable) {
+  if (executable.empty()) return "";
+  fs::path share = fs::path(executable).parent_path().parent_path() / "share" / "busway";
+  return HoldsShippedData(share) ? share.string() : "";
+}
+
+std::string FindAssets(const std::string& executable) {
   std::string fromEnv = Env("BUSWAY_ASSETS");
   if (!fromEnv.empty()) return fromEnv;
+  // An installed copy uses the data installed with it, even where the source
+  // tree it was built from is still around (and may have moved on).
+  std::string beside = InstalledDataBeside(executable);
+  if (!beside.empty()) return beside;
   for (const char* candidate : {BUSWAY_SOURCE_DATA_DIR, BUSWAY_INSTALLED_DATA_DIR}) {
-    std::error_code ec;
-    if (fs::is_directory(candidate, ec)) return candidate;
+    if (HoldsShippedData(candidate)) return candidate;
   }
   return BUSWAY_SOURCE_DATA_DIR;
 }
-}  // namespace
+
+std::string RunningExecutable() {
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? "" : self.string();
+}
 
 DataFolders ResolveDataFolders(const std::string& dataDirOption) {
   DataFolders f;
@@ -39,7 +59,7 @@ DataFolders ResolveDataFolders(const std::string& dataDirOption) {
     f.data = ((xdgData.empty() ? fs::path(Home()) / ".local/share" : fs::path(xdgData)) / "busway").string();
     f.cache = ((xdgCache.empty() ? fs::path(Home()) / ".cache" : fs::path(xdgCache)) / "busway").string();
   }
-  f.assets = FindAssets();
+  f.assets = FindAssets(RunningExecutable());
   return f;
 }
 

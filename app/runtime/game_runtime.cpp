@@ -83,7 +83,8 @@ bool GameRuntime::Boot() {
     return false;
   }
   Log::Info(std::string("Busway ") + BUSWAY_VERSION + " starting at scene " + std::to_string(options_.scene) +
-            "; data folder " + folders_.data);
+            "; data folder " + folders_.data +
+            "; shipped data " + folders_.assets);
   SceneManager::LoadScene(options_.scene);
   return true;
 }

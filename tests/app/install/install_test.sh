@@ -1,0 +1,22 @@
+#!/bin/sh
+# install_test.sh BUILD_DIR: `cmake --install` into a scratch prefix, then run
+# the installed busway from elsewhere and check it finds the data installed
+# beside it, and that the menu entry and icon are in place.
+set -e
+build=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+fail() { echo "install test: $*"; exit 1; }
+[ -x "$prefix/bin/busway" ] || fail "no bin/busway"
+[ -f "$prefix/share/busway/config.json" ] || fail "no shipped data under share/busway"
+[ -f "$prefix/share/busway/levels/classic/level_01.json" ] || fail "no levels under share/busway"
+grep -q '^Exec=busway$' "$prefix/share/applications/busway.desktop" || fail "no menu entry"
+[ -f "$prefix/share/icons/hicolor/scalable/apps/busway.svg" ] || fail "no icon"
+# Moved prefixes work too: run it from a copy somewhere else.
+moved=$(mktemp -d)
+trap 'rm -rf "$prefix" "$moved"' EXIT
+cp -r "$prefix/." "$moved"
+out=$(cd / && env -u BUSWAY_ASSETS "$moved/bin/busway" --headless --frames 5 --data-dir "$moved/state")
+echo "$out" | grep -q "shipped data $moved/share/busway" || fail "the installed game did not use its own data: $out"
+echo "install test: passed"

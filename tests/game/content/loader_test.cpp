@@ -60,7 +60,7 @@ TEST_F(LoaderTest, ABrokenLevelNamesTheFileAndTheMember) {
       {"hurdle off the route", R"({"duration": 60, "route": ["Start", "Finish"], "spawnAt": 8,
           "hurdles": [{"kind": "cone", "at": 400, "offset": 0}]})", "hurdles[0].at: lies off the route"},
       {"unknown hurdle", R"({"duration": 60, "route": ["Start", "Finish"], "spawnAt": 8,
-          "hurdles": [{"kind": "piano", "at": 30, "offset": 0}]})", "hurdles[0].kind: expected \"cone\" or \"barrel\""},
+          "hurdles": [{"kind": "piano", "at": 30, "offset": 0}]})", "hurdles[0].kind: expected \"cone\", \"barrel\", \"barrier1\""},
       {"intro without waypoints", "{" + good + R"(, "intro": true, "introWaypoints": []})",
        "introWaypoints: a level with an intro needs at least one waypoint"},
       {"waypoint of two numbers", "{" + good + R"(, "intro": true,

@@ -115,7 +115,11 @@ int main(int argc, char** argv) {
     }
     return busway::RunRenderLevel(render);
   }
-  if (*trackCmd) return busway::RunGenerateTrack(track);
+  if (*trackCmd) {
+    // `busway --seed N generate-track` means the same as the option after the command.
+    if (trackCmd->count("--seed") == 0 && cli.count("--seed") > 0) track.seed = options.seed;
+    return busway::RunGenerateTrack(track);
+  }
   if (frames >= 0) options.frames = frames;
   if (!options.script.empty() && !options.headless) {
     std::cerr << "busway: --script needs --headless\n";

@@ -24,6 +24,8 @@ class ProblemsToStderr : public LogSink {
   }
 };
 
+constexpr double kSettleStep = 0.1;  // long enough for a physics step
+
 struct Run {
   Ref<GameObject> root;
   PropType style;
@@ -75,6 +77,9 @@ int RunGenerateTrack(const GenerateTrackOptions& options) {
       break;
     }
     runs.push_back({generator->levelParent, generator->propType, generator->hurdleSpawnCount});
+    // A designer presses the button once a frame: the frame's physics step
+    // settles the pieces just placed, and pieces drawn again are destroyed.
+    World::Get().Frame(kSettleStep);
   }
   for (const Run& run : runs) {
     if (run.root) std::printf("%s\n", Describe(run).c_str());

@@ -45,6 +45,10 @@ void BM_GenerateTrack(benchmark::State& state) {
   for (auto _ : state) {
     generator->GenerateTrack();
     benchmark::DoNotOptimize(generator->levelParent.get());
+    // Runs come from a button, a frame apart; the frame's step is not measured.
+    state.PauseTiming();
+    World::Get().Frame(0.1);
+    state.ResumeTiming();
   }
   World::Reset();
 }

@@ -99,6 +99,10 @@ void TrackGenerator::PerformAction() {
       for (int draw = 0; draw < kMaxDraws && !settled; ++draw) {
         settled = TryLoadPatch(DrawMiddleType(), parent, true) != Placed::Refused;
       }
+      // Unlucky draws: take the first kind that fits rather than leave a gap.
+      for (PatchType kind : {PatchType::Straight, PatchType::LeftTurn, PatchType::RightTurn}) {
+        if (!settled) settled = TryLoadPatch(kind, parent, true) != Placed::Refused;
+      }
       if (!settled) Log::Warning("Track Generator: no piece fits at place " + std::to_string(patchIndex) + "; it stays empty");
     }
   }

@@ -11,7 +11,8 @@
 //
 // A run never lets the road run into itself: a middle piece that would turn
 // the road back on its own heading, or whose footprint meets a piece already
-// placed (IsOverLapping), is taken away and drawn again.
+// placed (IsOverLapping), is taken away and drawn again; after a few unlucky
+// draws the first kind that fits is taken.
 
 #include <cstdint>
 #include <map>
@@ -51,7 +52,7 @@ class TrackGenerator : public Component {
   // touch it, do not count.
   bool IsOverLapping(MeshRenderer* renderer);
 
-  // Middle pieces drawn again at most this often before the slot stays empty.
+  // Draws for a middle piece before the first kind that fits is taken.
   static constexpr int kMaxDraws = 8;
 
   void RemapRefs(const RefRemap& remap) override;

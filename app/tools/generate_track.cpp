@@ -53,8 +53,9 @@ int RunGenerateTrack(const GenerateTrackOptions& options) {
   Log::AddSink(std::make_shared<ProblemsToStderr>());
   Random::InitState(options.seed);
   auto library = LoadTrackPieces(dataDir + "/patches.json");
-  if (!library) {
+  if (!library) {  // the reason is logged
     World::Reset();
+    Log::ClearSinks();
     return 1;
   }
   SceneManager::Register(0, "TrackGenerator", [](Scene&) {});

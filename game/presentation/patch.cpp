@@ -1,5 +1,6 @@
 #include "game/presentation/patch.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/random.h"

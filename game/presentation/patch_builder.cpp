@@ -1,5 +1,6 @@
 #include "game/presentation/patch_builder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/scene.h"

@@ -299,6 +299,49 @@ TEST_F(DashboardTest, TogglesLightsAidsAndSlowMotion) {
   EXPECT_DOUBLE_EQ(Time::timeScale(), 1.0);
 }
 
+TEST_F(DashboardTest, AidButtonsShowTheVehiclesStateFromTheFirstFrame) {
+  Play();
+  const Color off{0.25f, 0.25f, 0.25f, 1.0f};
+  struct AidCase {
+    const char* button;
+    bool DriveAids::*aid;
+  };
+  const AidCase aids[] = {{"ABS", &DriveAids::abs}, {"ESP", &DriveAids::esp}, {"TCS", &DriveAids::tcs}};
+  for (AidCase c : aids) {
+    EXPECT_EQ(Named(c.button)->GetComponent<Image>()->color(), Car().aids.*c.aid ? Color::white() : off)
+        << c.button << " before any press";
+  }
+  RunFor(2.1);  // the loading cover goes
+  for (AidCase c : aids) {
+    Click(c.button);
+    EXPECT_EQ(Named(c.button)->GetComponent<Image>()->color(), Car().aids.*c.aid ? Color::white() : off)
+        << c.button << " after a press";
+  }
+}
+
+// The engine button restarts a stopped engine on the next press, so a level
+// can always go on after it.
+TEST_F(DashboardTest, TheEngineButtonStopsTheEngineAndTheNextPressStartsItAgain) {
+  Play();
+  RunFor(2.1);
+  Input::state().FeedKey(KeyCode::Up, true);
+  RunFor(1.0);
+  ASSERT_TRUE(Car().engineRunning());
+  for (bool runningAfter : {false, true, false}) {
+    Click("Start");
+    EXPECT_EQ(Car().engineRunning(), runningAfter);
+    Vector3 from = Car().transform()->position();
+    RunFor(1.0);
+    float moved = Vector3::Distance(Car().transform()->position(), from);
+    if (!runningAfter) {
+      EXPECT_EQ(Car().fuelInput(), 0.0f);
+    } else {
+      EXPECT_GT(moved, 0.5f) << "the gas drives the vehicle again";
+    }
+  }
+  Input::state().FeedKey(KeyCode::Up, false);
+}
+
 TEST_F(DashboardTest, PressesWithoutAVehicleDoNothing) {
   Play();
   RunFor(2.1);

@@ -67,6 +67,36 @@ TEST_F(CollisionTest, FailureTagsFailAtOnceOrAfterTheFlash) {
   }
 }
 
+// Through the physics: the bus is put in front of a hurdle or barrier of the
+// level and driven into it.
+TEST_F(CollisionTest, DrivingIntoAHurdleOrABarrierFailsTheLevel) {
+  for (const char* tag : {"Hurdle", "Barrier"}) {
+    SCOPED_TRACE(tag);
+    Play();
+    RunFor(2.1);
+    Transform* obstacle = nullptr;
+    for (GameObject* o : GameObject::FindGameObjectsWithTag(tag)) {
+      if (!obstacle || Vector3::Distance(o->transform()->position(), Vehicle().transform()->position()) <
+                           Vector3::Distance(obstacle->position(), Vehicle().transform()->position())) {
+        obstacle = o->transform();
+      }
+    }
+    ASSERT_NE(obstacle, nullptr);
+    Vector3 target = obstacle->position();
+    Vector3 start = obstacle->position() - obstacle->forward() * 8.0f;
+    start.y = Vehicle().transform()->position().y;
+    target.y = start.y;
+    Vehicle().transform()->SetPositionAndRotation(start, Quaternion::LookRotation(target - start));
+    Input::state().FeedKey(KeyCode::Up, true);
+    RunFor(4.0);
+    Input::state().FeedKey(KeyCode::Up, false);
+    EXPECT_TRUE(GC::isFailed);
+    EXPECT_FALSE(GC::isComplete);
+    RunFor(3.5);
+    EXPECT_TRUE(Active("LevelFail"));
+  }
+}
+
 TEST_F(CollisionTest, OtherTagsChangeNothing) {
   Play();
   Touch(Obstacle("FinishLine", true));

@@ -44,9 +44,15 @@ class DailyNotification : public Component {
   void ScheduleCustom();
   void NotificationOnEngergyRefill();
 
+  // Tests hand in a scheduler of their own; null: the game's.
+  void UseScheduler(NotificationScheduler* scheduler) { scheduler_ = scheduler; }
+
  private:
+  NotificationScheduler& scheduler() const;
   NotificationRequest BuildRequest(int id, double delaySeconds, const std::string& text) const;
-  void Submit(const NotificationRequest& request);
+  void Submit(int id, double delaySeconds, const std::string& text);
+
+  NotificationScheduler* scheduler_ = nullptr;
 };
 
 // Adds the reminder to `holder` (any object of the menu scene) with the

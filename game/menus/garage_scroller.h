@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/render/camera.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/canvas_group.h"
 
 namespace busway {
@@ -34,6 +35,7 @@ class GarageScroller : public Component {
 
  private:
   void FadeTo(float alpha);
+  Tween fade_;
 };
 
 }  // namespace busway

@@ -51,6 +51,10 @@ class SoundManager : public Component {
 
   // The sound manager whose object survives scene changes, if one does.
   static SoundManager* Surviving();
+  // The menu's sound switch is the master: with it off nothing plays. Under
+  // it, the stored switches silence the effects or the music alone.
+  static bool EffectsOn();
+  static bool MusicOn();
 
   void Awake() override;
 

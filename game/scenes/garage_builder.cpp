@@ -143,7 +143,7 @@ void BuildOffer(BusSelection& garage, GameObject* menuCanvas, const std::vector<
                         ->gameObject();
   UiKit::AddText(box, "UnlockOfferTitle", "UNLOCK THIS VEHICLE?", {0, 240}, {900, 90}, 60)->set_bold(true);
   for (size_t i = 0; i < vehicles.size(); ++i) {
-    RectTransform* icon = Box(box, "CarIcon" + std::to_string(i + 1), {0, 90}, {520, 150}, vehicles[i].color);
+    RectTransform* icon = Box(box, "CarIcon" + std::to_string(i), {0, 90}, {520, 150}, vehicles[i].color);
     UiKit::AddText(icon->gameObject(), "Name", vehicles[i].name, {0, 0}, {500, 150}, 52)->set_color(
         {0.05f, 0.05f, 0.08f, 1});
     icon->gameObject()->SetActive(false);

@@ -310,15 +310,16 @@ TEST_F(GarageTest, TheRewardGoesToTheVehicleTheOfferWasFor) {
       Frames(2);
       ASSERT_EQ(FindObjectOfType<BusSelection>(), nullptr);
     } else {
-      garage->MainMenuButtons("prevB");
+      garage->MainMenuButtons("nextB");
     }
     AdNetwork::Get().screen().WatchToEnd();
     Frames(3);
     EXPECT_EQ(Stored(PrefKeys::RewardBike(1)), 1);
-    EXPECT_FALSE(PlayerPrefs::HasKey(PrefKeys::RewardBike(0)));
+    EXPECT_FALSE(PlayerPrefs::HasKey(PrefKeys::RewardBike(2)));
     if (!leaveTheMenu) {
-      EXPECT_EQ(Shown(), 0) << "the vehicle on show stays on show";
-      EXPECT_EQ(Stored(PrefKeys::SelectVehicleID), 0);
+      EXPECT_EQ(Shown(), 2) << "the vehicle on show stays on show";
+      EXPECT_FALSE(Playable()) << "and stays locked";
+      EXPECT_FALSE(PlayerPrefs::HasKey(PrefKeys::SelectVehicleID));
     }
   }
 }
@@ -370,8 +371,12 @@ TEST_F(GarageDragTest, DraggingTurnsTheRigAndZoomsInWhileHeld) {
   EXPECT_GT(idle, 0.5f) << "the rig idles round on its own";
   EXPECT_NEAR(Fov(), 70.0f, 0.01f);
 
+  // A view left wider than the garage's range snaps into it at the press.
+  camera->GetComponent<Camera>()->set_fieldOfView(90);
   float before = Yaw();
-  Drag(20, 40);  // 4 on the axis: clamped to 2
+  Drag(1, 40);
+  EXPECT_LE(Fov(), 70.0f);
+  Drag(19, 40);  // 4 on the axis: clamped to 2
   float turned = Mathf::DeltaAngle(before, Yaw());
   EXPECT_GT(turned, 20.0f);
   EXPECT_LT(Fov(), 70.0f);

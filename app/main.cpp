@@ -7,6 +7,7 @@
 
 #include "app/runtime/game_runtime.h"
 #include "app/script/script_runner.h"
+#include "app/tools/notifications.h"
 #include "app/tools/render_level.h"
 #include "app/tools/validate_levels.h"
 #ifdef BUSWAY_WINDOW
@@ -65,6 +66,10 @@ int main(int argc, char** argv) {
   renderCmd->add_option("N", render.number, "Level number, 1 to 40")->required();
   renderCmd->add_option("OUT", render.output, "PNG file to write")->required();
   renderCmd->add_option("--scale", render.pixelsPerMetre, "Pixels a metre (default 8)");
+  busway::NotificationsOptions notifications;
+  auto* notificationsCmd = cli.add_subcommand(
+      "notifications", "List the notifications the game left pending: id, delay, due time (UTC), title, text");
+  notificationsCmd->add_option("--data-dir", notifications.dataDir, "The data folder to look in");
 
   try {
     cli.parse(argc, argv);
@@ -83,6 +88,11 @@ int main(int argc, char** argv) {
     return busway::RunValidateLevels(validate);
   }
   if (*renderCmd) return busway::RunRenderLevel(render);
+  if (*notificationsCmd) {
+    // `busway --data-dir D notifications` says the same as `busway notifications --data-dir D`.
+    if (notifications.dataDir.empty()) notifications.dataDir = options.dataDir;
+    return busway::RunNotifications(notifications, std::cout, std::cerr);
+  }
   if (frames >= 0) options.frames = frames;
   if (!options.script.empty() && !options.headless) {
     std::cerr << "busway: --script needs --headless\n";

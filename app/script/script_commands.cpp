@@ -46,6 +46,7 @@ void RegisterAllCommands() {
     RegisterAdCommands();
     RegisterAutopilotCommands();
     RegisterAudioCommands();
+    RegisterNotificationCommands();
   });
 }
 

@@ -51,6 +51,7 @@ void RegisterUiCommands();
 void RegisterAdCommands();
 void RegisterAutopilotCommands();
 void RegisterAudioCommands();
+void RegisterNotificationCommands();
 // Every command set; called once by the runner.
 void RegisterAllCommands();
 

@@ -27,9 +27,11 @@ const Color kDeclineColor{0.60f, 0.20f, 0.20f, 1};
 const Color kPanelColor{0.08f, 0.10f, 0.16f, 0.85f};
 const Color kCoinColor{1.0f, 0.80f, 0.10f, 1};
 
-// The turntable stands at the origin; the camera orbits it on its rig.
-const Vector3 kCameraOffset{0, 4.5f, -17.0f};
-const Vector3 kLookAt{0, 1.6f, 0};
+// The turntable stands at the origin; the camera orbits it on its rig. It
+// stands a little to the left of the line to the vehicle, so the vehicle
+// shows right of the menu's own column.
+const Vector3 kCameraOffset{-3.0f, 4.5f, -15.0f};
+const Vector3 kLookDirection = Vector3{0, 1.6f, 0} - Vector3{0, 4.5f, -15.0f};
 const float kModelYaw = 150.0f;  // a three-quarter view of the front
 
 GameObject* Child(GameObject* parent, const std::string& name, const Vector3& position, const Vector3& scale) {
@@ -86,7 +88,7 @@ GameObject* BuildCamera(GameObject* menuCanvas) {
   GameObject* rig = GameObject::Create("GarageRig");
   GameObject* eye = Child(rig, "GarageCamera", kCameraOffset, {1, 1, 1});
   eye->set_tag("MainCamera");
-  eye->transform()->set_localRotation(Quaternion::LookRotation(kLookAt - kCameraOffset));
+  eye->transform()->set_localRotation(Quaternion::LookRotation(kLookDirection));
   auto* camera = eye->AddComponent<Camera>();
   camera->set_fieldOfView(GarageScroller::kMaxFieldOfView);
   camera->clearFlags = CameraClearFlags::SolidColor;
@@ -107,17 +109,18 @@ void BuildControls(BusSelection& garage, GameObject* panel) {
   garage.PreviousButton = prev->gameObject();
   garage.NextButton = next->gameObject();
 
-  // SELECT then PLAY, side by side at the bottom right.
+  // SELECT then DRIVE, side by side at the bottom right.
   UiKit::AddButton(panel, "SelectVehicle", "SELECT", {480, -440}, kArrowColor, {340, 110})
       ->onClick.AddListener(&garage, &BusSelection::onSelectPressed);
-  Button* play = UiKit::AddButton(panel, "PlayBtn", "PLAY", {810, -440}, kSelectColor, {260, 110});
+  Button* play = UiKit::AddButton(panel, "PlayBtn", "DRIVE", {810, -440}, kSelectColor, {260, 110});
   play->onClick.AddListener(&garage, &BusSelection::onSelectPressed);
   garage.PlayBtn = play->gameObject();
 
-  RectTransform* note = Box(panel, "UnlockTextImage", {-70, -300}, {760, 100}, kPanelColor);
-  UiKit::AddText(note->gameObject(), "Caption", "LOCKED: UNLOCKS AT CLASSIC LEVEL", {0, 0}, {740, 100}, 40)
+  // Under the vehicle: the caption, and the level number beside it.
+  RectTransform* note = Box(panel, "UnlockTextImage", {150, -300}, {640, 100}, kPanelColor);
+  UiKit::AddText(note->gameObject(), "Caption", "UNLOCKS AT CLASSIC LEVEL", {0, 0}, {620, 100}, 40)
       ->set_raycastTarget(false);
-  Text* needed = UiKit::AddText(panel, "UnlockText", "", {380, -300}, {140, 100}, 64);
+  Text* needed = UiKit::AddText(panel, "UnlockText", "", {540, -300}, {140, 100}, 64);
   needed->set_bold(true);
   needed->set_color(kCoinColor);
   needed->set_raycastTarget(false);

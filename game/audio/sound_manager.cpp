@@ -1,6 +1,5 @@
 #include "game/audio/sound_manager.h"
 
-#include <optional>
 #include <string>
 
 #include "engine/audio/clip_library.h"

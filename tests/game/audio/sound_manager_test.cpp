@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/audio/audio.h"
@@ -115,7 +113,9 @@ TEST_F(SoundManagerTest, EachIdPlaysItsClipOnItsSourceAfterItsDelay) {
     EXPECT_FLOAT_EQ(source.volume(), row.level);
     EXPECT_FLOAT_EQ(source.pitch(), 1.0f) << "the level goes to the volume";
     for (const char* name : kSources) {
-      if (std::string(name) != row.source) EXPECT_FALSE(Source(name).isPlaying()) << name;
+      if (std::string(name) != row.source) {
+        EXPECT_FALSE(Source(name).isPlaying()) << name;
+      }
     }
     EXPECT_EQ(manager->mSoundCurrentID, row.id);
   }

@@ -94,9 +94,10 @@ GameObject* BuildConsentDialog(GameObject* canvas) {
 }
 
 // The services object, with the offer dialog that it holds. It survives scene
-// changes, so it is woken here, before the rest of the scene: the first-run
-// component then finds it ready when it starts the services, and the scene's
-// wake-up never sees one of its roots move away under it.
+// changes, so when nothing holds it back it is woken before the rest of the
+// scene: the first-run component then finds it ready when it starts the
+// services, and the scene's wake-up never sees one of its roots move away
+// under it. Held back, it is built in the click that answers the last dialog.
 void BuildServices() {
   if (CSUtility::Instance()) return;  // already running from an earlier visit
   GameObject* object = BuildServicesObject();

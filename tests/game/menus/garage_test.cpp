@@ -216,7 +216,7 @@ TEST_F(GarageTest, OpensOnTheStoredSelectionKeptInRange) {
 
 // ---- the unlock offer ----------------------------------------------------------------------
 
-TEST_F(GarageTest, OfferOpensOnlyStepppingForwardWhileAVideoIsReady) {
+TEST_F(GarageTest, OfferOpensOnlySteppingForwardWhileAVideoIsReady) {
   Open();
   Click("NextVehicle");
   EXPECT_FALSE(Active("RewardedInterPanel")) << "no services, no offer";

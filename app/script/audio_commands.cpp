@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/script/script_commands.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/clip_library.h"
 #include "engine/core/core.h"
@@ -15,8 +16,16 @@ namespace {
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
-// A muted source goes on playing, but nobody hears it.
-bool Audible(const AudioSource& source) { return source.isPlaying() && !source.mute; }
+// Why a playing source is not heard, or empty when it is: a muted source, one
+// at volume 0 or one held by the listener's pause goes on playing unheard.
+std::string Unheard(const AudioSource& source) {
+  if (source.mute) return "muted";
+  if (source.volume() <= 0.0f || AudioListener::volume() <= 0.0f) return "at volume 0";
+  if (AudioListener::pause() && !source.ignoreListenerPause) return "held by the listener's pause";
+  return "";
+}
+
+bool Audible(const AudioSource& source) { return source.isPlaying() && Unheard(source).empty(); }
 
 // The clips a source is sounding now: its own clip and any one-shots over it.
 std::vector<std::string> Sounding(const AudioSource& source) {
@@ -57,7 +66,7 @@ void RegisterAudioCommands() {
          std::vector<std::string> playing = Sounding(*source);
          if (std::find(playing.begin(), playing.end(), l.args[1]) != playing.end()) return CommandOutcome::Pass();
          if (!playing.empty()) return CommandOutcome::Fail(expected, Listed(playing));
-         if (source->isPlaying() && source->mute) return CommandOutcome::Fail(expected, "a muted source");
+         if (source->isPlaying()) return CommandOutcome::Fail(expected, "a source " + Unheard(*source));
          return CommandOutcome::Fail(expected, "nothing playing");
        }});
   ScriptCommands::Register({"expect-silent", "expect-silent NAME", 1, 1, nullptr,

@@ -2,6 +2,7 @@
 
 #include "app/runtime/game_runtime.h"
 #include "app/script/script_runner.h"
+#include "game/state/game_state.h"
 #include "tests/support/fresh_process.h"
 
 namespace busway {
@@ -17,6 +18,7 @@ class AudioCommandsTest : public ::testing::Test {
   };
   Run Script(const std::string& text) {
     testing::ResetProcessState();
+    ResetGameState();  // the hub's subscribers of the last run's level go too
     LaunchOptions options;
     options.headless = true;
     options.dataDir = dir.path();
@@ -33,6 +35,9 @@ class AudioCommandsTest : public ::testing::Test {
 TEST_F(AudioCommandsTest, PlayingAndSilentHoldOnlyForWhatSounds) {
   Run r = Script("frames 2\nexpect-playing GPmusic \"gameplay_music\"\nexpect-silent SoundManager\n");
   EXPECT_EQ(r.status, 0) << r.err;
+  // The pause panel holds every game sound with the listener's pause.
+  r = Script("wait 3\nclick Pause\nexpect-silent GPmusic\n");
+  EXPECT_EQ(r.status, 0) << r.err;
 
   struct Case {
     const char* script;
@@ -45,6 +50,8 @@ TEST_F(AudioCommandsTest, PlayingAndSilentHoldOnlyForWhatSounds) {
        "script line 2: expected \"SoundManager\" playing \"click\", got nothing playing"},
       {"frames 2\nexpect-playing Nobody \"click\"\n", "got no active object of that name"},
       {"frames 2\nexpect-playing GameplayController \"click\"\n", "got no audio source on it"},
+      {"wait 3\nclick Pause\nexpect-playing GPmusic \"gameplay_music\"\n",
+       "expected \"GPmusic\" playing \"gameplay_music\", got a source held by the listener's pause"},
       {"frames 2\nexpect-silent GPmusic\n",
        "script line 2: expected \"GPmusic\" silent, got \"gameplay_music\" playing on \"GPmusic\""},
   };

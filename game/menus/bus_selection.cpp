@@ -72,12 +72,7 @@ void BusSelection::Start() {
   bikeIndex = Mathf::Clamp(PlayerPrefs::GetInt(PrefKeys::SelectVehicleID, bikeIndex), 0, last);
   bool unlocked = IsUnlocked(bikeIndex);
   if (unlocked) GC::VehicleID = bikeIndex;
-  if (GameObject* text = UnlockText.get(); text && !unlocked) {
-    if (Text* t = text->GetComponent<Text>()) t->set_text(std::to_string(LevelNeeded(bikeIndex)));
-  }
-  SetActive(UnlockText, !unlocked);
-  SetActive(UnlockTextImage, !unlocked);
-  SetPlayable(unlocked);
+  ShowLock(!unlocked, LevelNeeded(bikeIndex));
   ShowOnly(bikeIndex);
 }
 
@@ -135,9 +130,7 @@ void BusSelection::Step(int delta) {
 void BusSelection::ShowUnlocked(int index) {
   GC::VehicleID = index;
   PlayerPrefs::SetInt(PrefKeys::SelectVehicleID, index);
-  SetPlayable(true);
-  SetActive(UnlockText, false);
-  SetActive(UnlockTextImage, false);
+  ShowLock(false, 0);
   ShowOnly(index);
 }
 
@@ -157,20 +150,21 @@ void BusSelection::ShowLocked(int index, int levelNeeded, bool offerAllowed) {
     offerVehicle_ = index;
     offer_ = StartCoroutine(UnlockOffer());
   }
-  if (GameObject* text = UnlockText.get()) {
-    if (Text* t = text->GetComponent<Text>()) t->set_text(std::to_string(levelNeeded));
-  }
-  SetActive(UnlockText, true);
-  SetActive(UnlockTextImage, true);
-  SetPlayable(false);
+  ShowLock(true, levelNeeded);
   ShowOnly(index);
 }
 
 void BusSelection::ShowOnly(int index) { ShowOnlyOf(Bikes, index); }
 
-void BusSelection::SetPlayable(bool playable) {
+// The lock note with the level needed, and play clickable only without it.
+void BusSelection::ShowLock(bool locked, int levelNeeded) {
+  if (GameObject* text = UnlockText.get(); text && locked) {
+    if (Text* t = text->GetComponent<Text>()) t->set_text(std::to_string(levelNeeded));
+  }
+  SetActive(UnlockText, locked);
+  SetActive(UnlockTextImage, locked);
   if (GameObject* play = PlayBtn.get()) {
-    if (Button* button = play->GetComponent<Button>()) button->set_interactable(playable);
+    if (Button* button = play->GetComponent<Button>()) button->set_interactable(!locked);
   }
 }
 

@@ -75,7 +75,7 @@ class BusSelection : public Component {
   void ShowUnlocked(int index);
   void ShowLocked(int index, int levelNeeded, bool offerAllowed);
   void ShowOnly(int index);
-  void SetPlayable(bool playable);
+  void ShowLock(bool locked, int levelNeeded);
   void Click();
   Routine UnlockOffer();
 

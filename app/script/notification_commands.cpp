@@ -48,7 +48,7 @@ void RegisterNotificationCommands() {
        [](ScriptContext&, const ScriptLine& l) {
          const int id = *ParseIntArg(l.args[0]);
          const double seconds = *ParseSecondsArg(l.args[1]);
-         auto pending = GameNotificationScheduler().Pending();
+         const auto pending = GameNotificationScheduler().Pending();
          std::string expected = "notification " + l.args[0] + " pending with a delay of " + Seconds(seconds) + " s";
          const PendingNotification* found = FindPending(pending, id);
          if (!found) return CommandOutcome::Fail(expected, Describe(pending));
@@ -59,9 +59,9 @@ void RegisterNotificationCommands() {
        }});
   ScriptCommands::Register({"expect-no-notification", "expect-no-notification ID", 1, 1, NeedId,
                             [](ScriptContext&, const ScriptLine& l) {
-                              int id = *ParseIntArg(l.args[0]);
-                              const PendingNotification* found =
-                                  FindPending(GameNotificationScheduler().Pending(), id);
+                              const int id = *ParseIntArg(l.args[0]);
+                              const auto pending = GameNotificationScheduler().Pending();
+                              const PendingNotification* found = FindPending(pending, id);
                               if (!found) return CommandOutcome::Pass();
                               return CommandOutcome::Fail(
                                   "no notification " + l.args[0] + " pending",

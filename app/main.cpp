@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
   int frames = -1;
   cli.add_flag("--headless", options.headless, "Run without a window; the log goes to standard output");
   cli.add_option("--frames", frames, "Run N frames, then quit")->check(CLI::NonNegativeNumber);
-  cli.add_option("--script", options.script, "Headless: drive the run with a script")->check(CLI::ExistingFile);
+  cli.add_option("--script", options.script, "Drive the run with a script (in a window it is drawn as it plays)")
+      ->check(CLI::ExistingFile);
   cli.add_option("--data-dir", options.dataDir, "Keep preferences, analytics and caches in DIR");
   cli.add_option("--config", options.configFile, "Configuration file (default: data/config.json)")
       ->check(CLI::ExistingFile);
@@ -94,10 +95,12 @@ int main(int argc, char** argv) {
     return busway::RunNotifications(notifications, std::cout, std::cerr);
   }
   if (frames >= 0) options.frames = frames;
-  if (!options.script.empty() && !options.headless) {
-    std::cerr << "busway: --script needs --headless\n";
+#ifdef BUSWAY_WINDOW
+  if (!window.screenshot.empty() && frames < 0 && options.script.empty()) {
+    std::cerr << "busway: --screenshot needs --frames N or --script FILE\n";
     return 2;
   }
+#endif
   if (!options.headless) {
 #ifdef BUSWAY_WINDOW
     int status = busway::RunWindowed(options, window, HasDisplay());

@@ -36,10 +36,10 @@ void AddWindowFlags(CLI::App& cli, WindowOptions& options) {
         return ParseWindowSize(text) ? std::string() : "expected WxH, e.g. 1280x720";
       });
   CLI::Option* screenshot = cli.add_option("--screenshot", options.screenshot,
-                                           "Window: run --frames N frames, save the last one as a PNG in FILE, then quit");
-  // Headless runs draw nothing, and a screenshot needs a last frame.
+                                           "Window: save the last frame of --frames N or of a --script as a PNG in FILE, then quit");
+  // Headless runs draw nothing. That a screenshot has a last frame (--frames
+  // or --script) is checked once every flag is read.
   if (CLI::Option* headless = cli.get_option_no_throw("--headless")) screenshot->excludes(headless);
-  if (CLI::Option* frames = cli.get_option_no_throw("--frames")) screenshot->needs(frames);
 }
 
 }  // namespace busway

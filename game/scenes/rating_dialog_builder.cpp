@@ -79,12 +79,13 @@ GameObject* BuildRatingDialog(GameObject* menuCanvas) {
     rating->Stars.push_back(star->gameObject());
   }
 
-  Button* submit = UiKit::AddButton(box->gameObject(), "RateSubmit", "Rate", {200, -220}, {0.20f, 0.65f, 0.30f, 1});
+  Button* submit =
+      UiKit::AddButton(box->gameObject(), "RateSubmit", "Rate", {230, -220}, {0.20f, 0.65f, 0.30f, 1}, {400, 120});
   submit->onClick.AddListener(rating, &handleRateUs::RateNow);
   submit->gameObject()->SetActive(false);
   rating->RateUsButton = submit->gameObject();
   // Closing without an answer is no answer: nothing is stored.
-  UiKit::AddButton(box->gameObject(), "RateLater", "Not now", {-200, -220}, {0.40f, 0.44f, 0.52f, 1})
+  UiKit::AddButton(box->gameObject(), "RateLater", "Not now", {-230, -220}, {0.40f, 0.44f, 0.52f, 1}, {400, 120})
       ->onClick.AddListener([ref = Ref<GameObject>(dialog)] {
         if (ref) ref->SetActive(false);
       });

@@ -50,7 +50,8 @@ TEST_F(NotificationCommandsTest, ExpectationsHoldOnlyForWhatIsPending) {
     int status;
     const char* message;
   } cases[] = {
-      {"expect-notification 1234 3600\n", 1, "expected notification 1234 pending with a delay of 3600 s, got a delay of 86400 s"},
+      {"expect-notification 1234 3600\n", 1,
+       "expected notification 1234 pending with a delay of 3600 s, got a delay of 86400 s"},
       {"expect-notification 2 60\n", 1, "expected notification 2 pending with a delay of 60 s, got only 1234 pending"},
       {"expect-no-notification 1234\n", 1, "expected no notification 1234 pending, got one with a delay of 86400 s"},
       {"expect-notification daily 60\n", 2, "ID must be a whole number"},

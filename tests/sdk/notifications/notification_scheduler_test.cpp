@@ -39,7 +39,9 @@ class NotificationSchedulerTest : public testing::EngineTest {
   }
   size_t Asides() const {
     size_t n = 0;
-    for (auto& e : fs::directory_iterator(dir.path())) n += e.path().filename().string().find(".corrupt-") != std::string::npos;
+    for (auto& e : fs::directory_iterator(dir.path())) {
+      n += e.path().filename().string().find(".corrupt-") != std::string::npos;
+    }
     return n;
   }
   TempDir dir;

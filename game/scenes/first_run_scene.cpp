@@ -1,6 +1,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/color.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/ui.h"
 #include "engine/core/preferences.h"
 #include "game/menus/consent_script.h"
@@ -66,6 +67,7 @@ PrivacyNotice BuildPrivacyNotice(GameObject* canvas, preloading* firstRun) {
       ->onClick.AddListener(firstRun, &preloading::PrivacyPolicy);
   Button* accept = AddButton(box->gameObject(), "PrivacyAccept", "Accept", {260, -250}, {0.20f, 0.65f, 0.30f, 1});
   accept->onClick.AddListener(firstRun, &preloading::yenoPressed);
+  accept->gameObject()->AddComponent<KeyboardFirst>();
   return {notice->gameObject(), accept};
 }
 
@@ -126,6 +128,9 @@ void BuildFirstRunScene() {
   const bool asks = AsksThePlayer();
   if (!asks) BuildServices();
   Canvas* canvas = Canvas::Create("FirstRunCanvas");
+  // Keyboard players answer the dialogs too: the consent dialog's focus starts
+  // on its first control in reading order, so neither answer is pressed on them.
+  canvas->gameObject()->AddComponent<FocusNavigator>();
   auto* firstRun = canvas->gameObject()->AddComponent<preloading>();
   firstRun->loadingPanel = BuildLoadingPanel(canvas->gameObject());
   GameObject* consentDialog = BuildConsentDialog(canvas->gameObject());

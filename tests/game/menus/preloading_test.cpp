@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/ui.h"
 #include "game/scenes/game_scenes.h"
 #include "game/services/cs_utility.h"
@@ -142,6 +143,23 @@ TEST_F(FirstRunTest, LaterLaunchesGoStraightOnWithTheStoredAnswerAndLeaveForTheM
     EXPECT_EQ(FindObjectsOfType<CSUtility>().size(), 1u);
     TearDown();
   }
+}
+
+TEST_F(FirstRunTest, TheKeyboardAlonePassesBothDialogs) {
+  Launch();
+  FocusNavigator* keys = FocusNavigator::Active();
+  ASSERT_NE(keys, nullptr);
+  ASSERT_TRUE(keys->Press()) << "Return on the notice accepts it";
+  Frames(1);
+  EXPECT_FALSE(Active("PrivacyNotice"));
+  keys->Step(0);
+  ASSERT_NE(keys->focused(), nullptr);
+  EXPECT_EQ(keys->focused()->name(), "ConsentNo") << "no answer is suggested: the first control in reading order";
+  ASSERT_TRUE(keys->Move({1, 0}));
+  EXPECT_EQ(keys->focused()->name(), "ConsentYes");
+  ASSERT_TRUE(keys->Press());
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::ConsentAccepted), 1);
+  EXPECT_NE(CSUtility::Instance(), nullptr);
 }
 
 // WCAG's contrast ratio of two colours, 1 (none) to 21.

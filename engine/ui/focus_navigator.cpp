@@ -79,6 +79,12 @@ Button* FocusNavigator::Show() {
   Reachable(scratch_);
   SortReadingOrder(scratch_);
   Button* first = scratch_.empty() ? nullptr : scratch_.front();
+  for (Button* b : scratch_) {
+    if (b->GetComponent<KeyboardFirst>()) {
+      first = b;
+      break;
+    }
+  }
   focused_.reset(first ? first->gameObject() : nullptr);
   return first;
 }

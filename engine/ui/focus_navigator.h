@@ -13,7 +13,8 @@
 //   Return                 presses the focused control, as a tap would
 //   Escape                 presses the topmost reachable control marked with
 //                          KeyboardBack
-// The first key shows the focus on the panel's first control; a pointer press
+// The first key shows the focus on the panel's first control (the reachable
+// one marked KeyboardFirst, else the first in reading order); a pointer press
 // hides it again. When the focused control goes out of reach (its panel
 // closed, a dialog came over it) the focus moves to the first control of what
 // is up now.
@@ -34,6 +35,8 @@ namespace busway {
 
 // Marks the control Escape presses while it is reachable.
 class KeyboardBack : public Component {};
+// Marks the control the focus starts on when its panel comes up.
+class KeyboardFirst : public Component {};
 
 class FocusNavigator : public Component {
  public:

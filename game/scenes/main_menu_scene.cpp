@@ -37,7 +37,15 @@ Button* Bind(Button* button, Menu* menu, void (Menu::*handler)(Args...)) {
   return button;
 }
 
-void MarkBack(Button* button) { button->gameObject()->AddComponent<KeyboardBack>(); }
+// Escape presses the marked back control; the focus starts on the marked first one.
+Button* MarkBack(Button* button) {
+  button->gameObject()->AddComponent<KeyboardBack>();
+  return button;
+}
+Button* MarkFirst(Button* button) {
+  button->gameObject()->AddComponent<KeyboardFirst>();
+  return button;
+}
 
 Text* Title(GameObject* panel, const std::string& name, const std::string& text, Vector2 position) {
   Text* title = AddText(panel, name, text, position, {900, 130}, 88);
@@ -53,7 +61,7 @@ GameObject* BuildMainPanel(GameObject* canvas, Menu* menu) {
   rect->Stretch();
   GameObject* panel = rect->gameObject();
   AddText(panel, "Title", "BUSWAY", {-500, 330}, {640, 150}, 120)->set_bold(true);
-  Bind(AddButton(panel, "Play", "PLAY", {-500, 170}, kGoColor, {400, 130}), menu, &Menu::onPlayPressed);
+  MarkFirst(Bind(AddButton(panel, "Play", "PLAY", {-500, 170}, kGoColor, {400, 130}), menu, &Menu::onPlayPressed));
   Bind(AddButton(panel, "Settings", "SETTINGS", {-500, 20}, kPlainColor, {400, 110}), menu, &Menu::OnSettingsPressed);
   AddButton(panel, "RateUs", "RATE US", {-500, -120}, kPlainColor, {400, 110});
   MarkBack(Bind(AddButton(panel, "Exit", "EXIT", {-780, -470}, kBackColor, {240, 90}), menu, &Menu::onExitPressed));
@@ -63,7 +71,8 @@ GameObject* BuildMainPanel(GameObject* canvas, Menu* menu) {
 GameObject* BuildModePanel(GameObject* canvas, Menu* menu) {
   GameObject* panel = AddPanel(canvas, "ModeSelec", kOverlayPanel);
   Title(panel, "ModeTitle", "SELECT MODE", {0, 330});
-  Bind(AddButton(panel, "Classic", "CLASSIC", {-520, 20}, kGoColor, {440, 260}, 60), menu, &Menu::onClassicMClicked);
+  MarkFirst(Bind(AddButton(panel, "Classic", "CLASSIC", {-520, 20}, kGoColor, {440, 260}, 60), menu,
+                 &Menu::onClassicMClicked));
   Bind(AddButton(panel, "Pro", "PRO", {0, 20}, kLevelColor, {440, 260}, 60), menu, &Menu::onProMClicked);
   Bind(AddButton(panel, "Reverse", "REVERSE", {520, 20}, kPlainColor, {440, 260}, 60), menu, &Menu::onReverseMClicked);
   MarkBack(Bind(AddButton(panel, "ModeBack", "BACK", {0, -360}, kBackColor, {320, 100}), menu,
@@ -108,7 +117,8 @@ GameObject* BuildSettings(GameObject* canvas, Menu* menu) {
   GameObject* panel = AddPanel(canvas, "SettingBG", kShadeColor);
   GameObject* box = AddImage(panel, "SettingsBox", {0, 0}, {900, 760}, kBoxColor)->gameObject();
   Title(box, "SettingsTitle", "SETTINGS", {0, 290});
-  Button* sound = Bind(AddButton(box, "Sound", "SOUND", {0, 140}, kPlainColor, {560, 110}), menu, &Menu::OnSoundPressed);
+  Button* sound =
+      MarkFirst(Bind(AddButton(box, "Sound", "SOUND", {0, 140}, kPlainColor, {560, 110}), menu, &Menu::OnSoundPressed));
   GameObject* s = sound->gameObject();
   s->transform()->GetChild(0)->gameObject()->GetComponent<RectTransform>()->set_anchoredPosition({-90, 0});
   Text* on = AddText(s, "SoundON", "ON", {190, 0}, {160, 110}, 48);
@@ -138,7 +148,8 @@ GameObject* BuildQuitPanel(GameObject* canvas, Menu* menu) {
   Title(box, "QuitTitle", "QUIT THE GAME?", {0, 110});
   auto* exit = box->AddComponent<Exit>();
   AddButton(box, "QuitYes", "QUIT", {-200, -110}, kBackColor, {320, 110})->onClick.AddListener(exit, &Exit::exit);
-  MarkBack(Bind(AddButton(box, "QuitNo", "STAY", {200, -110}, kGoColor, {320, 110}), menu, &Menu::OnQuitNoPressed));
+  MarkFirst(MarkBack(
+      Bind(AddButton(box, "QuitNo", "STAY", {200, -110}, kGoColor, {320, 110}), menu, &Menu::OnQuitNoPressed)));
   panel->SetActive(false);
   return panel;
 }

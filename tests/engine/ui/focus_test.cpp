@@ -86,13 +86,17 @@ TEST_F(FocusTest, OnlyReachableControlsTakeTheFocus) {
   EXPECT_EQ(seen, "Ok D E Ok ") << "skips the locked A, the hidden B and the covered C and F";
 }
 
-TEST_F(FocusTest, TheFocusFollowsWhenItsPanelCloses) {
+TEST_F(FocusTest, TheFocusFollowsWhenItsPanelClosesToTheMarkedFirstControl) {
   Key(KeyCode::Tab);
   Key(KeyCode::Right);
   ASSERT_EQ(Focused(), "B");
   GameObject::Find("B")->SetActive(false);
   Frames(1);
   EXPECT_EQ(Focused(), "A");
+  GameObject::Find("E")->AddComponent<KeyboardFirst>();
+  GameObject::Find("A")->SetActive(false);
+  Frames(1);
+  EXPECT_EQ(Focused(), "E") << "the marked control, not the first in reading order";
 }
 
 TEST_F(FocusTest, EscapePressesTheTopmostReachableBackControl) {

@@ -285,29 +285,31 @@ class SoundAcrossScenesTest : public testing::EngineTest {
     EngineTest::SetUp();
     ResetGameState();
     const char* source = std::getenv("BUSWAY_SOURCE_DIR");
-    Application::set_setting("assets", std::string(source ? source : ".") + "/data");
-    // The menu lays out its sound object the way the real one does.
-    SceneManager::Register(kMainMenuScene, "MainMenu", [this](Scene&) { menuSound = AddSoundManager(); });
-    SceneManager::Register(kGameplayScene, "Gameplay", [](Scene&) { BuildGameplayScene(); });
+    std::string data = std::string(source ? source : ".") + "/data";
+    Application::set_setting("assets", data);
+    Application::set_setting("config", data + "/config.json");
+    RegisterGameScenes();
   }
   void Load(int index) {
     SceneManager::LoadScene(index);
     Frames(2);
+    if (index == kMainMenuScene) menuSound = GameObject::FindWithTag("Sound");
   }
   static int Count(std::string_view tag) { return static_cast<int>(GameObject::FindGameObjectsWithTag(tag).size()); }
 
-  GameObject* menuSound = nullptr;
+  GameObject* menuSound = nullptr;  // the menu's object tagged "Sound"
 };
 
 TEST_F(SoundAcrossScenesTest, MenuVisitsKeepOneSoundObject) {
   Load(kMainMenuScene);
   Ref<GameObject> first = menuSound;
   ASSERT_TRUE(first);
+  ASSERT_NE(first->GetComponent<SoundManager>(), nullptr);
   for (int visit = 0; visit < 3; ++visit) {
     Load(kGameplayScene);
     Load(kMainMenuScene);
   }
-  EXPECT_EQ(menuSound, first.get()) << "each visit is handed the surviving object";
+  EXPECT_EQ(menuSound, first.get()) << "each visit finds the surviving object";
   EXPECT_TRUE(first);
   EXPECT_EQ(FindObjectsOfType<SoundManager>().size(), 1u);
   EXPECT_EQ(Count("Sound"), 1);

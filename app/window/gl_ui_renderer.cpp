@@ -82,10 +82,10 @@ void GlUiRenderer::DrawFocus(Vector2 screenSize) {
   GameObject* focused = navigator ? navigator->focused() : nullptr;
   auto* rt = focused ? focused->GetComponent<RectTransform>() : nullptr;
   if (!rt) return;
-  float t = std::max(3.0f, std::round(std::min(screenSize.x, screenSize.y) * 0.006f));
+  float t = std::max(3.0f, std::round(std::min(screenSize.x, screenSize.y) * 0.008f));
   Rect r = rt->screenRect();
   r = {r.x - t, r.y - t, r.width + 2 * t, r.height + 2 * t};
-  const Color c{1.0f, 0.92f, 0.25f, 1.0f};
+  const Color c{0.0f, 1.0f, 1.0f, 1.0f};  // a cyan no panel uses
   Quad({r.x, r.y, r.width, t}, c);
   Quad({r.x, r.y + r.height - t, r.width, t}, c);
   Quad({r.x, r.y, t, r.height}, c);

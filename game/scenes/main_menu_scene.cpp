@@ -71,10 +71,22 @@ GameObject* BuildMainPanel(GameObject* canvas, Menu* menu) {
 GameObject* BuildModePanel(GameObject* canvas, Menu* menu) {
   GameObject* panel = AddPanel(canvas, "ModeSelec", kOverlayPanel);
   Title(panel, "ModeTitle", "SELECT MODE", {0, 330});
-  MarkFirst(Bind(AddButton(panel, "Classic", "CLASSIC", {-520, 20}, kGoColor, {440, 260}, 60), menu,
-                 &Menu::onClassicMClicked));
-  Bind(AddButton(panel, "Pro", "PRO", {0, 20}, kLevelColor, {440, 260}, 60), menu, &Menu::onProMClicked);
-  Bind(AddButton(panel, "Reverse", "REVERSE", {520, 20}, kPlainColor, {440, 260}, 60), menu, &Menu::onReverseMClicked);
+  struct Mode {
+    const char* name;
+    const char* caption;
+    const char* note;
+    Color color;
+    float x;
+    void (Menu::*handler)();
+  } modes[] = {{"Classic", "CLASSIC", "To the finish, clean", kGoColor, -520, &Menu::onClassicMClicked},
+               {"Pro", "PRO", "Tighter routes", kLevelColor, 0, &Menu::onProMClicked},
+               {"Reverse", "REVERSE", "Backing all the way", kPlainColor, 520, &Menu::onReverseMClicked}};
+  for (const Mode& m : modes) {
+    Button* button = Bind(AddButton(panel, m.name, m.caption, {m.x, 20}, m.color, {440, 260}, 64), menu, m.handler);
+    button->transform()->GetChild(0)->gameObject()->GetComponent<RectTransform>()->set_anchoredPosition({0, 24});
+    AddText(button->gameObject(), "Note", m.note, {0, -70}, {420, 60}, 30)->set_raycastTarget(false);
+    if (m.x < 0) MarkFirst(button);
+  }
   MarkBack(Bind(AddButton(panel, "ModeBack", "BACK", {0, -360}, kBackColor, {320, 100}), menu,
                 &Menu::onModeSelecBackpressed));
   panel->SetActive(false);
@@ -94,13 +106,15 @@ GameObject* BuildLevelPanel(GameObject* canvas, Menu* menu, const std::string& n
     Button* button = AddButton(panel, "Level" + createLevel::Label(i + 1), "", at, kLevelColor, {170, 126});
     GameObject* o = button->gameObject();
     // The kit's caption becomes the number; the lock goes over it.
-    Text* number = o->transform()->GetChild(0)->gameObject()->GetComponent<Text>();
-    o->transform()->GetChild(0)->gameObject()->set_name("Number");
-    number->set_fontSize(60);
-    number->set_bold(true);
+    GameObject* label = o->transform()->GetChild(0)->gameObject();
+    label->set_name("Number");
+    label->GetComponent<RectTransform>()->set_anchoredPosition({0, 14});
+    label->GetComponent<RectTransform>()->set_sizeDelta({170, 90});
+    label->GetComponent<Text>()->set_fontSize(56);
+    label->GetComponent<Text>()->set_bold(true);
     Image* lock = AddImage(o, "Lock" + createLevel::Label(i + 1), {0, 0}, {170, 126}, kLockColor);
     lock->set_raycastTarget(false);
-    AddText(lock->gameObject(), "LockText", "LOCKED", {0, -38}, {170, 40}, 26)->set_raycastTarget(false);
+    AddText(lock->gameObject(), "LockText", "LOCKED", {0, -40}, {170, 36}, 28)->set_raycastTarget(false);
     auto* selection = o->AddComponent<LevelSelection>();
     selection->loadingCanvas = cover;
     button->onClick.AddListener(selection, &LevelSelection::Levelselection);

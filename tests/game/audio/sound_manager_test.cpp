@@ -227,14 +227,19 @@ TEST_F(SoundManagerTest, SwitchesAreStoredAndSavedToDiskAtOnce) {
     return stored.HasKey(key) ? stored.GetInt(key) : -1;
   };
   struct Case {
-    void (SoundManager::*press)();
+    void (*press)(SoundManager&);
     std::string_view key;
     int value;
   };
-  for (Case c : {Case{&SM::StopMusic, PrefKeys::MusicStatus, 1}, Case{&SM::StartMusic, PrefKeys::MusicStatus, 0},
-                 Case{&SM::StopSound, PrefKeys::SoundStatus, 1}, Case{&SM::StartSound, PrefKeys::SoundStatus, 0}}) {
+  const Case cases[] = {
+      {[](SoundManager& m) { m.StopMusic(); }, PrefKeys::MusicStatus, 1},
+      {[](SoundManager& m) { m.StartMusic(); }, PrefKeys::MusicStatus, 0},
+      {[](SoundManager& m) { m.StopSound(); }, PrefKeys::SoundStatus, 1},
+      {[](SoundManager& m) { m.StartSound(); }, PrefKeys::SoundStatus, 0},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.value));
-    (manager->*c.press)();
+    c.press(*manager);
     EXPECT_EQ(onDisk(c.key), c.value) << "saved before the next frame";
   }
   PlayerPrefs::SetInt("Unlocked Level", 7);

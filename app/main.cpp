@@ -95,12 +95,6 @@ int main(int argc, char** argv) {
     return busway::RunNotifications(notifications, std::cout, std::cerr);
   }
   if (frames >= 0) options.frames = frames;
-#ifdef BUSWAY_WINDOW
-  if (!window.screenshot.empty() && frames < 0 && options.script.empty()) {
-    std::cerr << "busway: --screenshot needs --frames N or --script FILE\n";
-    return 2;
-  }
-#endif
   if (!options.headless) {
 #ifdef BUSWAY_WINDOW
     int status = busway::RunWindowed(options, window, HasDisplay());

@@ -16,8 +16,9 @@ rewardedIntersitialHandler* BuildRewardedOfferDialog(GameObject* parent) {
   dialog->countertxt = AddText(box, "OfferCountdown", "", {0, 20}, {820, 90}, 44);
   AddButton(box, "OfferYes", "YES", {-200, -170}, {0.2f, 0.7f, 0.3f, 1}, {320, 110})
       ->onClick.AddListener(dialog, &rewardedIntersitialHandler::yesButtonpressed);
-  AddButton(box, "OfferNo", "NO THANKS", {200, -170}, {0.6f, 0.2f, 0.2f, 1}, {320, 110})
-      ->onClick.AddListener(dialog, &rewardedIntersitialHandler::noThankspressed);
+  Button* no = AddButton(box, "OfferNo", "NO THANKS", {200, -170}, {0.6f, 0.2f, 0.2f, 1}, {320, 110});
+  no->onClick.AddListener(dialog, &rewardedIntersitialHandler::noThankspressed);
+  no->gameObject()->AddComponent<KeyboardBack>();  // Escape declines, where a scene takes keys
   root->SetActive(false);
   return dialog;
 }

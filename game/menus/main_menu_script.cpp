@@ -1,6 +1,7 @@
 #include "game/menus/main_menu_script.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <limits>

@@ -31,8 +31,7 @@ constexpr Color kOnColor{0.35f, 0.90f, 0.45f, 1.0f};
 constexpr Color kOffColor{0.95f, 0.40f, 0.40f, 1.0f};
 constexpr Color kOverlayPanel{0.08f, 0.10f, 0.16f, 0.94f};
 
-template <class... Args>
-Button* Bind(Button* button, Menu* menu, void (Menu::*handler)(Args...)) {
+Button* Bind(Button* button, Menu* menu, void (Menu::*handler)()) {
   button->onClick.AddListener(menu, handler);
   return button;
 }
@@ -56,12 +55,17 @@ Text* Title(GameObject* panel, const std::string& name, const std::string& text,
 // The main panel lies over the garage: no background of its own, and the
 // garage's controls join it (BuildGarage finds it by name). The left column
 // stays clear of the top-left banner and of the garage's arrows.
-GameObject* BuildMainPanel(GameObject* canvas, Menu* menu) {
+GameObject* BuildMainPanel(GameObject* canvas, Menu* menu, GameObject* sound) {
   RectTransform* rect = RectTransform::Create("Mainmenu", canvas);
   rect->Stretch();
   GameObject* panel = rect->gameObject();
   AddText(panel, "Title", "BUSWAY", {-500, 330}, {640, 150}, 120)->set_bold(true);
-  MarkFirst(Bind(AddButton(panel, "Play", "PLAY", {-500, 170}, kGoColor, {400, 130}), menu, &Menu::onPlayPressed));
+  Button* play = MarkFirst(Bind(AddButton(panel, "Play", "PLAY", {-500, 170}, kGoColor, {400, 130}), menu,
+                                &Menu::onPlayPressed));
+  // On the way to the levels: the progress read again, and an interstitial.
+  auto* unlock = play->gameObject()->AddComponent<UnlockLevels>();
+  unlock->soundManager = sound;
+  play->onClick.AddListener(unlock, &UnlockLevels::unlockLevels);
   Bind(AddButton(panel, "Settings", "SETTINGS", {-500, 20}, kPlainColor, {400, 110}), menu, &Menu::OnSettingsPressed);
   AddButton(panel, "RateUs", "RATE US", {-500, -120}, kPlainColor, {400, 110});
   MarkBack(Bind(AddButton(panel, "Exit", "EXIT", {-780, -470}, kBackColor, {240, 90}), menu, &Menu::onExitPressed));
@@ -215,10 +219,10 @@ void BuildMainMenuScene() {
   menu->MenuMusic = music;
   menu->MainMenuCanvs = root;
 
-  menu->Mainmenu = BuildMainPanel(root, menu);
+  menu->Mainmenu = BuildMainPanel(root, menu, sound);
   menu->GarageCamera = BuildGarage(root);
   menu->ModeSelec = BuildModePanel(root, menu);
-  GameObject* cover = BuildLoadingCover(root);  // placed last below, once everything else is laid out
+  GameObject* cover = BuildLoadingCover(root);  // the level buttons show it; moved on top below
   menu->ClassicLevels = BuildLevelPanel(root, menu, "ClassicLevels", "CLASSIC LEVELS", cover, menu->level);
   menu->ProLevels = BuildLevelPanel(root, menu, "ProLevels", "PRO LEVELS", cover, menu->proLevel);
   menu->ReverseLevels = BuildLevelPanel(root, menu, "ReverseLevels", "REVERSE LEVELS", cover, menu->ReverseLevel);
@@ -239,10 +243,6 @@ void BuildMainMenuScene() {
 
   cover->transform()->SetAsLastSibling();
   menu->loadingCanvas = cover;
-
-  auto* unlock = menu->Mainmenu->transform()->Find("Play")->gameObject()->AddComponent<UnlockLevels>();
-  unlock->soundManager = sound;
-  FindButton(root, "Play")->onClick.AddListener(unlock, &UnlockLevels::unlockLevels);
 
   AddDailyNotification(root);
   root->AddComponent<FocusNavigator>();

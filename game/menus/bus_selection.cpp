@@ -144,8 +144,8 @@ void BusSelection::ShowLocked(int index, int levelNeeded, bool offerAllowed) {
   if (offerAllowed && rewardedInterPanel && services && services->isRewardedVideoAdAvailable()) {
     ShowOnlyOf(carIcons, index);
     SetActive(rewardedInterPanel, true);
-    // One offer at a time: an earlier count must not end in a video for the
-    // vehicle it was opened for.
+    // One offer at a time: this one clears the decline flag, so an earlier
+    // count left running would end in a video the player had said no to.
     if (offer_.valid()) StopCoroutine(offer_);
     offerVehicle_ = index;
     offer_ = StartCoroutine(UnlockOffer());

@@ -88,7 +88,7 @@ int WindowLoop::RunScript(const std::string& path) {
   // Each frame is shown when the next one is drawn, so the back buffer still
   // holds the last frame when the script ends.
   runtime_.set_afterFrame([this, &drawn] {
-    input_.Poll();
+    if (!input_.Poll()) Application::Quit();  // the window was closed: the script ends with the game
     if (drawn) window_.Swap();
     Draw();
     drawn = true;

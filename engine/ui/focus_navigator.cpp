@@ -59,12 +59,17 @@ void FocusNavigator::Reachable(std::vector<Button*>& out) {
   std::erase_if(out, [](const Button* b) { return !IsReachable(b); });
 }
 
+// Top down, then rows of nearly equal height left to right. Two plain sorts
+// (a tolerance inside one comparison would not be a strict ordering).
 void FocusNavigator::SortReadingOrder(std::vector<Button*>& buttons) {
-  std::stable_sort(buttons.begin(), buttons.end(), [](const Button* a, const Button* b) {
-    Vector2 pa = Centre(a), pb = Centre(b);
-    if (std::fabs(pa.y - pb.y) > kRowTolerance) return pa.y > pb.y;  // y grows upward
-    return pa.x < pb.x;
-  });
+  std::sort(buttons.begin(), buttons.end(),
+            [](const Button* a, const Button* b) { return Centre(a).y > Centre(b).y; });  // y grows upward
+  for (auto row = buttons.begin(); row != buttons.end();) {
+    float top = Centre(*row).y;
+    auto end = std::find_if(row, buttons.end(), [top](const Button* b) { return top - Centre(b).y > kRowTolerance; });
+    std::sort(row, end, [](const Button* a, const Button* b) { return Centre(a).x < Centre(b).x; });
+    row = end;
+  }
 }
 
 Button* FocusNavigator::Current() const {

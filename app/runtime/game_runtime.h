@@ -1,6 +1,7 @@
 #pragma once
-// Boots the game on a world (manual clock headless, steady clock in a window),
-// and runs frames. The same loop serves the window, the headless demo and scripts.
+// Boots the game on a world (a manual clock headless or under a script, the
+// steady clock in a window) and runs frames. The same loop serves the window,
+// the headless demo and scripts.
 
 #include <functional>
 #include <memory>

@@ -3,7 +3,8 @@
 // kept in prefs.json. Saving is crash-safe (temporary file, fsync, rename,
 // fsync of the folder): a crash leaves either the old or the new file. A file
 // that cannot be read is kept aside as prefs.json.corrupt-<time> and the game
-// starts from defaults.
+// starts from defaults. Nothing the loader would refuse is ever stored or
+// written: keys and texts are UTF-8, floats finite, the file within its size.
 
 #include <map>
 #include <optional>
@@ -44,11 +45,14 @@ class Preferences {
 
  private:
   void Erase(std::string_view key);
+  // Logs and refuses what the file could not hold.
+  static bool Storable(std::string_view key, const std::string_view* text);
   std::string path_;
   std::map<std::string, int, std::less<>> ints_;
   std::map<std::string, float, std::less<>> floats_;
   std::map<std::string, std::string, std::less<>> strings_;
   bool dirty_ = false;
+  bool tooLargeLogged_ = false;
 };
 
 // The game's view of the world's preferences.

@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <filesystem>
+#include <ctime>
 #include <fstream>
-#include <iterator>
-#include <nlohmann/json.hpp>
 
+#include "engine/core/json_input.h"
 #include "engine/core/log.h"
 
 namespace busway {
@@ -17,34 +17,43 @@ std::string ConfigCache::path() const { return folder_.empty() ? "" : (fs::path(
 std::optional<CachedDocument> ConfigCache::Load() const {
   if (folder_.empty()) return std::nullopt;
   std::error_code ec;
-  auto size = fs::file_size(path(), ec);
-  if (ec) return std::nullopt;
+  std::string tmp = path() + ".tmp";
+  if (fs::is_regular_file(fs::symlink_status(tmp, ec))) fs::remove(tmp, ec);  // a save cut short
   // Twice the largest document leaves room for the cache's own escaping.
-  if (size > 2 * RemoteDocumentLimits{}.maxBytes + 4096) {
-    Log::Warning("remote config cache " + path() + " ignored: larger than any fetched document");
-    return std::nullopt;
+  const size_t maxBytes = 2 * RemoteDocumentLimits{}.maxBytes + 4096;
+  std::string text, why;
+  switch (ReadInputFile(path(), maxBytes, text, &why)) {
+    case FileRead::Missing: return std::nullopt;
+    case FileRead::Refused: return SetAside(why);
+    case FileRead::Ok: break;
   }
-  std::ifstream in(path(), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  json doc = json::parse(text, nullptr, false);
-  auto bad = [&](const char* why) -> std::optional<CachedDocument> {
-    Log::Warning("remote config cache " + path() + " ignored: " + why);
-    return std::nullopt;
-  };
+  json doc;
+  // The cache is an object holding one flat object of values.
+  if (!ParseJson(text, doc, &why, JsonLimits{maxBytes, 3})) return SetAside("not JSON: " + why);
   if (!doc.is_object() || !doc.contains("url") || !doc["url"].is_string() || !doc.contains("fetchTime") ||
       !doc["fetchTime"].is_number() || !doc.contains("values")) {
-    return bad("not a cache document");
+    return SetAside("not a cache document");
   }
   CachedDocument cached;
   cached.url = doc["url"].get<std::string>();
   cached.fetchTimeUtc = doc["fetchTime"].get<double>();
-  if (!std::isfinite(cached.fetchTimeUtc)) return bad("bad fetch time");
-  std::string why;
+  if (!std::isfinite(cached.fetchTimeUtc)) return SetAside("bad fetch time");
   auto values = ParseRemoteDocument(doc["values"].dump(), &why);
-  if (!values) return bad(why.c_str());
+  if (!values) return SetAside(why);
   cached.values = std::move(*values);
   return cached;
+}
+
+std::optional<CachedDocument> ConfigCache::SetAside(const std::string& why) const {
+  // Left in place it would be refused again at every launch; kept aside, the
+  // next good fetch writes a new one and the file stays for whoever looks.
+  std::error_code ec;
+  std::string aside = path() + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+  fs::rename(path(), aside, ec);
+  if (ec) fs::remove(path(), ec);
+  Log::Warning("remote config cache " + path() + " is unusable (" + why + "); kept as " + aside +
+               ", using the default values until a fetch succeeds");
+  return std::nullopt;
 }
 
 bool ConfigCache::Save(const CachedDocument& document) const {

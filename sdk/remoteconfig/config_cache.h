@@ -25,12 +25,14 @@ class ConfigCache {
   const std::string& folder() const { return folder_; }
   std::string path() const;
 
-  // Nothing when there is no file; an unreadable file is logged and ignored.
+  // Nothing when there is no file; an unusable file is logged and kept aside
+  // as remote-config-cache.json.corrupt-<time>, so it costs one launch only.
   std::optional<CachedDocument> Load() const;
   // Written whole through a temporary file, so a crash never leaves half a cache.
   bool Save(const CachedDocument& document) const;
 
  private:
+  std::optional<CachedDocument> SetAside(const std::string& why) const;
   std::string folder_;
 };
 

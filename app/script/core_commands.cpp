@@ -1,9 +1,11 @@
 // Commands that need nothing but the engine core: frames, waits, the log,
 // scenes, objects and preferences.
 
+#include <optional>
 #include <string>
 
 #include "app/runtime/game_runtime.h"
+#include "app/script/log_watch.h"
 #include "app/script/script_commands.h"
 #include "engine/core/core.h"
 
@@ -42,6 +44,16 @@ NamedObjects LookUp(const std::string& name) {
   return found;
 }
 
+// Through the script's watch when it has one; otherwise only the lines the
+// run's memory log still holds.
+std::optional<std::string> FirstLineWith(ScriptContext& ctx, const std::string& text) {
+  if (ctx.logWatch && ctx.logWatch->Watches(text)) return ctx.logWatch->FirstLineWith(text);
+  for (const std::string& line : ctx.runtime.log().Lines()) {
+    if (line.find(text) != std::string::npos) return line;
+  }
+  return std::nullopt;
+}
+
 void Add(std::string name, std::string usage, size_t minArgs, size_t maxArgs,
          std::function<std::string(const ScriptLine&)> check,
          std::function<CommandOutcome(ScriptContext&, const ScriptLine&)> run) {
@@ -62,15 +74,13 @@ void RegisterCoreCommands() {
   });
 
   Add("expect-log", "expect-log \"TEXT\"", 1, 1, nullptr, [](ScriptContext& ctx, const ScriptLine& l) {
-    if (ctx.runtime.log().Contains(l.args[0])) return CommandOutcome::Pass();
+    if (FirstLineWith(ctx, l.args[0])) return CommandOutcome::Pass();
     return CommandOutcome::Fail("a log line containing " + Quote(l.args[0]), "none");
   });
 
   Add("expect-no-log", "expect-no-log \"TEXT\"", 1, 1, nullptr, [](ScriptContext& ctx, const ScriptLine& l) {
-    for (const std::string& line : ctx.runtime.log().Lines()) {
-      if (line.find(l.args[0]) != std::string::npos)
-        return CommandOutcome::Fail("no log line containing " + Quote(l.args[0]), Quote(line));
-    }
+    if (auto line = FirstLineWith(ctx, l.args[0]))
+      return CommandOutcome::Fail("no log line containing " + Quote(l.args[0]), Quote(*line));
     return CommandOutcome::Pass();
   });
 

@@ -227,7 +227,7 @@ LevelData ReadLevel(const json& doc, const PatchLibrary& patches) {
     else throw ShapeError{Join(p, "kind"), "expected \"cone\" or \"barrel\", got \"" + kind + "\""};
     h.at = Number(hurdles[i], p, "at");
     if (h.at < 0.0f || h.at > length) throw ShapeError{Join(p, "at"), "lies off the route"};
-    h.offset = Number(hurdles[i], p, "offset");
+    h.offset = Bounded(hurdles[i], p, "offset", -ContentLimits::kMaxPieceMetres, ContentLimits::kMaxPieceMetres);
     h.visible = Boolean(hurdles[i], p, "visible", true);
     level.hurdles.push_back(h);
   }
@@ -238,7 +238,7 @@ LevelData ReadLevel(const json& doc, const PatchLibrary& patches) {
       BarrierData b;
       b.at = Number(barriers[i], p, "at");
       if (b.at < 0.0f || b.at > length) throw ShapeError{Join(p, "at"), "lies off the route"};
-      b.offset = Number(barriers[i], p, "offset");
+      b.offset = Bounded(barriers[i], p, "offset", -ContentLimits::kMaxPieceMetres, ContentLimits::kMaxPieceMetres);
       b.length = Positive(barriers[i], p, "length");
       b.width = Positive(barriers[i], p, "width");
       level.barriers.push_back(b);

@@ -15,6 +15,22 @@
 
 namespace {
 
+// A number option within [low, high]. CLI11's own range lets NaN through,
+// since every comparison with NaN is false.
+CLI::Validator FiniteRange(double low, double high) {
+  return CLI::Validator(
+      [low, high](std::string& text) -> std::string {
+        char* end = nullptr;
+        double v = std::strtod(text.c_str(), &end);
+        if (end == text.c_str() || *end != '\0' || !(v >= low && v <= high)) {
+          return "expected a number from " + CLI::detail::to_string(low) + " to " + CLI::detail::to_string(high) +
+                 ", not " + text;
+        }
+        return std::string();
+      },
+      "NUMBER in [" + CLI::detail::to_string(low) + " - " + CLI::detail::to_string(high) + "]");
+}
+
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -38,7 +54,8 @@ int main(int argc, char** argv) {
   busway::LaunchOptions options;
   int frames = -1;
   cli.add_flag("--headless", options.headless, "Run without a window; the log goes to standard output");
-  cli.add_option("--frames", frames, "Run N frames, then quit")->check(CLI::NonNegativeNumber);
+  // About nineteen days of game time at 60 frames a second.
+  cli.add_option("--frames", frames, "Run N frames, then quit")->check(CLI::Range(0, 100'000'000));
   cli.add_option("--script", options.script, "Headless: drive the run with a script")->check(CLI::ExistingFile);
   cli.add_option("--data-dir", options.dataDir, "Keep preferences, analytics and caches in DIR");
   cli.add_option("--config", options.configFile, "Configuration file (default: data/config.json)")
@@ -46,8 +63,9 @@ int main(int argc, char** argv) {
   cli.add_option("--remote-config", options.remoteConfigUrl,
                  "Where remote values are fetched (file://, http:// or https://)");
   cli.add_option("--log", options.logFile, "Also write the log to FILE");
-  cli.add_option("--seed", options.seed, "Seed of the game's random choices");
-  cli.add_option("--scene", options.scene, "Start at scene N (0 first run, 1 main menu, 2 gameplay)");
+  cli.add_option("--seed", options.seed, "Seed of the game's random choices")->check(CLI::NonNegativeNumber);
+  cli.add_option("--scene", options.scene, "Start at scene N (0 first run, 1 main menu, 2 gameplay)")
+      ->check(CLI::Range(0, 2));
 #ifdef BUSWAY_WINDOW
   busway::WindowOptions window;
   busway::AddWindowFlags(cli, window);
@@ -58,13 +76,17 @@ int main(int argc, char** argv) {
   auto* validateCmd = cli.add_subcommand(
       "validate-levels", "Drive every level with the autopilot; exit 1 if one cannot be finished clean");
   validateCmd->add_option("--mode", validateMode, "classic, pro or reverse (default: every mode)");
-  validateCmd->add_option("--vehicle", validate.vehicle, "Garage index of the driving vehicle (default 0)");
+  validateCmd->add_option("--vehicle", validate.vehicle, "Garage index of the driving vehicle (default 0)")
+      ->check(CLI::Range(0, static_cast<int>(busway::ContentLimits::kMaxVehicles) - 1));
   busway::RenderLevelOptions render;
   auto* renderCmd = cli.add_subcommand("render-level", "Write a top-down picture of a level");
   renderCmd->add_option("MODE", render.mode, "classic, pro or reverse")->required();
-  renderCmd->add_option("N", render.number, "Level number, 1 to 40")->required();
+  renderCmd->add_option("N", render.number, "Level number, 1 to 40")
+      ->required()
+      ->check(CLI::Range(1, busway::kLevelsPerMode));
   renderCmd->add_option("OUT", render.output, "PNG file to write")->required();
-  renderCmd->add_option("--scale", render.pixelsPerMetre, "Pixels a metre (default 8)");
+  renderCmd->add_option("--scale", render.pixelsPerMetre, "Pixels a metre (default 8)")
+      ->check(FiniteRange(busway::kMinPixelsPerMetre, busway::kMaxPixelsPerMetre));
 
   try {
     cli.parse(argc, argv);

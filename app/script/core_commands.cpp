@@ -8,6 +8,7 @@
 #include "app/script/log_watch.h"
 #include "app/script/script_commands.h"
 #include "engine/core/core.h"
+#include "engine/core/json_input.h"
 
 namespace busway {
 namespace {
@@ -23,6 +24,11 @@ std::string NeedCount(const ScriptLine& l) {
 
 std::string NeedSeconds(const ScriptLine& l) {
   return ParseSecondsArg(l.args[0]) ? "" : "S must be seconds (0 or more), not \"" + l.args[0] + "\"";
+}
+
+// Preferences hold UTF-8 keys only (they are saved as JSON text).
+std::string NeedKey(const ScriptLine& l) {
+  return IsUtf8(l.args[0]) ? "" : "KEY must be UTF-8 text";
 }
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
@@ -105,7 +111,10 @@ void RegisterCoreCommands() {
   });
 
   Add("expect-pref", "expect-pref KEY N | expect-pref KEY absent", 2, 2,
-      [](const ScriptLine& l) { return l.args[1] == "absent" ? "" : NeedInt(l, 1, "N"); },
+      [](const ScriptLine& l) {
+        if (std::string bad = NeedKey(l); !bad.empty()) return bad;
+        return l.args[1] == "absent" ? std::string() : NeedInt(l, 1, "N");
+      },
       [](ScriptContext&, const ScriptLine& l) {
         const std::string& key = l.args[0];
         bool has = PlayerPrefs::HasKey(key);
@@ -118,7 +127,11 @@ void RegisterCoreCommands() {
         return CommandOutcome::Fail(Quote(key) + " = " + std::to_string(want), got);
       });
 
-  Add("set-pref", "set-pref KEY N", 2, 2, [](const ScriptLine& l) { return NeedInt(l, 1, "N"); },
+  Add("set-pref", "set-pref KEY N", 2, 2,
+      [](const ScriptLine& l) {
+        if (std::string bad = NeedKey(l); !bad.empty()) return bad;
+        return NeedInt(l, 1, "N");
+      },
       [](ScriptContext&, const ScriptLine& l) {
         PlayerPrefs::SetInt(l.args[0], *ParseIntArg(l.args[1]));
         return CommandOutcome::Pass();

@@ -66,6 +66,7 @@ TEST_F(ScriptRunnerTest, UnusableScriptsStopBeforeAnythingRuns) {
       {"frames 1 2\n", "script line 1: wrong number of arguments; usage: frames N"},
       {"expect-log \"open\n", "script line 1: unterminated quoted text"},
       {"set-pref KEY 1.5\n", "script line 1: N must be a whole number"},
+      {"frames 1\nset-pref \"Unlocked\xff Level\" 1\n", "script line 2: KEY must be UTF-8 text"},
   };
   for (auto [text, message] : cases) {
     ScriptRun r = Script(text);

@@ -110,36 +110,46 @@ Vector3 Vec3(const json& object, const std::string& path, const char* key) {
 }
 
 // Reads a whole JSON document; on failure fills `error` with the reason.
-bool ReadDocument(const std::string& path, json& out, std::string& error) {
-  std::string text, why;
+bool ReadDocument(const std::string& path, std::string& text, std::string& error) {
+  std::string why;
   switch (ReadInputFile(path, ContentLimits::kMaxFileBytes, text, &why)) {
-    case FileRead::Ok: break;
+    case FileRead::Ok: return true;
     case FileRead::Missing: error = path + ": cannot open the file (" + why + ")"; return false;
     case FileRead::Refused: error = path + ": " + why; return false;
   }
-  if (!ParseJson(text, out, &why, JsonLimits{ContentLimits::kMaxFileBytes, ContentLimits::kMaxDepth})) {
-    error = path + ": not JSON: " + why;
-    return false;
-  }
-  return true;
+  return false;
 }
 
 template <class T, class F>
-Loaded<T> Load(const std::string& path, F&& read) {
+Loaded<T> Parse(std::string_view text, const std::string& name, F&& read) {
   Loaded<T> result;
   json document;
-  if (ReadDocument(path, document, result.error)) {
+  std::string why;
+  if (!ParseJson(text, document, &why, JsonLimits{ContentLimits::kMaxFileBytes, ContentLimits::kMaxDepth})) {
+    result.error = name + ": not JSON: " + why;
+  } else {
     try {
       result.value = read(document);
     } catch (const ShapeError& e) {
-      result.error = path + ": " + e.member + ": " + e.what;
+      result.error = name + ": " + e.member + ": " + e.what;
     } catch (const json::exception& e) {
       // The readers check every type before they convert; this is a last guard.
-      result.error = path + ": " + e.what();
+      result.error = name + ": " + e.what();
     }
   }
   if (!result.ok()) Log::Error(result.error);
   return result;
+}
+
+template <class T, class F>
+Loaded<T> Load(const std::string& path, F&& read) {
+  std::string text;
+  Loaded<T> result;
+  if (!ReadDocument(path, text, result.error)) {
+    Log::Error(result.error);
+    return result;
+  }
+  return Parse<T>(text, path, std::forward<F>(read));
 }
 
 PieceType ParsePieceType(const std::string& text, const std::string& path) {
@@ -284,6 +294,9 @@ std::vector<VehicleData> ReadVehicles(const json& doc, const std::string& file) 
 Loaded<PatchLibrary> LoadPatches(const std::string& path) {
   return Load<PatchLibrary>(path, [](const json& doc) { return ReadPatches(doc); });
 }
+Loaded<PatchLibrary> ParsePatches(std::string_view text, const std::string& name) {
+  return Parse<PatchLibrary>(text, name, [](const json& doc) { return ReadPatches(doc); });
+}
 
 Loaded<LevelData> LoadLevel(const std::string& path, const PatchLibrary& patches, GameMode mode, int number) {
   return Load<LevelData>(path, [&](const json& doc) {
@@ -294,9 +307,22 @@ Loaded<LevelData> LoadLevel(const std::string& path, const PatchLibrary& patches
     return level;
   });
 }
+Loaded<LevelData> ParseLevel(std::string_view text, const std::string& name, const PatchLibrary& patches,
+                             GameMode mode, int number) {
+  return Parse<LevelData>(text, name, [&](const json& doc) {
+    LevelData level = ReadLevel(doc, patches);
+    level.file = name;
+    level.mode = mode;
+    level.number = number;
+    return level;
+  });
+}
 
 Loaded<std::vector<VehicleData>> LoadVehicles(const std::string& path) {
   return Load<std::vector<VehicleData>>(path, [&](const json& doc) { return ReadVehicles(doc, path); });
+}
+Loaded<std::vector<VehicleData>> ParseVehicles(std::string_view text, const std::string& name) {
+  return Parse<std::vector<VehicleData>>(text, name, [&](const json& doc) { return ReadVehicles(doc, name); });
 }
 
 std::string LevelPath(const std::string& dataDir, GameMode mode, int number) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,11 @@ struct Loaded {
 Loaded<PatchLibrary> LoadPatches(const std::string& path);
 Loaded<LevelData> LoadLevel(const std::string& path, const PatchLibrary& patches, GameMode mode, int number);
 Loaded<std::vector<VehicleData>> LoadVehicles(const std::string& path);
+// The same from text already in memory; `name` stands for the file in messages.
+Loaded<PatchLibrary> ParsePatches(std::string_view text, const std::string& name);
+Loaded<LevelData> ParseLevel(std::string_view text, const std::string& name, const PatchLibrary& patches,
+                             GameMode mode, int number);
+Loaded<std::vector<VehicleData>> ParseVehicles(std::string_view text, const std::string& name);
 
 // <dataDir>/levels/<mode folder>/level_NN.json
 std::string LevelPath(const std::string& dataDir, GameMode mode, int number);

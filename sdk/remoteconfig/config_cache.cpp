@@ -19,29 +19,47 @@ std::optional<CachedDocument> ConfigCache::Load() const {
   std::error_code ec;
   std::string tmp = path() + ".tmp";
   if (fs::is_regular_file(fs::symlink_status(tmp, ec))) fs::remove(tmp, ec);  // a save cut short
-  // Twice the largest document leaves room for the cache's own escaping.
-  const size_t maxBytes = 2 * RemoteDocumentLimits{}.maxBytes + 4096;
   std::string text, why;
-  switch (ReadInputFile(path(), maxBytes, text, &why)) {
+  switch (ReadInputFile(path(), kMaxBytes, text, &why)) {
     case FileRead::Missing: return std::nullopt;
     case FileRead::Refused: return SetAside(why);
     case FileRead::Ok: break;
   }
+  auto cached = Parse(text, &why);
+  if (!cached) return SetAside(why);
+  return cached;
+}
+
+std::optional<CachedDocument> ConfigCache::Parse(std::string_view text, std::string* error) {
+  auto bad = [&](std::string why) -> std::optional<CachedDocument> {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
   json doc;
+  std::string why;
   // The cache is an object holding one flat object of values.
-  if (!ParseJson(text, doc, &why, JsonLimits{maxBytes, 3})) return SetAside("not JSON: " + why);
+  if (!ParseJson(text, doc, &why, JsonLimits{kMaxBytes, 3})) return bad("not JSON: " + why);
   if (!doc.is_object() || !doc.contains("url") || !doc["url"].is_string() || !doc.contains("fetchTime") ||
       !doc["fetchTime"].is_number() || !doc.contains("values")) {
-    return SetAside("not a cache document");
+    return bad("not a cache document");
   }
   CachedDocument cached;
   cached.url = doc["url"].get<std::string>();
   cached.fetchTimeUtc = doc["fetchTime"].get<double>();
-  if (!std::isfinite(cached.fetchTimeUtc)) return SetAside("bad fetch time");
+  if (!std::isfinite(cached.fetchTimeUtc)) return bad("bad fetch time");
   auto values = ParseRemoteDocument(doc["values"].dump(), &why);
-  if (!values) return SetAside(why);
+  if (!values) return bad(why);
   cached.values = std::move(*values);
   return cached;
+}
+
+std::string ConfigCache::Serialize(const CachedDocument& document) {
+  json values = json::object();
+  for (auto& [k, v] : document.values) values[k] = v;
+  json doc = {{"url", document.url}, {"fetchTime", document.fetchTimeUtc}, {"values", values}};
+  // Values and addresses that were not UTF-8 never got past the parsers; replace
+  // rather than throw should one ever be set by hand.
+  return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 std::optional<CachedDocument> ConfigCache::SetAside(const std::string& why) const {
@@ -58,15 +76,12 @@ std::optional<CachedDocument> ConfigCache::SetAside(const std::string& why) cons
 
 bool ConfigCache::Save(const CachedDocument& document) const {
   if (folder_.empty()) return true;
-  json values = json::object();
-  for (auto& [k, v] : document.values) values[k] = v;
-  json doc = {{"url", document.url}, {"fetchTime", document.fetchTimeUtc}, {"values", values}};
   std::error_code ec;
   fs::create_directories(folder_, ec);
   std::string tmp = path() + ".tmp";
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << doc.dump(2) << "\n";
+    out << Serialize(document);
     out.flush();
     if (!out) {
       Log::Warning("cannot write the remote config cache " + tmp);

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "sdk/remoteconfig/remote_document.h"
 
@@ -19,6 +20,12 @@ struct CachedDocument {
 class ConfigCache {
  public:
   static constexpr const char* kFileName = "remote-config-cache.json";
+  // Twice the largest document leaves room for the cache's own escaping.
+  static constexpr size_t kMaxBytes = 2 * RemoteDocumentLimits{}.maxBytes + 4096;
+
+  // The file's text, both ways; Parse gives nothing (and why) for text that is not a cache.
+  static std::optional<CachedDocument> Parse(std::string_view text, std::string* error);
+  static std::string Serialize(const CachedDocument& document);
 
   // No folder: nothing is kept across runs.
   void set_folder(std::string folder) { folder_ = std::move(folder); }

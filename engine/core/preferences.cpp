@@ -98,7 +98,7 @@ bool Preferences::Parse(std::string_view text, std::string* whyNot) {
   floats_ = std::move(floats);
   strings_ = std::move(strings);
   // Rewrite the file without what was left out.
-  dirty_ = !refused.empty();
+  if (!refused.empty()) MarkChanged();
   return true;
 }
 
@@ -133,17 +133,20 @@ bool Preferences::Save() {
   fs::path target(path_);
   std::error_code ec;
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+  // The world saves at every frame's end while something is unsaved: a document
+  // already found too large is not serialized again until it changes.
+  if (tooLargeAt_ == changes_) return false;
   std::string text = Serialize();
   if (text.size() > kMaxFileBytes) {
     // Written, it would be refused at the next launch with everything in it.
-    if (!tooLargeLogged_) {
+    if (tooLargeAt_ == 0) {
       Log::Error("preferences not saved: " + std::to_string(text.size()) + " bytes, more than the " +
                  std::to_string(kMaxFileBytes) + " a preferences file may hold; the last saved file stays");
     }
-    tooLargeLogged_ = true;
+    tooLargeAt_ = changes_;
     return false;
   }
-  tooLargeLogged_ = false;
+  tooLargeAt_ = 0;
   std::string tmp = path_ + ".tmp";
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) {
@@ -200,7 +203,7 @@ void Preferences::SetInt(std::string_view key, int value) {
   if (!Storable(key, nullptr)) return;
   Erase(key);
   ints_.emplace(std::string(key), value);
-  dirty_ = true;
+  MarkChanged();
 }
 void Preferences::SetFloat(std::string_view key, float value) {
   if (!std::isfinite(value)) {
@@ -211,13 +214,13 @@ void Preferences::SetFloat(std::string_view key, float value) {
   if (!Storable(key, nullptr)) return;
   Erase(key);
   floats_.emplace(std::string(key), value);
-  dirty_ = true;
+  MarkChanged();
 }
 void Preferences::SetString(std::string_view key, std::string_view value) {
   if (!Storable(key, &value)) return;
   Erase(key);
   strings_.emplace(std::string(key), std::string(value));
-  dirty_ = true;
+  MarkChanged();
 }
 bool Preferences::HasKey(std::string_view key) const {
   return ints_.count(key) || floats_.count(key) || strings_.count(key);
@@ -225,13 +228,13 @@ bool Preferences::HasKey(std::string_view key) const {
 void Preferences::DeleteKey(std::string_view key) {
   if (!HasKey(key)) return;
   Erase(key);
-  dirty_ = true;
+  MarkChanged();
 }
 void Preferences::DeleteAll() {
   ints_.clear();
   floats_.clear();
   strings_.clear();
-  dirty_ = true;
+  MarkChanged();
 }
 
 }  // namespace busway

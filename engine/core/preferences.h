@@ -6,6 +6,7 @@
 // starts from defaults. Nothing the loader would refuse is ever stored or
 // written: keys and texts are UTF-8, floats finite, the file within its size.
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -52,7 +53,12 @@ class Preferences {
   std::map<std::string, float, std::less<>> floats_;
   std::map<std::string, std::string, std::less<>> strings_;
   bool dirty_ = false;
-  bool tooLargeLogged_ = false;
+  void MarkChanged() {
+    dirty_ = true;
+    ++changes_;
+  }
+  uint64_t changes_ = 0;
+  uint64_t tooLargeAt_ = 0;  // changes_ when the document was last found too large to save; 0: never
 };
 
 // The game's view of the world's preferences.

@@ -29,7 +29,7 @@ class LogWatch : public LogSink {
   std::map<std::string, std::optional<std::string>, std::less<>> seen_;
 };
 
-// Adds the watch as a log sink for its lifetime, after giving it the lines
+// Adds the watch as a log sink for its lifetime and gives it the lines
 // already in `earlier` (those logged while the game booted).
 class ScopedLogWatch {
  public:

@@ -86,7 +86,14 @@ class GarageTest : public testing::EngineTest {
     return o && o->activeInHierarchy();
   }
   static std::string TextOn(const std::string& name) { return Named(name)->GetComponent<Text>()->text(); }
-  static bool Playable() { return Named("PlayBtn")->GetComponent<Button>()->interactable(); }
+  // Drive and select take presses together, and look it.
+  static bool Playable() {
+    bool play = Named("PlayBtn")->GetComponent<Button>()->interactable();
+    EXPECT_EQ(Named("SelectVehicle")->GetComponent<Button>()->interactable(), play) << "select agrees with drive";
+    const Image* face = Named("PlayBtn")->GetComponent<Image>();
+    EXPECT_EQ(face->drawColor() == face->color(), play) << "drive drawn greyed exactly while it refuses presses";
+    return play;
+  }
   // The one vehicle model on show; -1 when none or several are.
   int Shown() const {
     int shown = -1;
@@ -151,6 +158,22 @@ TEST_F(GarageTest, BrowsingFollowsTheClassicUnlockRule) {
     garage->MainMenuButtons("nextB");
     EXPECT_EQ(garage->bikeIndex, 7);
   }
+}
+
+TEST_F(GarageTest, TheLockNotesLevelNumberSitsInsideItsBox) {
+  Open();
+  Click("NextVehicle");
+  Rect box = Named("UnlockTextImage")->GetComponent<RectTransform>()->screenRect();
+  Rect number = Named("UnlockText")->GetComponent<RectTransform>()->screenRect();
+  Rect caption = Named("UnlockTextImage")->transform()->Find("Caption")->gameObject()->GetComponent<RectTransform>()
+                     ->screenRect();
+  for (Rect inner : {number, caption}) {
+    EXPECT_GE(inner.x, box.x);
+    EXPECT_LE(inner.x + inner.width, box.x + box.width);
+    EXPECT_GE(inner.y, box.y);
+    EXPECT_LE(inner.y + inner.height, box.y + box.height);
+  }
+  EXPECT_LE(caption.x + caption.width, number.x) << "the caption stops where the number starts";
 }
 
 TEST_F(GarageTest, FreshInstallStoresNoSelectionUntilAnUnlockedVehicleIsShown) {

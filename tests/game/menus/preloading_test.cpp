@@ -102,6 +102,8 @@ TEST_F(FirstRunTest, TheAnswerIsStoredAndReachesTheServicesStartedAfterIt) {
     CSUtility* services = CSUtility::Instance();
     ASSERT_NE(services, nullptr);
     EXPECT_EQ(services->_Consent, c.consent);
+    EXPECT_EQ(AdNetwork::Get().requestConfiguration().sameAppKeyEnabled, c.consent)
+        << "the network started with the answer, not with personalised adverts";
     EXPECT_EQ(Logged("ShowBanner Called"), c.banner);
     RunFor(3);
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), kMainMenuScene);
@@ -140,6 +142,9 @@ TEST_F(FirstRunTest, LaterLaunchesGoStraightOnWithTheStoredAnswerAndLeaveForTheM
     CSUtility* services = CSUtility::Instance();
     ASSERT_NE(services, nullptr);
     EXPECT_EQ(services->_Consent, stored == 1);
+    EXPECT_EQ(AdNetwork::Get().requestConfiguration().sameAppKeyEnabled, stored == 1)
+        << "a stored no never starts the network personalised";
+    EXPECT_EQ(Logged("CustomUtilitiesSettings: Personalized Ads Disabled."), stored == 2);
     EXPECT_FALSE(Logged("ShowBanner Called")) << "only a fresh yes asks for a banner";
     RunFor(3);
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), kMainMenuScene);

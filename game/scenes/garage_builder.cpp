@@ -130,9 +130,10 @@ void BuildControls(BusSelection& garage, GameObject* panel) {
   garage.UnlockTextImage = note->gameObject();
   garage.UnlockText = needed->gameObject();
 
-  Box(panel, "CoinIcon", {560, 470}, {70, 70}, kCoinColor)->gameObject()->GetComponent<Image>()->set_raycastTarget(
+  // Room for the largest balance (ten digits) on one line, up to the right edge.
+  Box(panel, "CoinIcon", {520, 470}, {70, 70}, kCoinColor)->gameObject()->GetComponent<Image>()->set_raycastTarget(
       false);
-  Text* coins = UiKit::AddText(panel, "CoinsText", "0", {700, 470}, {200, 90}, 56);
+  Text* coins = UiKit::AddText(panel, "CoinsText", "0", {750, 470}, {370, 90}, 56);
   coins->set_alignment(TextAnchor::MiddleLeft);
   coins->set_raycastTarget(false);
   coins->gameObject()->AddComponent<showCoins>()->coinsTxt = coins;

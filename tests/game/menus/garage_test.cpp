@@ -461,6 +461,21 @@ TEST_F(GarageTest, CoinDisplayStartsAtAHundredAndShowsTheStoredBalance) {
   EXPECT_EQ(TextOn("CoinsText"), "250") << "a balance already there is kept";
 }
 
+TEST_F(GarageTest, TheLargestBalanceFitsOnOneLineInsideTheScreen) {
+  PlayerPrefs::SetInt(GC::coins, 2147483647);
+  Open();
+  ASSERT_EQ(TextOn("CoinsText"), "2147483647");
+  const Text* coins = Named("CoinsText")->GetComponent<Text>();
+  Rect box = Named("CoinsText")->GetComponent<RectTransform>()->screenRect();
+  Rect icon = Named("CoinIcon")->GetComponent<RectTransform>()->screenRect();
+  // The window's font draws a digit 0.64 of its size wide; the box must hold
+  // ten of them or the window wraps the balance onto a second line.
+  float scale = Named("CoinsText")->GetComponent<RectTransform>()->screenScale().x;
+  EXPECT_GE(box.width, 10 * 0.64f * static_cast<float>(coins->fontSize()) * scale);
+  EXPECT_LE(box.x + box.width, static_cast<float>(Screen::width()));
+  EXPECT_GE(box.x, icon.x + icon.width) << "clear of the coin icon";
+}
+
 TEST_F(GarageTest, OlderVehicleChoiceShowsItsIndicatorForVehicleOne) {
   EmptyScene();
   GameObject* indicator = GameObject::Create("Selectbus1");

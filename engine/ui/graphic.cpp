@@ -30,9 +30,10 @@ Color Graphic::drawColor() const {
   Color c = color_;
   c.a *= CanvasGroup::AlphaAt(gameObject());
   // A control that refuses presses must not look like one that takes them:
-  // greyed and half see-through, its caption with it. Active state and
-  // covering dialogs are left out: those already show.
-  if (const Button* b = OwningButton(gameObject()); b && !(b->interactable() && CanvasGroup::InteractableAt(b->gameObject()))) {
+  // greyed and see-through, its caption with it. Whether it is active or
+  // covered by a dialog is left out: both already show.
+  const Button* b = OwningButton(gameObject());
+  if (b && !(b->interactable() && CanvasGroup::InteractableAt(b->gameObject()))) {
     float grey = 0.30f * c.r + 0.59f * c.g + 0.11f * c.b;
     c.r = 0.5f * (c.r + grey);
     c.g = 0.5f * (c.g + grey);

@@ -175,7 +175,8 @@ TEST_F(PanelsTest, TheKeyboardWorksTheOpenPanelOnly) {
     std::vector<Button*> reachable;
     FocusNavigator::Reachable(reachable);
     for (Button* b : reachable) {
-      EXPECT_TRUE(b->transform()->IsChildOf(Named(c.panel)->transform())) << b->gameObject()->name() << " under the panel";
+      EXPECT_TRUE(b->transform()->IsChildOf(Named(c.panel)->transform()))
+          << b->gameObject()->name() << " is not on the panel";
     }
     key(KeyCode::Return);
     RunFor(1.6);  // Next and Restart load the level again behind their cover

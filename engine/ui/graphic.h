@@ -24,8 +24,11 @@ class Graphic : public Component {
 
   RectTransform* rectTransform() const;
   Canvas* canvas() const;
-  // The colour as drawn: alpha times the canvas groups above.
+  // The colour as drawn: alpha times the canvas groups above; greyed and at
+  // kDisabledAlpha when the button it belongs to (on its object or the nearest
+  // above) refuses presses, by its own flag or a canvas group's.
   Color drawColor() const;
+  static constexpr float kDisabledAlpha = 0.45f;
   // Pointer hits: active and enabled, a raycast target, not under a group that
   // lets hits through, and the point inside the screen rectangle.
   bool HitsScreenPoint(Vector2 screen) const;

@@ -86,6 +86,7 @@ void BusSelection::RemapRefs(const RefRemap& remap) {
   remap(UnlockTextImage);
   remap(SoundManager);
   remap(PlayBtn);
+  remap(SelectBtn);
   remap(NextButton);
   remap(PreviousButton);
   remap(countertxt);
@@ -156,15 +157,17 @@ void BusSelection::ShowLocked(int index, int levelNeeded, bool offerAllowed) {
 
 void BusSelection::ShowOnly(int index) { ShowOnlyOf(Bikes, index); }
 
-// The lock note with the level needed, and play clickable only without it.
+// The lock note with the level needed; select and play clickable only without it.
 void BusSelection::ShowLock(bool locked, int levelNeeded) {
   if (GameObject* text = UnlockText.get(); text && locked) {
     if (Text* t = text->GetComponent<Text>()) t->set_text(std::to_string(levelNeeded));
   }
   SetActive(UnlockText, locked);
   SetActive(UnlockTextImage, locked);
-  if (GameObject* play = PlayBtn.get()) {
-    if (Button* button = play->GetComponent<Button>()) button->set_interactable(!locked);
+  for (const Ref<GameObject>& control : {PlayBtn, SelectBtn}) {
+    if (GameObject* o = control.get()) {
+      if (Button* button = o->GetComponent<Button>()) button->set_interactable(!locked);
+    }
   }
 }
 

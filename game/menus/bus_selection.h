@@ -37,6 +37,7 @@ class BusSelection : public Component {
   Ref<GameObject> UnlockTextImage;
   Ref<GameObject> SoundManager;            // carries the click's AudioSource
   Ref<GameObject> PlayBtn;                 // carries a Button
+  Ref<GameObject> SelectBtn;               // carries a Button; refuses a locked vehicle, so greyed with PlayBtn
   Ref<GameObject> NextButton, PreviousButton;
   Ref<Text> countertxt;
   Ref<GameObject> rewardedInterPanel;

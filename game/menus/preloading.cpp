@@ -8,6 +8,7 @@
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
+#include "game/menus/consent_script.h"
 #include "game/services/cs_utility.h"
 #include "game/state/pref_keys.h"
 #include "sdk/ads/ad_size.h"
@@ -69,8 +70,12 @@ void preloading::Awake() {
 void preloading::OnEnable() {
   if (PlayerPrefs::GetInt(PrefKeys::Privacy, 0) != 0) {
     // Without a services object the game still goes on; it just has no adverts.
+    // The stored answer goes in at the start: the network's own settings for
+    // personalised adverts are fixed when it starts, so a "no" handed over
+    // afterwards would leave one of them on. Only a stored "yes" personalises.
     if (CSUtility* services = CSUtility::Instance()) {
-      services->initCSUtility(true, AdSize::Banner(), kTopLeft, false);
+      bool personalised = PlayerPrefs::GetInt(PrefKeys::ConsentAccepted, 0) == ConsentScript::kConsents;
+      services->initCSUtility(personalised, AdSize::Banner(), kTopLeft, false);
     }
     if (loadingPanel) loadingPanel->SetActive(true);
     if (privacy) privacy->SetActive(false);

@@ -144,10 +144,9 @@ void BuildFirstRunScene() {
     if (CSUtility::Instance()) return;  // started already
     if ((notice && notice->activeInHierarchy()) || (consentDialog && consentDialog->activeInHierarchy())) return;
     BuildServices();
-    // The notice's own step starts the services now that they exist...
+    // The notice's own step starts the services now that they exist, with
+    // the stored answer; the facade records it too.
     if (firstRun) firstRun->yenoPressed();
-    // ...with personalised adverts; the answer given before they existed
-    // has to reach them too.
     int answer = PlayerPrefs::GetInt(PrefKeys::ConsentAccepted, ConsentScript::kUnanswered);
     if (consent && (answer == ConsentScript::kConsents || answer == ConsentScript::kDeclines)) {
       consent->InitilizedSDKs(answer == ConsentScript::kConsents);

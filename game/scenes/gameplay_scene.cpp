@@ -308,6 +308,16 @@ void BuildPanels(Layout& l) {
   wire(l.levelComplete, "Home", l.complete, &CompleteController::HomePressed);
   wire(l.levelFail, "Restart", l.fail, &FailController::RestartPressed);
   wire(l.levelFail, "Home", l.fail, &FailController::HomePressed);
+  // The keyboard works a panel while it is up, and only then: each panel
+  // carries its own navigator, which is at work while the panel is active, so
+  // the arrow keys drive the vehicle again once it closes.
+  auto keys = [](GameObject* panel, const char* first) {
+    panel->AddComponent<FocusNavigator>();
+    panel->transform()->Find(first)->gameObject()->AddComponent<KeyboardFirst>();
+  };
+  keys(l.levelPause, "Resume");
+  keys(l.levelComplete, "Next");
+  keys(l.levelFail, "Restart");
   for (GameObject* panel : {l.levelPause, l.levelComplete, l.levelFail}) panel->SetActive(false);
 }
 

@@ -110,15 +110,18 @@ void BuildControls(BusSelection& garage, GameObject* panel) {
   garage.NextButton = next->gameObject();
 
   // SELECT then DRIVE, side by side at the bottom right.
-  UiKit::AddButton(panel, "SelectVehicle", "SELECT", {480, -440}, kArrowColor, {340, 110})
-      ->onClick.AddListener(&garage, &BusSelection::onSelectPressed);
+  Button* select = UiKit::AddButton(panel, "SelectVehicle", "SELECT", {480, -440}, kArrowColor, {340, 110});
+  select->onClick.AddListener(&garage, &BusSelection::onSelectPressed);
+  garage.SelectBtn = select->gameObject();
   Button* play = UiKit::AddButton(panel, "PlayBtn", "DRIVE", {810, -440}, kSelectColor, {260, 110});
   play->onClick.AddListener(&garage, &BusSelection::onSelectPressed);
   garage.PlayBtn = play->gameObject();
 
-  // Under the vehicle: the caption, and the level number beside it.
-  RectTransform* note = Box(panel, "UnlockTextImage", {150, -300}, {640, 100}, kPanelColor);
-  UiKit::AddText(note->gameObject(), "Caption", "UNLOCKS AT CLASSIC LEVEL", {0, 0}, {620, 100}, 40)
+  // Under the vehicle: one dark box holding the caption and, at its right
+  // end, the level number (a sibling drawn over it, so the two come and go
+  // apart as the garage asks).
+  RectTransform* note = Box(panel, "UnlockTextImage", {225, -300}, {790, 100}, kPanelColor);
+  UiKit::AddText(note->gameObject(), "Caption", "UNLOCKS AT CLASSIC LEVEL", {-75, 0}, {620, 100}, 40)
       ->set_raycastTarget(false);
   Text* needed = UiKit::AddText(panel, "UnlockText", "", {540, -300}, {140, 100}, 64);
   needed->set_bold(true);
@@ -127,9 +130,10 @@ void BuildControls(BusSelection& garage, GameObject* panel) {
   garage.UnlockTextImage = note->gameObject();
   garage.UnlockText = needed->gameObject();
 
-  Box(panel, "CoinIcon", {560, 470}, {70, 70}, kCoinColor)->gameObject()->GetComponent<Image>()->set_raycastTarget(
+  // Room for the largest balance (ten digits) on one line, up to the right edge.
+  Box(panel, "CoinIcon", {520, 470}, {70, 70}, kCoinColor)->gameObject()->GetComponent<Image>()->set_raycastTarget(
       false);
-  Text* coins = UiKit::AddText(panel, "CoinsText", "0", {700, 470}, {200, 90}, 56);
+  Text* coins = UiKit::AddText(panel, "CoinsText", "0", {750, 470}, {370, 90}, 56);
   coins->set_alignment(TextAnchor::MiddleLeft);
   coins->set_raycastTarget(false);
   coins->gameObject()->AddComponent<showCoins>()->coinsTxt = coins;

@@ -26,9 +26,10 @@ using Menu = MainMenuScript;
 constexpr int kLevelsPerPanel = 40;
 constexpr int kLevelColumns = 8;
 constexpr Color kLockColor{0.02f, 0.03f, 0.06f, 0.72f};
-constexpr Color kLevelColor{0.95f, 0.62f, 0.12f, 1.0f};
+// Deep enough amber for the white numbers and captions on it to read.
+constexpr Color kLevelColor{0.85f, 0.45f, 0.05f, 1.0f};
 constexpr Color kOnColor{0.35f, 0.90f, 0.45f, 1.0f};
-constexpr Color kOffColor{0.95f, 0.40f, 0.40f, 1.0f};
+constexpr Color kOffColor{1.0f, 0.62f, 0.62f, 1.0f};  // light, to read on the blue switch
 constexpr Color kOverlayPanel{0.08f, 0.10f, 0.16f, 0.94f};
 
 Button* Bind(Button* button, Menu* menu, void (Menu::*handler)()) {

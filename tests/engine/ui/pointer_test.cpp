@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/engine/ui/ui_fixture.h"
 
 namespace busway {
@@ -79,6 +81,47 @@ TEST_F(UiTest, NestedGroupsMultiplyAndIgnoringParentsStopsTheChain) {
   EXPECT_FLOAT_EQ(image->drawColor().a, 0.4f);
   innerGroup->set_enabled(false);
   EXPECT_FLOAT_EQ(image->drawColor().a, 0.4f) << "a disabled group counts for nothing";
+}
+
+// A control that refuses presses is drawn greyed with its caption; the
+// reason it refuses does not matter, and graphics outside it are untouched.
+TEST_F(UiTest, AButtonThatRefusesPressesIsDrawnDimmedWithItsCaption) {
+  struct Case {
+    const char* what;
+    bool ownFlag;
+    bool groupInteractable;
+    bool dimmed;
+  } cases[] = {{"takes presses", true, true, false},
+               {"its own flag off", false, true, true},
+               {"a group above it non-interactable", true, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    RectTransform* holder = Box("Holder", nullptr, {0, 0}, {800, 600});
+    auto* group = holder->gameObject()->AddComponent<CanvasGroup>();
+    Button* button = MakeButton("Go", holder->gameObject(), {0, 0});
+    auto* face = button->GetComponent<Image>();
+    face->set_color({0.2f, 0.65f, 0.3f, 1});
+    auto* caption = Box("Caption", button->gameObject(), {0, 0}, {200, 100})->gameObject()->AddComponent<Text>();
+    auto* beside = Box("Beside", holder->gameObject(), {300, 0}, {100, 100})->gameObject()->GetComponent<Image>();
+    button->set_interactable(c.ownFlag);
+    group->set_interactable(c.groupInteractable);
+
+    for (const Graphic* g : {static_cast<const Graphic*>(face), static_cast<const Graphic*>(caption)}) {
+      SCOPED_TRACE(g->gameObject()->name());
+      Color drawn = g->drawColor();
+      if (c.dimmed) {
+        EXPECT_FLOAT_EQ(drawn.a, g->color().a * Graphic::kDisabledAlpha);
+        EXPECT_LT(std::fabs(drawn.r - drawn.g), std::fabs(g->color().r - g->color().g) + 1e-6f) << "greyed";
+      } else {
+        EXPECT_EQ(drawn, g->color());
+      }
+    }
+    EXPECT_EQ(beside->drawColor(), beside->color()) << "not part of the button";
+    button->set_interactable(true);
+    group->set_interactable(true);
+    EXPECT_EQ(face->drawColor(), face->color()) << "taking presses again, drawn as it is";
+  }
 }
 
 TEST_F(UiTest, HeldControlGetsDownThenUpAcrossFramesAndClickOnlyWhenReleasedOverIt) {

@@ -2,6 +2,7 @@
 
 #include "game/gameplay/complete_controller.h"
 #include "game/gameplay/level_model.h"
+#include "engine/ui/focus_navigator.h"
 #include "game/state/events_manager.h"
 #include "tests/game/gameplay/gameplay_fixture.h"
 
@@ -142,6 +143,48 @@ TEST_P(SkipTest, SkipsUnlockTheNextClassicLevelOnlyAtTheFrontier) {
 INSTANTIATE_TEST_SUITE_P(Frontiers, SkipTest,
                          ::testing::Values(SkipCase{4, 3, 3, true, true}, SkipCase{4, 3, 1, true, false},
                                            SkipCase{5, 3, 3, false, true}, SkipCase{5, 1, 3, false, false}));
+
+// Keys work a panel only while it is up: without one no navigator is at work,
+// so the arrows are the vehicle's; with one, Return presses its first control.
+TEST_F(PanelsTest, TheKeyboardWorksTheOpenPanelOnly) {
+  struct Case {
+    const char* panel;
+    const char* first;
+  } cases[] = {{"LevelPause", "Resume"}, {"LevelComplete", "Next"}, {"LevelFail", "Restart"}};
+  auto key = [this](KeyCode k) {
+    World::Get().input().FeedKey(k, true);
+    Frames(1);
+    World::Get().input().FeedKey(k, false);
+    Frames(1);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.panel);
+    SetUp();
+    Play();
+    RunFor(2.1);
+    key(KeyCode::Return);
+    EXPECT_EQ(FocusNavigator::Active(), nullptr) << "driving: no focus to move";
+    if (std::string(c.panel) == "LevelPause") Click("Pause");
+    if (std::string(c.panel) == "LevelComplete") CompleteLevel();
+    if (std::string(c.panel) == "LevelFail") FailLevel();
+    ASSERT_NE(FocusNavigator::Active(), nullptr);
+    EXPECT_EQ(FocusNavigator::Active()->gameObject(), Named(c.panel));
+    key(KeyCode::Down);  // the first key shows where the focus is
+    ASSERT_NE(FocusNavigator::Active()->focused(), nullptr);
+    EXPECT_EQ(FocusNavigator::Active()->focused()->name(), c.first);
+    std::vector<Button*> reachable;
+    FocusNavigator::Reachable(reachable);
+    for (Button* b : reachable) {
+      EXPECT_TRUE(b->transform()->IsChildOf(Named(c.panel)->transform()))
+          << b->gameObject()->name() << " is not on the panel";
+    }
+    key(KeyCode::Return);
+    RunFor(1.6);  // Next and Restart load the level again behind their cover
+    EXPECT_FALSE(Active(c.panel)) << c.first << " pressed from the keyboard";
+    EXPECT_EQ(FocusNavigator::Active(), nullptr) << "the arrows drive again";
+    TearDown();
+  }
+}
 
 TEST_F(PanelsTest, SkipFailedLevelAsksForARewardedVideo) {
   Play();

@@ -86,7 +86,14 @@ class GarageTest : public testing::EngineTest {
     return o && o->activeInHierarchy();
   }
   static std::string TextOn(const std::string& name) { return Named(name)->GetComponent<Text>()->text(); }
-  static bool Playable() { return Named("PlayBtn")->GetComponent<Button>()->interactable(); }
+  // Drive and select take presses together, and look it.
+  static bool Playable() {
+    bool play = Named("PlayBtn")->GetComponent<Button>()->interactable();
+    EXPECT_EQ(Named("SelectVehicle")->GetComponent<Button>()->interactable(), play) << "select agrees with drive";
+    const Image* face = Named("PlayBtn")->GetComponent<Image>();
+    EXPECT_EQ(face->drawColor() == face->color(), play) << "drive drawn greyed exactly while it refuses presses";
+    return play;
+  }
   // The one vehicle model on show; -1 when none or several are.
   int Shown() const {
     int shown = -1;
@@ -151,6 +158,22 @@ TEST_F(GarageTest, BrowsingFollowsTheClassicUnlockRule) {
     garage->MainMenuButtons("nextB");
     EXPECT_EQ(garage->bikeIndex, 7);
   }
+}
+
+TEST_F(GarageTest, TheLockNotesLevelNumberSitsInsideItsBox) {
+  Open();
+  Click("NextVehicle");
+  Rect box = Named("UnlockTextImage")->GetComponent<RectTransform>()->screenRect();
+  Rect number = Named("UnlockText")->GetComponent<RectTransform>()->screenRect();
+  Rect caption = Named("UnlockTextImage")->transform()->Find("Caption")->gameObject()->GetComponent<RectTransform>()
+                     ->screenRect();
+  for (Rect inner : {number, caption}) {
+    EXPECT_GE(inner.x, box.x);
+    EXPECT_LE(inner.x + inner.width, box.x + box.width);
+    EXPECT_GE(inner.y, box.y);
+    EXPECT_LE(inner.y + inner.height, box.y + box.height);
+  }
+  EXPECT_LE(caption.x + caption.width, number.x) << "the caption stops where the number starts";
 }
 
 TEST_F(GarageTest, FreshInstallStoresNoSelectionUntilAnUnlockedVehicleIsShown) {
@@ -436,6 +459,21 @@ TEST_F(GarageTest, CoinDisplayStartsAtAHundredAndShowsTheStoredBalance) {
   Named("CoinsText")->SetActive(false);
   Named("CoinsText")->SetActive(true);
   EXPECT_EQ(TextOn("CoinsText"), "250") << "a balance already there is kept";
+}
+
+TEST_F(GarageTest, TheLargestBalanceFitsOnOneLineInsideTheScreen) {
+  PlayerPrefs::SetInt(GC::coins, 2147483647);
+  Open();
+  ASSERT_EQ(TextOn("CoinsText"), "2147483647");
+  const Text* coins = Named("CoinsText")->GetComponent<Text>();
+  Rect box = Named("CoinsText")->GetComponent<RectTransform>()->screenRect();
+  Rect icon = Named("CoinIcon")->GetComponent<RectTransform>()->screenRect();
+  // The window's font draws a digit 0.64 of its size wide; the box must hold
+  // ten of them or the window wraps the balance onto a second line.
+  float scale = Named("CoinsText")->GetComponent<RectTransform>()->screenScale().x;
+  EXPECT_GE(box.width, 10 * 0.64f * static_cast<float>(coins->fontSize()) * scale);
+  EXPECT_LE(box.x + box.width, static_cast<float>(Screen::width()));
+  EXPECT_GE(box.x, icon.x + icon.width) << "clear of the coin icon";
 }
 
 TEST_F(GarageTest, OlderVehicleChoiceShowsItsIndicatorForVehicleOne) {

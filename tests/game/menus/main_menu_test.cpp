@@ -21,6 +21,7 @@
 #include "game/state/game_state.h"
 #include "game/state/pref_keys.h"
 #include "sdk/ads/ads.h"
+#include "tests/support/contrast.h"
 #include "tests/support/fresh_process.h"
 
 namespace busway {
@@ -159,6 +160,23 @@ TEST_F(MainMenuTest, PanelsOpenAndCloseInTurnAndEveryLevelPanelsBackClosesIt) {
   Click("Exit");
   Click("QuitYes");
   EXPECT_TRUE(Application::isQuitting());
+}
+
+// Every caption and note of the menu's panels and dialogs, shown or not,
+// against the boxes and buttons it sits on.
+TEST_F(MainMenuTest, EveryTextReadsAgainstWhatIsBehindIt) {
+  Open();
+  Click("Play");
+  Click("Classic");  // numbers its buttons
+  size_t checked = 0;
+  for (Text* text : menu->MainMenuCanvs->GetComponentsInChildren<Text>(true)) {
+    std::optional<Color> behind = testing::Behind(text->gameObject());
+    if (!behind || text->text().empty()) continue;  // over the garage's scene, or nothing to read
+    EXPECT_GE(testing::Contrast(text->color(), *behind), 3.0)
+        << text->gameObject()->name() << " \"" << text->text() << "\" on " << text->gameObject()->parent()->name();
+    ++checked;
+  }
+  EXPECT_GT(checked, 150u) << "the level buttons alone have 240 texts";
 }
 
 TEST_F(MainMenuTest, LevelButtonsAreNumberedAndClickableUpToTheModesUnlockedCount) {

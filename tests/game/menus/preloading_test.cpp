@@ -14,6 +14,7 @@
 #include "game/services/facade/ozmet_ads_manager.h"
 #include "game/state/pref_keys.h"
 #include "sdk/ads/ads.h"
+#include "tests/support/contrast.h"
 #include "tests/support/fresh_process.h"
 #include "game/state/game_state.h"
 
@@ -102,6 +103,8 @@ TEST_F(FirstRunTest, TheAnswerIsStoredAndReachesTheServicesStartedAfterIt) {
     CSUtility* services = CSUtility::Instance();
     ASSERT_NE(services, nullptr);
     EXPECT_EQ(services->_Consent, c.consent);
+    EXPECT_EQ(AdNetwork::Get().requestConfiguration().sameAppKeyEnabled, c.consent)
+        << "the network started with the answer, not with personalised adverts";
     EXPECT_EQ(Logged("ShowBanner Called"), c.banner);
     RunFor(3);
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), kMainMenuScene);
@@ -140,6 +143,9 @@ TEST_F(FirstRunTest, LaterLaunchesGoStraightOnWithTheStoredAnswerAndLeaveForTheM
     CSUtility* services = CSUtility::Instance();
     ASSERT_NE(services, nullptr);
     EXPECT_EQ(services->_Consent, stored == 1);
+    EXPECT_EQ(AdNetwork::Get().requestConfiguration().sameAppKeyEnabled, stored == 1)
+        << "a stored no never starts the network personalised";
+    EXPECT_EQ(Logged("CustomUtilitiesSettings: Personalized Ads Disabled."), stored == 2);
     EXPECT_FALSE(Logged("ShowBanner Called")) << "only a fresh yes asks for a banner";
     RunFor(3);
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), kMainMenuScene);
@@ -167,15 +173,7 @@ TEST_F(FirstRunTest, TheKeyboardAlonePassesBothDialogs) {
   EXPECT_NE(CSUtility::Instance(), nullptr);
 }
 
-// WCAG's contrast ratio of two colours, 1 (none) to 21.
-double Contrast(Color a, Color b) {
-  auto luminance = [](Color c) {
-    auto lin = [](float v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
-  };
-  double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using testing::Contrast;
 
 TEST_F(FirstRunTest, EveryTextOfTheFirstRunDialogsReadsAgainstWhatIsBehindIt) {
   Launch();

@@ -246,6 +246,14 @@ std::vector<VehicleData> ReadVehicles(const json& doc, const std::string& file) 
     d.steerLock = Positive(v, p, "steerLock");
     if (d.steerLock >= 60.0f) throw ShapeError{Join(p, "steerLock"), "expected under 60 degrees"};
     d.grip = Positive(v, p, "grip");
+    if (v.contains("camera")) {
+      std::string cp = Join(p, "camera");
+      const json& c = Member(v, p, "camera");
+      d.camera.distance = Positive(c, cp, "distance");
+      d.camera.height = Positive(c, cp, "height");
+      d.camera.offsetX = Number(c, cp, "offsetX");
+      d.camera.offsetY = Number(c, cp, "offsetY");
+    }
     out.push_back(d);
   }
   if (out.empty()) throw ShapeError{"vehicles", "expected at least one vehicle"};

@@ -8,6 +8,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
+#include "game/content/level_dressing.h"
 #include "game/content/level_route.h"
 #include "game/content/route.h"
 
@@ -191,6 +192,7 @@ GameObject* BuildLevelTemplate(const LevelData& level, const LevelDecorator& dec
     spawn->transform()->set_localPosition(pose.position);
     spawn->transform()->set_localEulerAngles({0, pose.heading, 0});
     BuildIntro(root, level);
+    DressLevel(root, level, route);
     if (decorate) decorate(root, level);
   });
 }

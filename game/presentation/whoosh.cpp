@@ -1,0 +1,7 @@
+#include "game/presentation/whoosh.h"
+
+namespace busway {
+
+void PlayWhooshIfPresent() {}
+
+}  // namespace busway

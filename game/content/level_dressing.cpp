@@ -108,10 +108,10 @@ void BuildArrows(GameObject& root, const LevelData& level, const Route& route) {
     trigger->set_center({0, 0, -4.0f});
     trigger->set_size({route.HalfWidthAt(at) * 2.0f, 3.0f, 4.0f});
     trigger->set_isTrigger(true);
-    // A cone laid flat, its tip forward and turned part of the way into the
-    // bend: a chevron pointing where the road goes, seen from the chase camera.
-    GameObject* chevron = Shape(*arrow, "Chevron", PrimitiveType::Cone, {}, {1.6f, 2.2f, 0.25f}, material);
-    chevron->transform()->set_localEulerAngles({90, piece.curve > 0 ? 35.0f : -35.0f, 0});
+    // An upright cone on its side, its tip toward the bend: a chevron sign
+    // facing the driver.
+    GameObject* chevron = Shape(*arrow, "Chevron", PrimitiveType::Cone, {}, {2.0f, 2.6f, 0.2f}, material);
+    chevron->transform()->set_localEulerAngles({0, 0, piece.curve > 0 ? -90.0f : 90.0f});
   }
 }
 
@@ -131,7 +131,16 @@ void BuildSeeThrough(GameObject& root, const LevelData& level, const Route& rout
                                pose.position + Vector3{0, kBuildingClearance + height * 0.5f, 0},
                                {span, height, depth}, MakeMaterial("Building", Color(0.78f, 0.56f, 0.44f)));
   building->transform()->set_localEulerAngles({0, pose.heading, 0});
-  // No collider of its own: it stands over the road, above the traffic.
+  // No collider of its own: it stands over the road, above the traffic, on
+  // two pillars beyond the walls (drawn only: nothing drives out there).
+  auto pillar = MakeMaterial("Pillar", Color(0.6f, 0.58f, 0.55f));
+  for (float side : {-1.0f, 1.0f}) {
+    float x = side * (span * 0.5f - 1.0f);
+    GameObject* p = Shape(*group, side < 0 ? "PillarLeft" : "PillarRight", PrimitiveType::Box,
+                          pose.position + pose.right() * x + Vector3{0, kBuildingClearance * 0.5f, 0},
+                          {1.6f, kBuildingClearance, 1.6f}, pillar);
+    p->transform()->set_localEulerAngles({0, pose.heading, 0});
+  }
   GameObject* trigger = Child(*building, "TransparentTrigger");
   trigger->transform()->set_localScale({1.0f, 1.0f, 1.8f});
   trigger->AddComponent<BoxCollider>()->set_isTrigger(true);

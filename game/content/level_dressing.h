@@ -9,7 +9,8 @@
 //   "Arrows"        "Arrow01"...: guide arrows before the turns (tag "Arrow",
 //                   a trigger, the chevron on a child)
 //   "SeeThrough"    "Building01": a building over a bend, its trigger child
-//                   "TransparentTrigger" covering the road under it
+//                   "TransparentTrigger" covering the road under it, and
+//                   its two pillars
 //   "RampZones"     "RampZone01": a trigger across a straight, with its marking
 //   "Scenery"       trees (layer 31) and small buildings (layer 30), off the road
 //   "AnimatedProps" "SpinningSign01"...: turning signs at the road's edge,

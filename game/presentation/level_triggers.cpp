@@ -57,8 +57,10 @@ void AddLevelTriggers(GameObject& root) {
     changer->Floor = floor;
   }
   ForChildren(root, "SeeThrough", [](GameObject& building) {
+    GameObject* trigger = Under(building, "TransparentTrigger");
+    if (!trigger) return;  // a pillar
+    trigger->AddComponent<ObjectTransparentTrigger>();
     building.AddComponent<ObjectTransparentExit>();
-    if (GameObject* trigger = Under(building, "TransparentTrigger")) trigger->AddComponent<ObjectTransparentTrigger>();
   });
   ForChildren(root, "RampZones", [](GameObject& zone) { zone.AddComponent<CameraPos>(); });
   ForChildren(root, "AnimatedProps", [](GameObject& prop) { prop.AddComponent<stopAnimation>(); });

@@ -4,9 +4,12 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/runtime/game_runtime.h"
 #include "app/script/script_runner.h"
+#include "app/tools/generate_track.h"
 #include "app/tools/render_level.h"
 #include "app/tools/validate_levels.h"
 #ifdef BUSWAY_WINDOW
@@ -59,12 +62,24 @@ int main(int argc, char** argv) {
       "validate-levels", "Drive every level with the autopilot; exit 1 if one cannot be finished clean");
   validateCmd->add_option("--mode", validateMode, "classic, pro or reverse (default: every mode)");
   validateCmd->add_option("--vehicle", validate.vehicle, "Garage index of the driving vehicle (default 0)");
+  validateCmd->add_option("--file", validate.file, "Drive this level file (a generated one) instead")
+      ->check(CLI::ExistingFile);
   busway::RenderLevelOptions render;
+  std::vector<std::string> renderArgs;
   auto* renderCmd = cli.add_subcommand("render-level", "Write a top-down picture of a level");
-  renderCmd->add_option("MODE", render.mode, "classic, pro or reverse")->required();
-  renderCmd->add_option("N", render.number, "Level number, 1 to 40")->required();
-  renderCmd->add_option("OUT", render.output, "PNG file to write")->required();
+  renderCmd->add_option("MODE N OUT", renderArgs, "classic, pro or reverse; level number, 1 to 40; PNG file to write "
+                        "(only OUT with --file)")->required();
+  renderCmd->add_option("--file", render.file, "Picture this level file (a generated one)")->check(CLI::ExistingFile);
   renderCmd->add_option("--scale", render.pixelsPerMetre, "Pixels a metre (default 8)");
+  busway::GenerateTrackOptions track;
+  auto* trackCmd = cli.add_subcommand("generate-track", "Build random tracks from the road pieces, a line a run");
+  trackCmd->add_option("--length", track.length, "Pieces a track, start and finish included (default 6)");
+  trackCmd->add_option("--hurdles", track.hurdles, "Most hurdles a track (default 3)");
+  trackCmd->add_flag("--containers", track.containers, "Container pieces may replace straights");
+  trackCmd->add_option("--runs", track.runs, "Tracks to build, one after the other (default 1)")
+      ->check(CLI::PositiveNumber);
+  trackCmd->add_option("--seed", track.seed, "Seed of the random draws (default 1)");
+  trackCmd->add_option("--out", track.out, "Write the last track as a level file");
 
   try {
     cli.parse(argc, argv);
@@ -82,7 +97,29 @@ int main(int argc, char** argv) {
     }
     return busway::RunValidateLevels(validate);
   }
-  if (*renderCmd) return busway::RunRenderLevel(render);
+  if (*renderCmd) {
+    if (!render.file.empty() && renderArgs.size() == 1) {
+      render.output = renderArgs[0];
+    } else if (render.file.empty() && renderArgs.size() == 3) {
+      render.mode = renderArgs[0];
+      try {
+        render.number = std::stoi(renderArgs[1]);
+      } catch (const std::exception&) {
+        std::cerr << "busway render-level: N must be a level number, got " << renderArgs[1] << "\n";
+        return 2;
+      }
+      render.output = renderArgs[2];
+    } else {
+      std::cerr << "busway render-level: give MODE N OUT.png, or --file LEVEL.json OUT.png\n";
+      return 2;
+    }
+    return busway::RunRenderLevel(render);
+  }
+  if (*trackCmd) {
+    // `busway --seed N generate-track` means the same as the option after the command.
+    if (trackCmd->count("--seed") == 0 && cli.count("--seed") > 0) track.seed = options.seed;
+    return busway::RunGenerateTrack(track);
+  }
   if (frames >= 0) options.frames = frames;
   if (!options.script.empty() && !options.headless) {
     std::cerr << "busway: --script needs --headless\n";

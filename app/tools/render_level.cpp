@@ -101,12 +101,16 @@ void DrawRenderer(Canvas& canvas, const MeshRenderer& r) {
 }  // namespace
 
 int RunRenderLevel(const RenderLevelOptions& options) {
-  GameMode mode;
-  if (!ParseGameMode(options.mode, mode)) {
+  GameMode mode = GameMode::Classic;
+  if (!options.mode.empty() && !ParseGameMode(options.mode, mode)) {
     std::fprintf(stderr, "render-level: unknown mode \"%s\" (classic, pro or reverse)\n", options.mode.c_str());
     return 1;
   }
-  if (options.number < 1 || options.number > kLevelsPerMode) {
+  if (options.file.empty() && options.mode.empty()) {
+    std::fprintf(stderr, "render-level: give MODE N OUT.png, or --file LEVEL.json OUT.png\n");
+    return 1;
+  }
+  if (options.file.empty() && (options.number < 1 || options.number > kLevelsPerMode)) {
     std::fprintf(stderr, "render-level: level %d is not between 1 and %d\n", options.number, kLevelsPerMode);
     return 1;
   }
@@ -117,7 +121,8 @@ int RunRenderLevel(const RenderLevelOptions& options) {
     std::fprintf(stderr, "render-level: %s\n", patches.error.c_str());
     return 1;
   }
-  auto level = LoadLevel(LevelPath(dataDir, mode, options.number), patches.value, mode, options.number);
+  std::string path = options.file.empty() ? LevelPath(dataDir, mode, options.number) : options.file;
+  auto level = LoadLevel(path, patches.value, mode, options.file.empty() ? options.number : 1);
   if (!level) {
     std::fprintf(stderr, "render-level: %s\n", level.error.c_str());
     return 1;
@@ -163,8 +168,12 @@ int RunRenderLevel(const RenderLevelOptions& options) {
     std::fprintf(stderr, "render-level: cannot write %s\n", options.output.c_str());
     return 1;
   }
-  std::printf("%s: %s level %d, %dx%d pixels\n", options.output.c_str(), std::string(ModeFolder(mode)).c_str(),
-              options.number, canvas.width(), canvas.height());
+  if (options.file.empty()) {
+    std::printf("%s: %s level %d, %dx%d pixels\n", options.output.c_str(), std::string(ModeFolder(mode)).c_str(),
+                options.number, canvas.width(), canvas.height());
+  } else {
+    std::printf("%s: %s, %dx%d pixels\n", options.output.c_str(), options.file.c_str(), canvas.width(), canvas.height());
+  }
   return 0;
 }
 

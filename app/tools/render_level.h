@@ -1,5 +1,5 @@
 #pragma once
-// busway render-level MODE N OUT.png: a picture of a level seen from above,
+// busway render-level MODE N OUT.png (or --file LEVEL.json OUT.png): a picture of a level seen from above,
 // for level designers: the road, its walls, hurdles (those without a renderer
 // as magenta rings), barriers, the finish line, the spawn point (an arrow
 // along the way the level is driven) and the centre line of the route.
@@ -13,6 +13,7 @@ struct RenderLevelOptions {
   std::string mode;     // classic, pro, reverse (or 0, 1, 2)
   int number = 1;       // 1-based
   std::string output;
+  std::string file;     // a level file (a generated one) instead of MODE and N; the mode then defaults to classic
   float pixelsPerMetre = 8.0f;
 };
 

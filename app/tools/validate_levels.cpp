@@ -25,6 +25,22 @@ void Progress(int done, int total, const std::string& label) {
   std::fflush(stderr);
 }
 
+// The pieces and the garage of the data folder, and one level file (a
+// generated one) in place of the shipped levels.
+Loaded<ContentSet> LoadOneLevel(const std::string& dataDir, const ValidateOptions& options) {
+  Loaded<ContentSet> result;
+  auto patches = LoadPatches(dataDir + "/patches.json");
+  auto vehicles = patches ? LoadVehicles(dataDir + "/vehicles.json") : Loaded<std::vector<VehicleData>>{};
+  GameMode mode = options.mode.value_or(GameMode::Classic);
+  auto level = vehicles ? LoadLevel(options.file, patches.value, mode, 1) : Loaded<LevelData>{};
+  result.error = !patches ? patches.error : !vehicles ? vehicles.error : level.error;
+  if (!result) return result;
+  result.value.patches = std::move(patches.value);
+  result.value.vehicles = std::move(vehicles.value);
+  result.value.levels[static_cast<int>(mode)].push_back(std::move(level.value));
+  return result;
+}
+
 }  // namespace
 
 LevelDrive DriveLevel(const LevelData& level, const VehicleData& vehicle) {
@@ -72,7 +88,7 @@ LevelDrive DriveLevel(const LevelData& level, const VehicleData& vehicle) {
 int RunValidateLevels(const ValidateOptions& options) {
   std::string dataDir = options.dataDir.empty() ? ResolveDataFolders("").assets : options.dataDir;
   World::Reset();
-  auto content = LoadContent(dataDir);
+  auto content = options.file.empty() ? LoadContent(dataDir) : LoadOneLevel(dataDir, options);
   if (!content) {
     std::fprintf(stderr, "validate-levels: %s\n", content.error.c_str());
     return 1;
@@ -95,7 +111,8 @@ int RunValidateLevels(const ValidateOptions& options) {
   std::vector<std::string> failures;
   for (size_t i = 0; i < levels.size(); ++i) {
     const LevelData& level = *levels[i];
-    std::string label = std::string(ModeFolder(level.mode)) + " " + std::to_string(level.number);
+    std::string label = options.file.empty() ? std::string(ModeFolder(level.mode)) + " " + std::to_string(level.number)
+                                             : std::string(ModeFolder(level.mode));
     if (options.progress) Progress(static_cast<int>(i), static_cast<int>(levels.size()), label);
     LevelDrive drive = DriveLevel(level, vehicles[options.vehicle]);
     simulated += drive.simSeconds;

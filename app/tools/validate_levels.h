@@ -17,6 +17,7 @@ struct ValidateOptions {
   std::optional<GameMode> mode;     // one mode, or every mode
   int vehicle = 0;                  // garage index of the vehicle that drives
   bool progress = true;             // a progress bar on standard error
+  std::string file;                 // one level file instead of the shipped levels (mode: --mode, else classic)
 };
 
 // One level driven to its end.

@@ -121,18 +121,41 @@ Loaded<T> Load(const std::string& path, F&& read) {
 }
 
 PieceType ParsePieceType(const std::string& text, const std::string& path) {
-  static constexpr struct {
-    const char* name;
-    PieceType type;
-  } kTypes[] = {{"StartingPoint", PieceType::StartingPoint},
-                {"Straight", PieceType::Straight},
-                {"LeftTurn", PieceType::LeftTurn},
-                {"RightTurn", PieceType::RightTurn},
-                {"FinishPoint", PieceType::FinishPoint}};
-  for (const auto& t : kTypes) {
-    if (text == t.name) return t.type;
+  for (int i = 0; i < kPatchTypeCount; ++i) {
+    if (text == PatchTypeName(static_cast<PieceType>(i))) return static_cast<PieceType>(i);
   }
   throw ShapeError{path, "unknown piece type \"" + text + "\""};
+}
+
+bool CurveFits(PieceType type, float curve) {
+  switch (type) {
+    case PieceType::LeftTurn: return curve < 0.0f && curve >= -180.0f;
+    case PieceType::RightTurn: return curve > 0.0f && curve <= 180.0f;
+    case PieceType::UTurn: return std::fabs(curve) == 180.0f;
+    default: return curve == 0.0f;
+  }
+}
+
+std::vector<HurdleOption> ReadHurdleOptions(const json& piece, const std::string& path, const PieceData& data) {
+  std::vector<HurdleOption> out;
+  if (!piece.contains("hurdleOptions")) return out;
+  const json& options = Array(piece, path, "hurdleOptions");
+  for (size_t i = 0; i < options.size(); ++i) {
+    std::string p = Index(Join(path, "hurdleOptions"), i);
+    HurdleOption o;
+    o.at = Number(options[i], p, "at");
+    if (o.at < 0.0f || o.at > data.length) throw ShapeError{Join(p, "at"), "lies off the piece"};
+    o.offset = Number(options[i], p, "offset");
+    o.width = Positive(options[i], p, "width");
+    if (std::fabs(o.offset) + o.width * 0.5f > data.width * 0.5f) throw ShapeError{p, "reaches past the road's edge"};
+    // A hurdle on the spawn point would fail the level before the player moves.
+    if (data.type == PieceType::StartingPoint && std::fabs(o.at - data.spawnAt) < kSpawnClearAlong &&
+        std::fabs(o.offset) - o.width * 0.5f < kSpawnClearAcross) {
+      throw ShapeError{p, "sits on the spawn point"};
+    }
+    out.push_back(o);
+  }
+  return out;
 }
 
 PatchLibrary ReadPatches(const json& doc) {
@@ -146,11 +169,18 @@ PatchLibrary ReadPatches(const json& doc) {
     piece.length = Positive(pieces[i], p, "length");
     piece.curve = Number(pieces[i], p, "curve");
     piece.width = Positive(pieces[i], p, "width");
-    bool turn = piece.type == PieceType::LeftTurn || piece.type == PieceType::RightTurn;
-    if (turn != (piece.curve != 0.0f) || (piece.type == PieceType::LeftTurn && piece.curve > 0) ||
-        (piece.type == PieceType::RightTurn && piece.curve < 0) || std::fabs(piece.curve) > 180.0f) {
+    if (!CurveFits(piece.type, piece.curve)) {
       throw ShapeError{Join(p, "curve"), "does not fit a " + String(pieces[i], p, "type") + " piece"};
     }
+    if (pieces[i].contains("propType")) {
+      std::string style = String(pieces[i], p, "propType");
+      if (!ParsePropType(style, piece.propType)) throw ShapeError{Join(p, "propType"), "unknown prop style \"" + style + "\""};
+    }
+    if (piece.type == PieceType::StartingPoint && pieces[i].contains("spawnAt")) {
+      piece.spawnAt = Number(pieces[i], p, "spawnAt");
+      if (piece.spawnAt < 0.0f || piece.spawnAt > piece.length) throw ShapeError{Join(p, "spawnAt"), "lies off the piece"};
+    }
+    piece.hurdleOptions = ReadHurdleOptions(pieces[i], p, piece);
     if (library.Find(piece.name)) throw ShapeError{Join(p, "name"), "\"" + piece.name + "\" named twice"};
     library.pieces.push_back(piece);
   }
@@ -195,9 +225,9 @@ LevelData ReadLevel(const json& doc, const PatchLibrary& patches) {
     std::string p = Index("hurdles", i);
     HurdleData h;
     std::string kind = String(hurdles[i], p, "kind");
-    if (kind == "cone") h.kind = HurdleKind::Cone;
-    else if (kind == "barrel") h.kind = HurdleKind::Barrel;
-    else throw ShapeError{Join(p, "kind"), "expected \"cone\" or \"barrel\", got \"" + kind + "\""};
+    if (!ParseHurdleKind(kind, h.kind)) {
+      throw ShapeError{Join(p, "kind"), "expected \"cone\", \"barrel\", \"barrier1\", \"barrier2\", \"box\" or \"rod\", got \"" + kind + "\""};
+    }
     h.at = Number(hurdles[i], p, "at");
     if (h.at < 0.0f || h.at > length) throw ShapeError{Join(p, "at"), "lies off the route"};
     h.offset = Number(hurdles[i], p, "offset");
@@ -264,6 +294,30 @@ std::vector<VehicleData> ReadVehicles(const json& doc, const std::string& file) 
 
 Loaded<PatchLibrary> LoadPatches(const std::string& path) {
   return Load<PatchLibrary>(path, [](const json& doc) { return ReadPatches(doc); });
+}
+
+std::string CheckTrackStyles(const PatchLibrary& library) {
+  for (int s = 0; s < kPropTypeCount; ++s) {
+    for (PieceType needed : {PieceType::StartingPoint, PieceType::FinishPoint}) {
+      bool found = false;
+      for (const PieceData& piece : library.pieces) {
+        found = found || (piece.type == needed && static_cast<int>(piece.propType) == s);
+      }
+      if (!found) {
+        return "style " + std::string(PropTypeName(static_cast<PropType>(s))) + " has no " +
+               std::string(PatchTypeName(needed)) + " piece";
+      }
+    }
+  }
+  return {};
+}
+
+Loaded<PatchLibrary> LoadTrackPieces(const std::string& path) {
+  return Load<PatchLibrary>(path, [](const json& doc) {
+    PatchLibrary library = ReadPatches(doc);
+    if (std::string fault = CheckTrackStyles(library); !fault.empty()) throw ShapeError{"pieces", fault};
+    return library;
+  });
 }
 
 Loaded<LevelData> LoadLevel(const std::string& path, const PatchLibrary& patches, GameMode mode, int number) {

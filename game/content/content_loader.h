@@ -23,6 +23,12 @@ struct Loaded {
 };
 
 Loaded<PatchLibrary> LoadPatches(const std::string& path);
+// The track generator's library: LoadPatches, and every prop style it can
+// draw must have a start and a finish piece, or the load fails naming the
+// style (a track of it would have no spawn point or no finish).
+Loaded<PatchLibrary> LoadTrackPieces(const std::string& path);
+// Empty when every style has its start and finish piece, else the fault.
+std::string CheckTrackStyles(const PatchLibrary& library);
 Loaded<LevelData> LoadLevel(const std::string& path, const PatchLibrary& patches, GameMode mode, int number);
 Loaded<std::vector<VehicleData>> LoadVehicles(const std::string& path);
 

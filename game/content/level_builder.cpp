@@ -23,6 +23,8 @@ constexpr float kFinishDepth = 2.0f;
 
 struct Materials {
   std::shared_ptr<Material> road, line, wall, cone, barrel, finish, barrier;
+  std::shared_ptr<Material> stripe, concrete, crate, crateBand, rod, rodBand;
+  std::shared_ptr<Material> containers[4];
 };
 
 Materials MakeMaterials() {
@@ -30,7 +32,19 @@ Materials MakeMaterials() {
   return {make("Road", Color(0.22f, 0.22f, 0.24f)), make("RoadLine", Color(0.95f, 0.85f, 0.2f)),
           make("Wall", Color(0.85f, 0.85f, 0.8f)),  make("Cone", Color(1.0f, 0.45f, 0.0f)),
           make("Barrel", Color(0.1f, 0.35f, 0.8f)), make("Finish", Color(1, 1, 1)),
-          make("Barrier", Color(0.8f, 0.1f, 0.1f))};
+          make("Barrier", Color(0.8f, 0.1f, 0.1f)), make("Stripe", Color(0.97f, 0.97f, 0.95f)),
+          make("Concrete", Color(0.62f, 0.62f, 0.6f)), make("Crate", Color(0.6f, 0.42f, 0.2f)),
+          make("CrateBand", Color(0.38f, 0.25f, 0.1f)), make("Rod", Color(0.95f, 0.8f, 0.1f)),
+          make("RodBand", Color(0.08f, 0.08f, 0.08f)),
+          {make("ContainerRed", Color(0.7f, 0.18f, 0.12f)), make("ContainerBlue", Color(0.15f, 0.3f, 0.6f)),
+           make("ContainerGreen", Color(0.2f, 0.5f, 0.3f)), make("ContainerGrey", Color(0.5f, 0.52f, 0.55f))}};
+}
+
+// For pieces and props built one at a time (the track generator's pieces),
+// which would otherwise each make a set of their own.
+const Materials& SharedMaterials() {
+  static const Materials materials = MakeMaterials();
+  return materials;
 }
 
 GameObject* Child(GameObject& parent, const std::string& name) {
@@ -69,6 +83,20 @@ void Blocks(float from, float to, F&& f) {
   for (int i = 0; i < n; ++i) f(from + step * (i + 0.5f), step);
 }
 
+// Shipping containers stacked beside the road, outside its walls.
+void BuildContainers(GameObject& holder, const Route& route, float start, float end, float half, const Materials& m) {
+  constexpr float kLength = 6.0f, kWidth = 2.4f, kHeight = 2.6f, kGap = 0.8f;
+  int n = 0;
+  for (float at = start + kLength * 0.5f + kGap; at + kLength * 0.5f <= end; at += kLength + kGap) {
+    for (float side : {-1.0f, 1.0f}) {
+      GameObject* box = RouteBox(holder, "Container", route, at, side * (half + kWallThickness + 0.4f + kWidth * 0.5f),
+                                 kLength, kWidth, kHeight, m.containers[n++ % 4]);
+      box->set_tag("Barrier");
+      box->AddComponent<BoxCollider>();
+    }
+  }
+}
+
 void BuildPiece(GameObject& road, const Route& route, int index, const Materials& m) {
   const PieceData& piece = route.Piece(index);
   char name[48];
@@ -89,22 +117,31 @@ void BuildPiece(GameObject& road, const Route& route, int index, const Materials
       wall->AddComponent<BoxCollider>();
     }
   });
+  if (piece.type == PieceType::Container) BuildContainers(*holder, route, start, end, half, m);
 }
+
+// A part of a prop, in the prop's own (scaled) space.
+void Part(GameObject& prop, const char* name, PrimitiveType shape, const Vector3& position, const Vector3& scale,
+          const std::shared_ptr<Material>& material) {
+  GameObject* o = Child(prop, name);
+  Place(*o, position, 0.0f, scale);
+  AddRenderer(*o, shape, material);
+}
+
+GameObject* BuildProp(GameObject& parent, HurdleKind kind, bool visible, const Materials& m);
 
 void BuildHurdles(GameObject& root, const LevelData& level, const Route& route, const Materials& m) {
   GameObject* hurdles = Child(root, "Hurdles");
   int n = 0;
   for (const HurdleData& h : level.hurdles) {
-    bool cone = h.kind == HurdleKind::Cone;
     char name[32];
-    std::snprintf(name, sizeof name, "%s%02d", cone ? "Cone" : "Barrel", ++n);
-    GameObject* o = Child(*hurdles, name);
-    o->set_tag("Hurdle");
-    Vector3 scale = cone ? Vector3{0.6f, 0.8f, 0.6f} : Vector3{0.9f, 1.1f, 0.9f};
-    Place(*o, route.ToWorld(h.at, h.offset) + Vector3{0, scale.y * 0.5f, 0}, route.PoseAt(h.at).heading, scale);
-    // Radius over the largest scale axis: 0.3 m for a cone, 0.45 m for a barrel.
-    o->AddComponent<SphereCollider>()->set_radius(cone ? 0.375f : 0.41f);
-    if (h.visible) AddRenderer(*o, cone ? PrimitiveType::Cone : PrimitiveType::Cylinder, cone ? m.cone : m.barrel);
+    std::snprintf(name, sizeof name, "%02d", ++n);
+    GameObject* o = BuildProp(*hurdles, h.kind, h.visible, m);
+    o->set_name(o->name() + name);
+    RoutePose pose = route.PoseAt(h.at);
+    Vector3 p = route.ToWorld(h.at, h.offset);
+    o->transform()->set_localPosition({p.x, o->transform()->localPosition().y, p.z});
+    o->transform()->set_localEulerAngles({0, pose.heading, 0});
   }
 }
 
@@ -162,7 +199,57 @@ void BuildIntro(GameObject& root, const LevelData& level) {
   }
 }
 
+GameObject* BuildProp(GameObject& parent, HurdleKind kind, bool visible, const Materials& m) {
+  struct Shape {
+    const char* name;
+    Vector3 scale;
+    PrimitiveType mesh;
+    const std::shared_ptr<Material>* material;
+    float sphere;  // collider radius before scaling; 0: a box collider
+  };
+  // Sphere radii over the largest scale axis: 0.3 m for a cone, 0.45 m for a
+  // barrel, 0.1 m for a rod.
+  const Shape kShapes[] = {
+      {"Cone", {0.6f, 0.8f, 0.6f}, PrimitiveType::Cone, &m.cone, 0.375f},
+      {"Barrel", {0.9f, 1.1f, 0.9f}, PrimitiveType::Cylinder, &m.barrel, 0.41f},
+      {"Barrier1_", {1.8f, 1.0f, 0.25f}, PrimitiveType::Box, &m.barrier, 0.0f},
+      {"Barrier2_", {1.6f, 0.9f, 0.6f}, PrimitiveType::Box, &m.concrete, 0.0f},
+      {"Box", {1.0f, 1.0f, 1.0f}, PrimitiveType::Box, &m.crate, 0.0f},
+      {"Rod", {0.2f, 1.2f, 0.2f}, PrimitiveType::Cylinder, &m.rod, 0.1f / 1.2f},
+  };
+  const Shape& shape = kShapes[static_cast<int>(kind)];
+  GameObject* o = Child(parent, shape.name);
+  o->set_tag("Hurdle");
+  Place(*o, {0, shape.scale.y * 0.5f, 0}, 0.0f, shape.scale);
+  if (shape.sphere > 0.0f) o->AddComponent<SphereCollider>()->set_radius(shape.sphere);
+  else o->AddComponent<BoxCollider>();
+  if (!visible) return o;
+  AddRenderer(*o, shape.mesh, *shape.material);
+  switch (kind) {
+    case HurdleKind::Barrier1:  // a red board with white stripes
+      for (float x : {-0.3f, 0.0f, 0.3f}) Part(*o, "Stripe", PrimitiveType::Box, {x, 0, 0}, {0.1f, 1.02f, 1.04f}, m.stripe);
+      break;
+    case HurdleKind::Barrier2:  // a concrete block with a narrower top
+      Part(*o, "Top", PrimitiveType::Box, {0, 0.6f, 0}, {0.96f, 0.2f, 0.55f}, m.concrete);
+      break;
+    case HurdleKind::Box:
+      Part(*o, "Band", PrimitiveType::Box, {0, 0, 0}, {1.02f, 0.15f, 1.02f}, m.crateBand);
+      break;
+    case HurdleKind::Rod:
+      Part(*o, "Band", PrimitiveType::Cylinder, {0, 0.3f, 0}, {1.05f, 0.12f, 1.05f}, m.rodBand);
+      break;
+    default: break;
+  }
+  return o;
+}
+
 }  // namespace
+
+GameObject* BuildHurdleProp(GameObject& parent, HurdleKind kind, bool visible) {
+  return BuildProp(parent, kind, visible, SharedMaterials());
+}
+
+void BuildRoadPiece(GameObject& parent, const Route& route, int index) { BuildPiece(parent, route, index, SharedMaterials()); }
 
 std::string LevelTemplateKey(const LevelData& level) {
   static constexpr const char* kNames[] = {"Classic", "Pro", "Reverse"};

@@ -5,8 +5,8 @@
 // LevelRoute) holds, in this order:
 //   "Road"         a child per piece: the road surface, the painted centre
 //                  line, the walls along both edges (tag "Barrier")
-//   "Hurdles"      cones and barrels (tag "Hurdle"); invisible ones carry a
-//                  collider and no renderer
+//   "Hurdles"      the props of the level's styles (tag "Hurdle"); invisible
+//                  ones carry a collider and no renderer
 //   "Barriers"     the level's extra wall blocks (tag "Barrier")
 //   "FinishLine"   a trigger box across the road (tag "FinishLine") with a
 //                  chequered banner
@@ -22,6 +22,7 @@
 
 #include "engine/core/game_object.h"
 #include "game/content/level_data.h"
+#include "game/content/route.h"
 
 namespace busway {
 
@@ -33,6 +34,16 @@ std::string LevelTemplateKey(const LevelData& level);
 // The cached template, built on first use; `decorate` runs once, on the
 // freshly built root, so the game can add its own components.
 GameObject* BuildLevelTemplate(const LevelData& level, const LevelDecorator& decorate = {});
+
+// The road of piece `index` of `route` under `parent`: a child "PieceNN
+// name" with the surface, the centre line, the walls (tag "Barrier") and, on
+// Container pieces, the containers beside it.
+void BuildRoadPiece(GameObject& parent, const Route& route, int index);
+
+// One hurdle prop (tag "Hurdle", with its collider) under `parent`, standing
+// on the ground at the parent's origin, facing along its z. An invisible one
+// has the collider and no renderer.
+GameObject* BuildHurdleProp(GameObject& parent, HurdleKind kind, bool visible = true);
 
 // Puts a vehicle on a level's spawn point as the game does: on the spawn
 // pose, turned round on Reverse levels.

@@ -27,6 +27,60 @@ bool ParseGameMode(std::string_view text, GameMode& out) {
   return false;
 }
 
+std::string_view PatchTypeName(PatchType type) {
+  static constexpr std::string_view kNames[] = {"StartingPoint", "Straight", "Container", "LeftTurn",
+                                                "RightTurn",     "UTurn",    "FinishPoint"};
+  int i = static_cast<int>(type);
+  return i >= 0 && i < kPatchTypeCount ? kNames[i] : "Unknown";
+}
+
+namespace {
+constexpr std::string_view kPropNames[] = {"Cones", "Barrels", "Barrier1", "Barrier2", "Boxes", "Rods"};
+constexpr std::string_view kHurdleNames[] = {"cone", "barrel", "barrier1", "barrier2", "box", "rod"};
+}  // namespace
+
+std::string_view PropTypeName(PropType type) {
+  int i = static_cast<int>(type);
+  return i >= 0 && i < kPropTypeCount ? kPropNames[i] : "Unknown";
+}
+
+bool ParsePropType(std::string_view text, PropType& out) {
+  for (int i = 0; i < kPropTypeCount; ++i) {
+    if (text == kPropNames[i]) {
+      out = static_cast<PropType>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string_view HurdleKindName(HurdleKind kind) { return kHurdleNames[static_cast<int>(kind)]; }
+
+bool ParseHurdleKind(std::string_view text, HurdleKind& out) {
+  for (int i = 0; i < 6; ++i) {
+    if (text == kHurdleNames[i]) {
+      out = static_cast<HurdleKind>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+// The styles and the props line up one to one.
+HurdleKind HurdleKindOf(PropType style) { return static_cast<HurdleKind>(static_cast<int>(style)); }
+
+float HurdlePitch(HurdleKind kind) {
+  switch (kind) {
+    case HurdleKind::Cone: return 0.9f;
+    case HurdleKind::Barrel: return 1.1f;
+    case HurdleKind::Barrier1: return 1.9f;
+    case HurdleKind::Barrier2: return 1.7f;
+    case HurdleKind::Box: return 1.2f;
+    case HurdleKind::Rod: return 0.8f;
+  }
+  return 1.0f;
+}
+
 const PieceData* PatchLibrary::Find(std::string_view name) const {
   for (const PieceData& p : pieces) {
     if (p.name == name) return &p;

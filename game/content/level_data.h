@@ -6,6 +6,7 @@
 // given in route coordinates: `at` metres along the centre line from the start
 // of the route, `offset` metres to the right of it (negative: left).
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,17 +25,50 @@ std::string_view ModeFolder(GameMode mode);
 // Accepts the folder name, the display name or the number ("2").
 bool ParseGameMode(std::string_view text, GameMode& out);
 
-enum class PieceType { StartingPoint, Straight, LeftTurn, RightTurn, FinishPoint };
+// The kinds of road piece, numbered as the track generator numbers them. A
+// Container piece is a straight lined with shipping containers.
+enum class PatchType : int32_t { StartingPoint, Straight, Container, LeftTurn, RightTurn, UTurn, FinishPoint };
+using PieceType = PatchType;
+inline constexpr int kPatchTypeCount = 7;
+// "StartingPoint", "Straight", ...
+std::string_view PatchTypeName(PatchType type);
+
+// The prop style of a piece's obstacles.
+enum class PropType : int32_t { Cones, Barrels, Barrier1, Barrier2, Boxes, Rods };
+inline constexpr int kPropTypeCount = 6;
+// "Cones", "Barrels", ...
+std::string_view PropTypeName(PropType type);
+bool ParsePropType(std::string_view text, PropType& out);
+
+// Hurdles are kept clear of this box around a start piece's spawn point (it
+// holds the longest garage vehicle with room to spare), so no level fails
+// before it has begun.
+inline constexpr float kSpawnClearAlong = 7.0f;   // metres ahead and behind
+inline constexpr float kSpawnClearAcross = 2.0f;  // metres either side
+
+// Where a piece can have a hurdle: a row of its style's props across the
+// road, `at` metres along the piece, centred `offset` metres right of the
+// centre line and `width` metres wide. The track generator stands one of a
+// piece's options up; the rest of the road stays open.
+struct HurdleOption {
+  float at = 0.0f;
+  float offset = 0.0f;
+  float width = 1.0f;
+};
 
 // One road piece. `curve` is the heading change over the piece in degrees,
 // positive turning right (the engine's yaw sense), 0 for a straight; the
-// centre line of a turn is a circular arc of `length` metres.
+// centre line of a turn is a circular arc of `length` metres. The piece ends
+// where its centre line does: that is where the next one attaches.
 struct PieceData {
   std::string name;
   PieceType type = PieceType::Straight;
   float length = 10.0f;
   float curve = 0.0f;
   float width = 10.0f;
+  PropType propType = PropType::Cones;
+  float spawnAt = 8.0f;  // start pieces: where the vehicle is put, metres along
+  std::vector<HurdleOption> hurdleOptions{};
 };
 
 struct PatchLibrary {
@@ -42,7 +76,14 @@ struct PatchLibrary {
   const PieceData* Find(std::string_view name) const;
 };
 
-enum class HurdleKind { Cone, Barrel };
+// One prop of each style: "cone", "barrel", "barrier1", "barrier2", "box", "rod".
+enum class HurdleKind { Cone, Barrel, Barrier1, Barrier2, Box, Rod };
+std::string_view HurdleKindName(HurdleKind kind);
+bool ParseHurdleKind(std::string_view text, HurdleKind& out);
+// The prop a style's hurdles are made of.
+HurdleKind HurdleKindOf(PropType style);
+// How far apart a row of these props stands, centre to centre, in metres.
+float HurdlePitch(HurdleKind kind);
 
 struct HurdleData {
   HurdleKind kind = HurdleKind::Cone;

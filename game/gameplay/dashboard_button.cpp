@@ -43,7 +43,11 @@ const char* DashboardButton::NameOf(ButtonType type) {
   return i < std::size(kNames) ? kNames[i] : "Dashboard";
 }
 
-void DashboardButton::Start() { isReverse = false; }
+// Buttons can be enabled before the vehicle is spawned; by the first frame it is there.
+void DashboardButton::Start() {
+  isReverse = false;
+  Check();
+}
 
 void DashboardButton::OnEnable() {
   (void)kResetRegistered;

@@ -19,8 +19,10 @@ class preloading : public Component {
   // ---- configuration ---------------------------------------------------------
   Ref<GameObject> loadingPanel;
   Ref<GameObject> privacy;
-  std::string PrivacyPolicyLink = "https://busway.example/privacy-policy";
+  // From the configuration file's "PrivacyPolicyLink" (read when created).
+  std::string PrivacyPolicyLink;
 
+  void Awake() override;
   void OnEnable() override;
   void RemapRefs(const RefRemap& remap) override;
 

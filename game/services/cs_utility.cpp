@@ -1,5 +1,7 @@
 #include "game/services/cs_utility.h"
 
+#include <vector>
+
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
@@ -64,45 +66,75 @@ void CSUtility::OnDestroy() {
   if (_Instance.get() == this) _Instance = nullptr;
 }
 
-// The reward hand-over: the network's threads only raise flags; the game's
-// actions run here, on the main thread.
+// The per-frame step: rewards are handed to the game here, on the main thread,
+// never inside the network's callbacks; then a rewarded request that waited
+// for the screen is served; then the app-open backdrop goes once its advert has.
 void CSUtility::Update() {
-  if (rewardedVideoAdClosed) {
-    if (rewardedVideoAdCallbackAction && rewardedVideoAdisCompleted) {
-      rewardedVideoAdisCompleted = false;
-      rewardedVideoAdClosed = false;
-      Callback action = rewardedVideoAdCallbackAction;  // the action may replace itself
-      action();
-    } else {
-      rewardedVideoAdClosed = false;
-      log("Rewarded Video Ad is not completed or callback is Null.");
-    }
-  }
-  if (rewardedInterAdClosed) {
-    rewardedInterAdClosed = false;
-    if (rewardedInterAdCompleted) {
-      if (rewardedInterCompletedCallBack) {
-        Callback action = std::move(rewardedInterCompletedCallBack);
-        rewardedInterCompletedCallBack = nullptr;
-        rewardedInterAdCompleted = false;
-        action();
-      } else {
-        log("Rewarded Inter Ad is not completed or callback is Null.");
-      }
-    } else {
-      if (rewardedInterNotCompletedCallBack) {
-        Callback action = std::move(rewardedInterNotCompletedCallBack);
-        rewardedInterNotCompletedCallBack = nullptr;
-        action();
-      } else {
-        log("Rewarded Inter Ad is not completed or callback is Null.");
-      }
-    }
+  HandOverRewards();
+  if (!waitingRewardedShows_.empty() && !FullScreenAdUp()) {
+    Callback next = std::move(waitingRewardedShows_.front());
+    waitingRewardedShows_.erase(waitingRewardedShows_.begin());
+    next();
   }
   if (OpenAdDismissed) {
     OpenAdDismissed = false;
     if (OpenAdBG) OpenAdBG->SetActive(false);
   }
+}
+
+void CSUtility::OpenTicket(const std::shared_ptr<RewardTicket>& ticket) {
+  // A show whose reward never came is kept a while for a late one, not for ever.
+  constexpr size_t kKeptShows = 8;
+  if (rewardTickets_.size() >= kKeptShows) rewardTickets_.erase(rewardTickets_.begin());
+  ticket->shown = true;
+  rewardTickets_.push_back(ticket);
+}
+
+void CSUtility::HandOverRewards() {
+  if (rewardTickets_.empty()) return;
+  // A copy: an action may ask for the next rewarded advert, which adds a ticket.
+  std::vector<std::shared_ptr<RewardTicket>> tickets = rewardTickets_;
+  for (bool inter : {false, true}) {
+    const char* notCompletedLine = inter ? "Rewarded Inter Ad is not completed or callback is Null."
+                                         : "Rewarded Video Ad is not completed or callback is Null.";
+    for (const auto& t : tickets) {
+      if (t->inter != inter || !t->closed) continue;
+      if (t->earned && !t->paid && !(inter && t->closeHandled)) {
+        if (t->closeHandled) log("Rewarded Video Ad reward came after its close; paying it now.");
+        t->paid = true;
+        t->closeHandled = true;
+        if (t->completed) {
+          Callback action = t->completed;
+          action();
+        } else {
+          log(notCompletedLine);
+        }
+      } else if (!t->earned && !t->closeHandled) {
+        // The two outcomes exclude each other: give a late reward its chance first.
+        if (inter && Time::realtimeSinceStartup() - t->closedAt < kLateRewardGraceSeconds) continue;
+        t->closeHandled = true;
+        if (inter && t->notCompleted) {
+          Callback action = std::move(t->notCompleted);
+          t->notCompleted = nullptr;
+          action();
+        } else {
+          log(notCompletedLine);
+        }
+      }
+    }
+  }
+  // A rewarded interstitial's outcome is settled once either action ran.
+  std::erase_if(rewardTickets_, [](const auto& t) { return t->paid || (t->inter && t->closeHandled); });
+}
+
+bool CSUtility::FullScreenAdUp() const {
+  return onScreen_ || openAdShowPending_ || AdShowingAtTheMoment || isShowingOpenAd || CPisBeingShown;
+}
+
+void CSUtility::ShowFullScreen(const std::shared_ptr<FullScreenAd>& ad) { onScreen_ = ad; }
+
+void CSUtility::FullScreenEnded(const FullScreenAd* ad) {
+  if (onScreen_.get() == ad) onScreen_.reset();
 }
 
 void CSUtility::log(std::string_view msg) {

@@ -18,9 +18,9 @@
 //   cs_utility_analytics.cpp     analytics events
 //
 // Threads: advert, remote-configuration and download completions arrive on
-// other threads. They only set the atomic reward flags there; everything else
-// is posted to the main thread (MainThread::Post) and runs only if this
-// component is still alive by then.
+// other threads. Everything they do is posted to the main thread
+// (MainThread::Post) and runs only if this component is still alive by then;
+// rewards are handed to the game in the per-frame step.
 
 #include <atomic>
 #include <cstdint>
@@ -116,10 +116,6 @@ class CSUtility : public Component {
   int32_t currentRewardedAdID = 1;
   std::optional<AdRequest> RewardedAdRequest;
   Callback rewardedVideoAdCallbackAction;
-  std::atomic<bool> rewardedVideoAdisCompleted{false};
-  std::atomic<bool> rewardedVideoAdClosed{false};
-  std::atomic<bool> rewardedInterAdClosed{false};
-  std::atomic<bool> rewardedInterAdCompleted{false};
   std::shared_ptr<RewardedInterstitialAd> rewardedInterstitialAd;
   int32_t currentRewardedInterID = 1;
   AdSize CurrentSimpleBannerSize = AdSize::Banner();
@@ -156,12 +152,34 @@ class CSUtility : public Component {
   std::optional<CPTexture> interTexture, IconTexture;
   int32_t timer = 0;
 
+  // One show of a rewarded advert and what it owes. The network sends the
+  // reward, revenue (paid) and close events of a show in no fixed order, so
+  // each show keeps its own account: whatever comes last, the reward is paid
+  // once, to the show that earned it. Main thread only.
+  struct RewardTicket {
+    bool inter = false;   // a rewarded interstitial (else a rewarded video)
+    bool shown = false;   // handed to the network
+    bool earned = false;  // a reward or paid event came
+    bool closed = false;
+    double closedAt = 0.0;        // engine real time
+    bool paid = false;            // the completed action has run
+    bool closeHandled = false;    // the close was handed over (not-completed line or action)
+    Callback completed, notCompleted;
+  };
+
+  // A full-screen advert (interstitial, rewarded, app-open or our own) is on
+  // screen or on its way there. No other full-screen advert opens meanwhile.
+  bool FullScreenAdUp() const;
+
   // ---- constants -----------------------------------------------------------------
   static constexpr double kForegroundGapSeconds = 30.0;
   static constexpr double kOpenAdLifetimeHours = 4.0;
   static constexpr double kOpenAdShowDelay = 0.2;
   static constexpr double kFirstSceneWaitSeconds = 7.0;
   static constexpr double kCacheExpirationSeconds = 12 * 3600.0;
+  // How long a rewarded interstitial closed without its reward waits for a
+  // late one before its not-completed action runs instead.
+  static constexpr double kLateRewardGraceSeconds = 1.0;
   static constexpr const char* kLogPrefix = "CustomUtilitiesSettings: ";
 
   // ---- hooks -----------------------------------------------------------------------
@@ -283,6 +301,23 @@ class CSUtility : public Component {
   int appStateSubscription_ = 0;
   std::vector<int> openAdHandlerIds_;
   std::shared_ptr<AppOpenAd> openAdWithHandlers_;
+
+  // The full-screen advert asked to show whose close (or failure to show) has
+  // not come back yet; a load never destroys it, or its close would never come.
+  std::shared_ptr<FullScreenAd> onScreen_;
+  bool openAdShowPending_ = false;  // between showOpenAd and the advert's show
+  void ShowFullScreen(const std::shared_ptr<FullScreenAd>& ad);
+  void FullScreenEnded(const FullScreenAd* ad);
+  // The held advert's account, made when it loaded.
+  std::shared_ptr<RewardTicket> rewardedVideoTicket_, rewardedInterTicket_;
+  // Shown and not yet fully handed over; late events still find them.
+  std::vector<std::shared_ptr<RewardTicket>> rewardTickets_;
+  void HandOverRewards();
+  void OpenTicket(const std::shared_ptr<RewardTicket>& ticket);
+  // Rewarded requests made while another full-screen advert was up: served,
+  // in order, once the screen is free.
+  std::vector<Callback> waitingRewardedShows_;
+  int rewardedVideoLoadsInFlight_ = 0;
 };
 
 }  // namespace busway

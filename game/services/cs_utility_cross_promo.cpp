@@ -94,6 +94,11 @@ const std::vector<CPTexture>* CSUtility::getIconCPData() const {
 
 void CSUtility::showCPAd() {
   log("Trying to Show CP Ad.");
+  if (FullScreenAdUp()) {
+    // Not a failure to fall back from: the screen is simply taken.
+    log("A full-screen ad is on screen; the CP Ad is not shown over it.");
+    return;
+  }
   if (!interCPFinalData.empty() && EnableCrossPromo && CPDataReady) {
     // The list may have grown or the index been set from outside: stay inside it.
     if (CpInterIndex < 0 || CpInterIndex >= static_cast<int32_t>(interCPFinalData.size())) CpInterIndex = 0;

@@ -21,6 +21,11 @@ void CSUtility::ShowInterestitial() {
     log("SDK is not Initialized. Make sure you have called init funtion.");
     return;
   }
+  // With a short remote gap the pacing test alone would let one open over another.
+  if (FullScreenAdUp()) {
+    log("A full-screen ad is on screen; no interstitial is shown over it.");
+    return;
+  }
   if (!canShowInterBecauseOfTimeCheck()) {
     log("Cannot Show Ads because of time.");
     return;
@@ -29,6 +34,7 @@ void CSUtility::ShowInterestitial() {
     cpHasFailed = false;
     log("CP has Failed trying to show other Ad");
     if (interstitial && interstitial->CanShow()) {
+      ShowFullScreen(interstitial);
       interstitial->Show();
       ++adCounter;
       return;
@@ -53,6 +59,7 @@ void CSUtility::ShowInterestitial() {
     return;
   }
   if (interstitial->CanShow()) {
+    ShowFullScreen(interstitial);
     interstitial->Show();
     ++adCounter;
     return;
@@ -67,7 +74,7 @@ void CSUtility::ShowInterestitial() {
 
 void CSUtility::loadInterestitials() {
   ++interLoads_;
-  if (interstitial) interstitial->Destroy();
+  if (interstitial && interstitial != onScreen_) interstitial->Destroy();
   std::string unit = UnitFor(currrentInterID, InterestitialIdHigh, InterestitialIdMed, InterestitialIdLow);
   Interrequest = NpaRequest();
   Ref<CSUtility> self = this;
@@ -104,6 +111,7 @@ void CSUtility::OnInterstitialLoaded(std::shared_ptr<InterstitialAd> ad, std::op
 
 void CSUtility::AttachInterstitialHandlers(const std::shared_ptr<InterstitialAd>& ad) {
   Ref<CSUtility> self = this;
+  const FullScreenAd* key = ad.get();  // compared only, never followed
   ad->onOpened.Add([self] {
     OnMain(self, [](CSUtility& s) {
       s.log("InterHandleAdOpening event received");
@@ -111,10 +119,11 @@ void CSUtility::AttachInterstitialHandlers(const std::shared_ptr<InterstitialAd>
       s.AdShowingAtTheMoment = true;
     });
   });
-  ad->onClosed.Add([self] {
-    OnMain(self, [](CSUtility& s) {
+  ad->onClosed.Add([self, key] {
+    OnMain(self, [key](CSUtility& s) {
       s.log("InterHandleAdClosed event received");
       s.lastAdShownTime = Time::UtcNow();
+      s.FullScreenEnded(key);
       s.currrentInterID = 1;
       s.loadInterestitials();
       s.AdShowingAtTheMoment = false;
@@ -122,9 +131,10 @@ void CSUtility::AttachInterstitialHandlers(const std::shared_ptr<InterstitialAd>
   });
   ad->onImpression.Add([self] { OnMain(self, [](CSUtility& s) { s.log("InterHandleAdRecorded event received"); }); });
   ad->onClicked.Add([self] { OnMain(self, [](CSUtility& s) { s.log("InterHandleAdClicked event received"); }); });
-  ad->onFailedToShow.Add([self](const AdError& e) {
-    OnMain(self, [message = e.message](CSUtility& s) {
+  ad->onFailedToShow.Add([self, key](const AdError& e) {
+    OnMain(self, [message = e.message, key](CSUtility& s) {
       s.log("InterHandleAdFailedToShowAd event received with error: " + message);
+      s.FullScreenEnded(key);
     });
   });
   ad->onPaid.Add([self](const AdValue& v) {

@@ -95,8 +95,12 @@ void CSUtility::showOpenAd() {
     return;
   }
   log("Open Ad Show call Started.");
-  if (isShowingOpenAd) {
+  if (isShowingOpenAd || openAdShowPending_) {
     log("Open Ad Not Available, Already Showing. Returning.");
+    return;
+  }
+  if (FullScreenAdUp()) {
+    log("A full-screen ad is on screen; the Open Ad is not shown over it.");
     return;
   }
   // Each handler once: drop what an earlier show attached to this advert.
@@ -114,24 +118,41 @@ void CSUtility::showOpenAd() {
   Ref<CSUtility> self = this;
   openAdHandlerIds_.push_back(Openad->onOpened.Add(
       [self] { OnMain(self, [](CSUtility& s) { s.HandleAdDidPresentFullScreenContent(); }); }));
-  openAdHandlerIds_.push_back(Openad->onClosed.Add(
-      [self] { OnMain(self, [](CSUtility& s) { s.HandleAdDidDismissFullScreenContent(); }); }));
-  openAdHandlerIds_.push_back(Openad->onFailedToShow.Add([self](const AdError& e) {
-    OnMain(self, [e](CSUtility& s) { s.HandleAdFailedToPresentFullScreenContent(e); });
+  const FullScreenAd* key = Openad.get();  // compared only, never followed
+  openAdHandlerIds_.push_back(Openad->onClosed.Add([self, key] {
+    OnMain(self, [key](CSUtility& s) {
+      s.FullScreenEnded(key);
+      s.HandleAdDidDismissFullScreenContent();
+    });
+  }));
+  openAdHandlerIds_.push_back(Openad->onFailedToShow.Add([self, key](const AdError& e) {
+    OnMain(self, [e, key](CSUtility& s) {
+      s.FullScreenEnded(key);
+      s.HandleAdFailedToPresentFullScreenContent(e);
+    });
   }));
   openAdHandlerIds_.push_back(
       Openad->onImpression.Add([self] { OnMain(self, [](CSUtility& s) { s.HandleAdDidRecordImpression(); }); }));
   openAdHandlerIds_.push_back(Openad->onPaid.Add(
       [self](const AdValue& v) { OnMain(self, [v](CSUtility& s) { s.HandlePaidEvent(v); }); }));
   if (OpenAdBG) OpenAdBG->SetActive(true);
+  openAdShowPending_ = true;
+  // Real time: under an open panel the time scale is 1e-6, and a scaled wait
+  // would leave the backdrop over the game for days.
   StartCoroutine([](CSUtility* s) -> Routine {
-    co_await WaitForSeconds{kOpenAdShowDelay};
+    co_await WaitForSecondsRealtime{kOpenAdShowDelay};
     s->showOpenAdInternal();
   }(this));
 }
 
 void CSUtility::showOpenAdInternal() {
-  if (Openad) Openad->Show();
+  openAdShowPending_ = false;
+  if (Openad) {
+    ShowFullScreen(Openad);
+    Openad->Show();
+  } else if (OpenAdBG) {
+    OpenAdBG->SetActive(false);  // the advert went meanwhile: nothing is to come over the backdrop
+  }
 }
 
 void CSUtility::HandleAdDidPresentFullScreenContent() {
@@ -185,7 +206,9 @@ void CSUtility::OnAppStateChanged(AppVisibility state) {
 }
 
 Routine CSUtility::MaxWaitToSwitchScenes() {
-  co_await WaitForSeconds{kFirstSceneWaitSeconds};
+  // Real time, like every wait of the app-open path: nothing may hold the
+  // first scene longer than this.
+  co_await WaitForSecondsRealtime{kFirstSceneWaitSeconds};
   AdWaitCoroutine = {};
   if (InSplashScene()) {
     log("Scene Switched after Waiting for Ad.");

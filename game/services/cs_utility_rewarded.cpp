@@ -1,5 +1,8 @@
-// Rewarded video and rewarded interstitial. The network's threads only raise
-// the reward flags; Update hands the rewards to the game on the main thread.
+// Rewarded video and rewarded interstitial. Each show keeps its own account of
+// what it earned (RewardTicket); Update hands the rewards to the game on the
+// main thread.
+
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -17,19 +20,31 @@ void CSUtility::showRewardedVideoAds(Callback rewardedAdCompleted, Callback rewa
     log("Rewarded Ad is Null or SDK Not Initialized, Returning.");
     return;
   }
-  if (!rewardedVideoAd->CanShow()) {
-    if (rewardedFailedCallback) rewardedFailedCallback();
-    loadRewardedVideoAds();
+  // A second tap while a video plays must not touch the one on screen: the
+  // request waits for the close and is then served like any other.
+  if (FullScreenAdUp()) {
+    log("A full-screen ad is on screen; the rewarded video request waits for its close.");
+    waitingRewardedShows_.push_back(
+        [this, completed = std::move(rewardedAdCompleted), failed = std::move(rewardedFailedCallback)] {
+          showRewardedVideoAds(completed, failed);
+        });
     return;
   }
-  // A reward earned by an earlier advert is never paid for this one.
-  rewardedVideoAdisCompleted = false;
-  // The flag is raised through the main-thread queue, in order before the
-  // close, so the network's thread never reaches into a component that a
-  // teardown may already have taken away.
+  if (!rewardedVideoAd->CanShow()) {
+    if (rewardedFailedCallback) rewardedFailedCallback();
+    // The close of the last video already started a load; one is enough.
+    if (rewardedVideoLoadsInFlight_ == 0) loadRewardedVideoAds();
+    return;
+  }
+  std::shared_ptr<RewardTicket> ticket = rewardedVideoTicket_;
+  ticket->completed = rewardedAdCompleted;
+  OpenTicket(ticket);
+  ShowFullScreen(rewardedVideoAd);
+  // The reward reaches the ticket through the main-thread queue, so the
+  // network's thread never reaches into a component a teardown took away.
   Ref<CSUtility> self = this;
-  rewardedVideoAd->Show([self](const Reward&) {
-    OnMain(self, [](CSUtility& s) { s.rewardedVideoAdisCompleted = true; });
+  rewardedVideoAd->Show([self, ticket](const Reward&) {
+    OnMain(self, [ticket](CSUtility&) { ticket->earned = true; });
   });
   rewardedVideoAdCallbackAction = std::move(rewardedAdCompleted);
 }
@@ -37,7 +52,10 @@ void CSUtility::showRewardedVideoAds(Callback rewardedAdCompleted, Callback rewa
 bool CSUtility::isRewardedVideoAdAvailable() const { return rewardedVideoAd && rewardedVideoAd->CanShow(); }
 
 void CSUtility::loadRewardedVideoAds() {
-  if (rewardedVideoAd) rewardedVideoAd->Destroy();
+  // Only a video never shown is destroyed: one on screen would never send its
+  // close, and one just closed may still send its reward.
+  if (rewardedVideoAd && !rewardedVideoAd->shown()) rewardedVideoAd->Destroy();
+  ++rewardedVideoLoadsInFlight_;
   currentRewardVideoAdID = UnitFor(currentRewardedAdID, RewardedVideoIdHigh, RewardedVideoIdMed, RewardedVideoIdLow);
   RewardedAdRequest = NpaRequest();
   Ref<CSUtility> self = this;
@@ -48,6 +66,7 @@ void CSUtility::loadRewardedVideoAds() {
 }
 
 void CSUtility::OnRewardedLoaded(std::shared_ptr<RewardedAd> ad, std::optional<AdError> error) {
+  if (rewardedVideoLoadsInFlight_ > 0) --rewardedVideoLoadsInFlight_;
   if (!error && ad) {
     rewardedVideoAd = ad;
     log("HandleRewardedVideoAdLoaded event received");
@@ -75,6 +94,9 @@ void CSUtility::OnRewardedLoaded(std::shared_ptr<RewardedAd> ad, std::optional<A
 
 void CSUtility::AttachRewardedHandlers(const std::shared_ptr<RewardedAd>& ad) {
   Ref<CSUtility> self = this;
+  auto ticket = std::make_shared<RewardTicket>();
+  rewardedVideoTicket_ = ticket;
+  const FullScreenAd* key = ad.get();  // compared only, never followed
   ad->onOpened.Add([self] {
     OnMain(self, [](CSUtility& s) {
       s.log("HandleRewardedAdOpening event received");
@@ -82,14 +104,16 @@ void CSUtility::AttachRewardedHandlers(const std::shared_ptr<RewardedAd>& ad) {
       s.AdShowingAtTheMoment = true;
     });
   });
-  ad->onClosed.Add([self] {
-    OnMain(self, [](CSUtility& s) {
+  ad->onClosed.Add([self, ticket, key] {
+    OnMain(self, [ticket, key](CSUtility& s) {
       s.log("HandleRewardedVideoAdClosed event received");
       s.lastAdShownTime = Time::UtcNow();
+      s.FullScreenEnded(key);
       s.currentRewardedAdID = 1;
       s.loadRewardedVideoAds();
       s.AdShowingAtTheMoment = false;
-      s.rewardedVideoAdClosed = true;
+      ticket->closed = true;
+      ticket->closedAt = Time::realtimeSinceStartup();
     });
   });
   ad->onImpression.Add([self] {
@@ -97,17 +121,19 @@ void CSUtility::AttachRewardedHandlers(const std::shared_ptr<RewardedAd>& ad) {
   });
   ad->onClicked.Add(
       [self] { OnMain(self, [](CSUtility& s) { s.log("HandleRewardedVideoAdClicked event received"); }); });
-  ad->onFailedToShow.Add([self](const AdError& e) {
-    OnMain(self, [message = e.message](CSUtility& s) {
+  ad->onFailedToShow.Add([self, ticket, key](const AdError& e) {
+    OnMain(self, [message = e.message, ticket, key](CSUtility& s) {
       s.log("HandleRewardedAdFailedToShow event received with message: " + message);
+      s.FullScreenEnded(key);
+      std::erase(s.rewardTickets_, ticket);  // nothing was watched: no action runs
     });
   });
-  // Revenue is logged only: it arrives as soon as the advert opens, so it says
-  // nothing about whether the viewer earned the reward.
-  ad->onPaid.Add([self](const AdValue& v) {
-    OnMain(self, [v](CSUtility& s) {
+  // A paid event counts as an earned reward.
+  ad->onPaid.Add([self, ticket](const AdValue& v) {
+    OnMain(self, [v, ticket](CSUtility& s) {
       s.log(fmt::format("{0} (currency: {1}, value: {2}", "HandleRewardedAdPaid event received", v.currencyCode,
                         v.valueMicros));
+      ticket->earned = true;
     });
   });
 }
@@ -124,12 +150,32 @@ void CSUtility::showRewardedIntertitial(Callback rewardedInterestitalCompleted, 
     log("Rewarded Intertitial is disabled or SDK not Initiailized. Returning.");
     return;
   }
+  if (FullScreenAdUp()) {
+    log("A full-screen ad is on screen; the rewarded interstitial request waits for its close.");
+    waitingRewardedShows_.push_back([this, completed = rewardedInterCompletedCallBack,
+                                     notCompleted = rewardedInterNotCompletedCallBack,
+                                     failed = std::move(rewardedInterFailedCallback)] {
+      showRewardedIntertitial(completed, notCompleted, failed);
+    });
+    return;
+  }
   log("Calling Rewarded Intertitial.");
   if (rewardedInterstitialAd) {
-    rewardedInterAdCompleted = false;  // a reward belongs to the advert that earned it
+    std::shared_ptr<RewardTicket> ticket = rewardedInterTicket_;
+    if (ticket->shown) {
+      // A spent advert: its show fails and owes nothing, and the earlier
+      // show's account must not take this request's actions.
+      ticket = std::make_shared<RewardTicket>();
+    } else {
+      // The actions belong to this show from now on, whatever later calls store.
+      ticket->completed = std::exchange(rewardedInterCompletedCallBack, nullptr);
+      ticket->notCompleted = std::exchange(rewardedInterNotCompletedCallBack, nullptr);
+      OpenTicket(ticket);
+    }
+    ShowFullScreen(rewardedInterstitialAd);
     Ref<CSUtility> self = this;
-    rewardedInterstitialAd->Show([self](const Reward&) {
-      OnMain(self, [](CSUtility& s) { s.rewardedInterAdCompleted = true; });
+    rewardedInterstitialAd->Show([self, ticket](const Reward&) {
+      OnMain(self, [ticket](CSUtility&) { ticket->earned = true; });
     });
     return;
   }
@@ -190,9 +236,15 @@ void CSUtility::adLoadCallback(std::shared_ptr<RewardedInterstitialAd> ad, std::
 
 void CSUtility::AttachRewardedInterHandlers(const std::shared_ptr<RewardedInterstitialAd>& ad) {
   Ref<CSUtility> self = this;
-  ad->onFailedToShow.Add([self](const AdError& e) {
-    OnMain(self, [message = e.message](CSUtility& s) {
+  auto ticket = std::make_shared<RewardTicket>();
+  ticket->inter = true;
+  rewardedInterTicket_ = ticket;
+  const FullScreenAd* key = ad.get();  // compared only, never followed
+  ad->onFailedToShow.Add([self, ticket, key](const AdError& e) {
+    OnMain(self, [message = e.message, ticket, key](CSUtility& s) {
       s.log("Rewarded interstitial ad has failed to present. " + message);
+      s.FullScreenEnded(key);
+      std::erase(s.rewardTickets_, ticket);
     });
   });
   ad->onOpened.Add([self] {
@@ -202,18 +254,24 @@ void CSUtility::AttachRewardedInterHandlers(const std::shared_ptr<RewardedInters
       s.AdShowingAtTheMoment = true;
     });
   });
-  ad->onClosed.Add([self] {
-    OnMain(self, [](CSUtility& s) {
+  ad->onClosed.Add([self, ticket, key] {
+    OnMain(self, [ticket, key](CSUtility& s) {
       s.log("Rewarded interstitial ad has dismissed presentation.");
       s.currentRewardedInterID = 1;
       s.lastAdShownTime = Time::UtcNow();
+      s.FullScreenEnded(key);
       s.loadRewardedInterestitial();
       s.AdShowingAtTheMoment = false;
-      s.rewardedInterAdClosed = true;
+      ticket->closed = true;
+      ticket->closedAt = Time::realtimeSinceStartup();
     });
   });
-  ad->onPaid.Add([self](const AdValue&) {
-    OnMain(self, [](CSUtility& s) { s.log("Rewarded interstitial ad has received a paid event."); });
+  // A paid event counts as an earned reward.
+  ad->onPaid.Add([self, ticket](const AdValue&) {
+    OnMain(self, [ticket](CSUtility& s) {
+      s.log("Rewarded interstitial ad has received a paid event.");
+      ticket->earned = true;
+    });
   });
 }
 

@@ -1,5 +1,7 @@
 #include "sdk/ads/ad_screen.h"
 
+#include <utility>
+
 #include "engine/core/log.h"
 #include "sdk/ads/full_screen_ad.h"
 
@@ -15,9 +17,10 @@ void AdScreen::Present(std::shared_ptr<FullScreenAd> ad, std::function<void(cons
   ad_ = std::move(ad);
   onReward_ = std::move(onUserEarnedReward);
   shownAt_ = now;
+  order_ = std::exchange(nextOrder_, ShowEventOrder{});
   Emit([](FullScreenAd& a) { a.onOpened.Fire(); });
   Emit([](FullScreenAd& a) { a.onImpression.Fire(); });
-  Emit([](FullScreenAd& a) { a.onPaid.Fire(a.value()); });
+  if (order_.paid && !order_.paidAfterClose) Emit([](FullScreenAd& a) { a.onPaid.Fire(a.value()); });
 }
 
 bool AdScreen::WatchToEnd() {
@@ -41,20 +44,22 @@ bool AdScreen::Click() {
 void AdScreen::Finish(bool rewarded) {
   Log::Info("ad network: " + std::string(AdKindName(ad_->kind())) + " " + ad_->adUnitId() +
             (rewarded ? " watched to its end" : " closed"));
-  if (rewarded && onReward_) {
-    auto onReward = onReward_;
-    auto ad = ad_;
-    post_([ad, onReward] {
+  auto reward = [this, rewarded](double delay) {
+    if (!rewarded || !onReward_) return;
+    post_(delay, [ad = ad_, onReward = onReward_] {
       if (!ad->destroyed()) onReward(ad->rewardItem());
     });
-  }
+  };
+  if (!order_.rewardAfterClose) reward(0.0);
   Emit([](FullScreenAd& a) { a.onClosed.Fire(); });
+  if (order_.rewardAfterClose) reward(order_.lateBy);
+  if (order_.paid && order_.paidAfterClose) Emit([](FullScreenAd& a) { a.onPaid.Fire(a.value()); }, order_.lateBy);
   ad_.reset();
   onReward_ = nullptr;
 }
 
-void AdScreen::Emit(std::function<void(FullScreenAd&)> fire) {
-  post_([ad = ad_, fire] {
+void AdScreen::Emit(std::function<void(FullScreenAd&)> fire, double delay) {
+  post_(delay, [ad = ad_, fire] {
     if (!ad->destroyed()) fire(*ad);
   });
 }

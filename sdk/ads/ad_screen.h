@@ -22,10 +22,21 @@ struct OnScreenAd {
   bool rewarded;   // watching it to its end pays a reward
 };
 
+// Real networks send a show's reward, revenue and close events in no fixed
+// order, and not every show reports revenue. Tests pick the order of the next
+// show; it is used once, then the usual order is back.
+struct ShowEventOrder {
+  bool paid = true;               // a revenue (paid) event is sent
+  bool paidAfterClose = false;    // ... after the close instead of at the opening
+  bool rewardAfterClose = false;  // the reward of a watched advert comes after its close
+  double lateBy = 0.5;            // events after the close come this many seconds later
+};
+
 class AdScreen {
  public:
-  // Hands a callback to the network's thread for the next frame.
-  using Post = std::function<void(std::function<void()>)>;
+  // Hands a callback to the network's thread for the first frame at least
+  // `delay` seconds of real time away (0: the next frame).
+  using Post = std::function<void(double delay, std::function<void()>)>;
   explicit AdScreen(Post post) : post_(std::move(post)) {}
 
   std::optional<OnScreenAd> current() const;
@@ -39,9 +50,10 @@ class AdScreen {
   // Closed at once: no reward.
   bool Close();
   bool Click();
+  void set_nextEventOrder(ShowEventOrder order) { nextOrder_ = order; }
 
  private:
-  void Emit(std::function<void(FullScreenAd&)> fire);
+  void Emit(std::function<void(FullScreenAd&)> fire, double delay = 0.0);
   void Finish(bool rewarded);
   bool Require(const char* action) const;
 
@@ -49,6 +61,8 @@ class AdScreen {
   std::shared_ptr<FullScreenAd> ad_;
   std::function<void(const Reward&)> onReward_;
   double shownAt_ = 0.0;
+  ShowEventOrder nextOrder_;
+  ShowEventOrder order_;
 };
 
 }  // namespace busway

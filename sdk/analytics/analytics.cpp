@@ -75,11 +75,27 @@ std::string Analytics::CheckName(std::string_view name, size_t maxLength) {
   return "";
 }
 
+std::string Analytics::Quoted(std::string_view name) {
+  constexpr size_t kShown = 64;
+  std::string out = "\"";
+  for (size_t i = 0; i < name.size() && i < kShown; ++i) {
+    auto c = static_cast<unsigned char>(name[i]);
+    if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\') {
+      static const char kHex[] = "0123456789abcdef";
+      out += {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (name.size() > kShown) out += "...";
+  return out + "\"";
+}
+
 bool Analytics::LogEvent(std::string_view name) { return LogEvent(name, {}); }
 
 bool Analytics::LogEvent(std::string_view name, const std::vector<EventParameter>& parameters) {
   if (std::string why = CheckName(name, kMaxNameLength); !why.empty()) {
-    Log::Error("analytics event \"" + std::string(name) + "\" refused: its name " + why);
+    Log::Error("analytics event " + Quoted(name) + " refused: its name " + why);
     return false;
   }
   if (!collectionEnabled()) return false;
@@ -100,7 +116,7 @@ std::vector<EventParameter> Analytics::ValidParameters(std::string_view event,
                                                        const std::vector<EventParameter>& parameters) const {
   std::vector<EventParameter> kept;
   auto warn = [&](const std::string& what) {
-    Log::Warning("analytics event \"" + std::string(event) + "\": " + what);
+    Log::Warning("analytics event " + Quoted(event) + ": " + what);
   };
   for (const auto& p : parameters) {
     if (kept.size() == kMaxParameters) {
@@ -108,7 +124,7 @@ std::vector<EventParameter> Analytics::ValidParameters(std::string_view event,
       break;
     }
     if (std::string why = CheckName(p.name(), kMaxNameLength); !why.empty()) {
-      warn("parameter \"" + p.name() + "\" dropped: its name " + why);
+      warn("parameter " + Quoted(p.name()) + " dropped: its name " + why);
     } else if (p.kind() == EventParameter::Kind::Number && !std::isfinite(p.number())) {
       warn("parameter \"" + p.name() + "\" dropped: not a finite number");
     } else if (p.kind() == EventParameter::Kind::Text && p.text().size() > kMaxTextLength) {
@@ -123,7 +139,7 @@ std::vector<EventParameter> Analytics::ValidParameters(std::string_view event,
 
 bool Analytics::SetUserProperty(std::string_view name, std::string_view value) {
   if (std::string why = CheckName(name, kMaxUserPropertyNameLength); !why.empty()) {
-    Log::Error("analytics user property \"" + std::string(name) + "\" refused: its name " + why);
+    Log::Error("analytics user property " + Quoted(name) + " refused: its name " + why);
     return false;
   }
   if (value.size() > kMaxUserPropertyValueLength) {

@@ -69,6 +69,10 @@ class Analytics {
 
   // Empty when `name` is a valid name of at most `maxLength` characters; the reason otherwise.
   static std::string CheckName(std::string_view name, size_t maxLength);
+  // A refused name as a log line may show it: in double quotes, control and
+  // non-ASCII bytes as \xNN, cut after 64 characters. Names come from remote
+  // data, and a raw one could forge log lines.
+  static std::string Quoted(std::string_view name);
 
  private:
   std::vector<EventParameter> ValidParameters(std::string_view event,

@@ -60,7 +60,7 @@ TEST_F(LoaderTest, ABrokenLevelNamesTheFileAndTheMember) {
       {"hurdle off the route", R"({"duration": 60, "route": ["Start", "Finish"], "spawnAt": 8,
           "hurdles": [{"kind": "cone", "at": 400, "offset": 0}]})", "hurdles[0].at: lies off the route"},
       {"unknown hurdle", R"({"duration": 60, "route": ["Start", "Finish"], "spawnAt": 8,
-          "hurdles": [{"kind": "piano", "at": 30, "offset": 0}]})", "hurdles[0].kind: expected \"cone\" or \"barrel\""},
+          "hurdles": [{"kind": "piano", "at": 30, "offset": 0}]})", "hurdles[0].kind: expected \"cone\", \"barrel\", \"barrier1\""},
       {"intro without waypoints", "{" + good + R"(, "intro": true, "introWaypoints": []})",
        "introWaypoints: a level with an intro needs at least one waypoint"},
       {"waypoint of two numbers", "{" + good + R"(, "intro": true,
@@ -93,6 +93,15 @@ TEST_F(LoaderTest, BrokenPatchesAndVehiclesNameTheMember) {
        "pieces[0].curve: does not fit a LeftTurn piece"},
       {"patches.json", R"({"pieces": [{"name": "A", "type": "Ramp", "length": 20, "curve": 0, "width": 9}]})",
        "pieces[0].type: unknown piece type \"Ramp\""},
+      {"patches.json", R"({"pieces": [{"name": "A", "type": "Straight", "length": 20, "curve": 0, "width": 9,
+          "propType": "Balloons"}]})", "pieces[0].propType: unknown prop style \"Balloons\""},
+      {"patches.json", R"({"pieces": [{"name": "A", "type": "Straight", "length": 20, "curve": 0, "width": 10,
+          "hurdleOptions": [{"at": 25, "offset": 0, "width": 2}]}]})", "pieces[0].hurdleOptions[0].at: lies off the piece"},
+      {"patches.json", R"({"pieces": [{"name": "A", "type": "Straight", "length": 20, "curve": 0, "width": 10,
+          "hurdleOptions": [{"at": 5, "offset": 4, "width": 3}]}]})", "pieces[0].hurdleOptions[0]: reaches past the road's edge"},
+      {"patches.json", R"({"pieces": [{"name": "A", "type": "StartingPoint", "length": 20, "curve": 0, "width": 10,
+          "spawnAt": 8, "hurdleOptions": [{"at": 12, "offset": -3, "width": 3}]}]})",
+       "pieces[0].hurdleOptions[0]: sits on the spawn point"},
       {"vehicles.json", R"({"vehicles": {}})", "vehicles: expected an array, got an object"},
       {"vehicles.json", R"({"vehicles": [{"name": "Bus", "color": [1, 1, 1], "size": [2.5, 3, 11], "wheelbase": 6,
           "mass": 11000, "engineTorque": 1100, "topSpeed": 90, "reverseTopSpeed": 20, "steerLock": 40}]})",
@@ -108,6 +117,19 @@ TEST_F(LoaderTest, BrokenPatchesAndVehiclesNameTheMember) {
     std::string error = std::string(c.file) == "patches.json" ? LoadPatches(path).error : LoadVehicles(path).error;
     EXPECT_EQ(error, path + ": " + c.expected);
   }
+}
+
+TEST_F(LoaderTest, TrackPiecesNeedAStartAndAFinishInEveryStyle) {
+  auto shipped = LoadTrackPieces(SourceData() + "/patches.json");
+  ASSERT_TRUE(shipped.ok()) << shipped.error;
+  // The shipped levels' small library has the Cones style only.
+  Write(dir_.File("patches.json"), kPatches);
+  EXPECT_EQ(LoadTrackPieces(dir_.File("patches.json")).error,
+            dir_.File("patches.json") + ": pieces: style Barrels has no StartingPoint piece");
+
+  PatchLibrary library = shipped.value;
+  std::erase_if(library.pieces, [](const PieceData& p) { return p.name == "Finish Rods"; });
+  EXPECT_EQ(CheckTrackStyles(library), "style Rods has no FinishPoint piece");
 }
 
 TEST_F(LoaderTest, ShippedContentLoadsAndGetsHarderWithinEachMode) {

@@ -93,6 +93,25 @@ TEST_F(TemplatesTest, LevelTemplateCarriesTaggedObstaclesFinishSpawnAndIntro) {
   EXPECT_EQ(plain->transform()->Find("IntroWaypoint1"), nullptr);
 }
 
+TEST_F(TemplatesTest, EveryPropStandsOnTheGroundInsideItsPitchAndFailsOnContact) {
+  EmptyScene();
+  GameObject* holder = GameObject::Create("Props");
+  for (int k = 0; k < 6; ++k) {
+    auto kind = static_cast<HurdleKind>(k);
+    SCOPED_TRACE(std::string(HurdleKindName(kind)));
+    for (bool visible : {true, false}) {
+      GameObject* prop = BuildHurdleProp(*holder, kind, visible);
+      EXPECT_TRUE(prop->CompareTag("Hurdle"));
+      Collider* collider = prop->GetComponent<Collider>();
+      ASSERT_NE(collider, nullptr);
+      // Across the road (x) a row's props never touch at their pitch.
+      EXPECT_LT(collider->bounds().size().x, HurdlePitch(kind));
+      EXPECT_EQ(prop->GetComponentInChildren<MeshRenderer>() != nullptr, visible);
+      if (visible) EXPECT_NEAR(prop->GetComponent<MeshRenderer>()->bounds().min().y, 0.0f, 1e-4f);
+    }
+  }
+}
+
 TEST_F(TemplatesTest, RouteRoundTripsAlongBends) {
   Route route(SmallLevel(GameMode::Classic, false).route);
   EXPECT_NEAR(route.length(), 68.6f, 1e-3f);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+#include "engine/vehicle/vehicle_settings.h"
 #include "game/gameplay/level_model.h"
 #include "game/gameplay/ui_controller.h"
 #include "tests/game/gameplay/gameplay_fixture.h"
@@ -63,6 +65,41 @@ TEST_F(GameplayTest, ShowsTheStoredControlsAndTheLevelLabel) {
   EXPECT_FALSE(Active("Arrows"));
   EXPECT_TRUE(Active("Steering"));
   EXPECT_EQ(*UiDriver::TextOf("LevelLabel"), "Level.7");
+}
+
+TEST_F(GameplayTest, TheControlButtonsSwitchTheControlsAndRememberTheChoice) {
+  Play();
+  RunFor(2.1);
+  struct ControlCase {
+    const char* press;  // null: ChangeController(2), bound to nothing
+    int stored;
+    bool steeringShown;
+  };
+  for (ControlCase c : {ControlCase{"ControlSteering", kControlSteering, true},
+                        ControlCase{nullptr, kControlSteering, true},
+                        ControlCase{"ControlArrows", kControlArrows, false}}) {
+    SCOPED_TRACE(c.press ? c.press : "ChangeController(2)");
+    if (c.press) {
+      Click(c.press);
+    } else {
+      FindObjectOfType<UIController>()->ChangeController(2);
+      EXPECT_EQ(VehicleSettings::mobileController(), 2) << "the vehicle package hears any value";
+    }
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::ControlMode, -1), c.stored);
+    EXPECT_EQ(GC::ControllerMode, c.stored);
+    EXPECT_EQ(Active("Steering"), c.steeringShown);
+    EXPECT_EQ(Active("Arrows"), !c.steeringShown);
+    if (c.press) EXPECT_EQ(VehicleSettings::mobileController(), c.stored);
+  }
+}
+
+TEST_F(GameplayTest, TheMusicFollowsTheSoundSwitch) {
+  for (bool soundOn : {true, false}) {
+    SCOPED_TRACE(soundOn);
+    GC::isSoundOn = soundOn;
+    Play();
+    EXPECT_EQ(Named("GPmusic")->GetComponent<AudioSource>()->isPlaying(), soundOn);
+  }
 }
 
 TEST_F(GameplayTest, TheLoadingCoverHidesTheFirstTwoSeconds) {

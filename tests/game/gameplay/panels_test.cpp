@@ -2,6 +2,7 @@
 
 #include "game/gameplay/complete_controller.h"
 #include "game/gameplay/level_model.h"
+#include "game/state/events_manager.h"
 #include "tests/game/gameplay/gameplay_fixture.h"
 
 namespace busway {
@@ -186,12 +187,14 @@ TEST_F(PanelsTest, HomeFromEveryPanelReachesTheMenuWithTimeRunning) {
     if (std::string(panel) == "LevelFail") FailLevel();
     if (std::string(panel) == "LevelPause") Click("Pause");
     ASSERT_TRUE(Active(panel));
+    EXPECT_LT(Time::timeScale(), 1e-3) << "the open panel holds the game";
+    log_->Clear();  // the scene asked for the same at its start
     Click("Home");
+    EXPECT_TRUE(Logged("Ozmet Plugin::HideLargeBanner Called")) << "the panel's rectangle goes with it";
     RunFor(1.6);
     EXPECT_EQ(SceneIndex(), kMainMenuScene);
     EXPECT_TRUE(GC::GarageOn);
     EXPECT_DOUBLE_EQ(Time::timeScale(), 1.0);
-    EXPECT_TRUE(Logged("Ozmet Plugin::HideLargeBanner Called"));
   }
 }
 
@@ -202,8 +205,19 @@ TEST_F(PanelsTest, ResumeShowsTheInterfaceBeforeTimeRunsAgain) {
   EXPECT_DOUBLE_EQ(Time::timeScale(), 1e-6);
   auto* group = Named("GameplayUI")->GetComponent<CanvasGroup>();
   EXPECT_EQ(group->alpha(), 0.0f);
+  // What the interface showed at the moment the game was let run again.
+  struct Witness {
+    CanvasGroup* group;
+    float alphaWhenResumed = -1.0f;
+    void OnPause(bool paused) {
+      if (!paused) alphaWhenResumed = group->alpha();
+    }
+  } witness{group};
+  EventsManager::onPauseEverything.Subscribe(EventsManager::OnPauseEverything::Bind<&Witness::OnPause>(&witness));
   log_->Clear();
   Click("Resume");
+  EventsManager::onPauseEverything.Unsubscribe(EventsManager::OnPauseEverything::Bind<&Witness::OnPause>(&witness));
+  EXPECT_EQ(witness.alphaWhenResumed, 1.0f) << "the interface is back before time runs";
   EXPECT_EQ(group->alpha(), 1.0f);
   EXPECT_DOUBLE_EQ(Time::timeScale(), 1.0);
   EXPECT_TRUE(Logged("Ozmet Plugin::ShowBanner Called"));

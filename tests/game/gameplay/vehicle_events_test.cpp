@@ -67,6 +67,36 @@ TEST_F(CollisionTest, FailureTagsFailAtOnceOrAfterTheFlash) {
   }
 }
 
+// Through the physics: the bus is put in front of a hurdle or barrier of the
+// level and driven into it.
+TEST_F(CollisionTest, DrivingIntoAHurdleOrABarrierFailsTheLevel) {
+  for (const char* tag : {"Hurdle", "Barrier"}) {
+    SCOPED_TRACE(tag);
+    Play();
+    RunFor(2.1);
+    Transform* obstacle = nullptr;
+    for (GameObject* o : GameObject::FindGameObjectsWithTag(tag)) {
+      if (!obstacle || Vector3::Distance(o->transform()->position(), Vehicle().transform()->position()) <
+                           Vector3::Distance(obstacle->position(), Vehicle().transform()->position())) {
+        obstacle = o->transform();
+      }
+    }
+    ASSERT_NE(obstacle, nullptr);
+    Vector3 target = obstacle->position();
+    Vector3 start = obstacle->position() - obstacle->forward() * 8.0f;
+    start.y = Vehicle().transform()->position().y;
+    target.y = start.y;
+    Vehicle().transform()->SetPositionAndRotation(start, Quaternion::LookRotation(target - start));
+    Input::state().FeedKey(KeyCode::Up, true);
+    RunFor(4.0);
+    Input::state().FeedKey(KeyCode::Up, false);
+    EXPECT_TRUE(GC::isFailed);
+    EXPECT_FALSE(GC::isComplete);
+    RunFor(3.5);
+    EXPECT_TRUE(Active("LevelFail"));
+  }
+}
+
 TEST_F(CollisionTest, OtherTagsChangeNothing) {
   Play();
   Touch(Obstacle("FinishLine", true));
@@ -297,6 +327,49 @@ TEST_F(DashboardTest, TogglesLightsAidsAndSlowMotion) {
   EXPECT_DOUBLE_EQ(Time::timeScale(), 0.2);
   Button("SlowMo").OnClicked();
   EXPECT_DOUBLE_EQ(Time::timeScale(), 1.0);
+}
+
+TEST_F(DashboardTest, AidButtonsShowTheVehiclesStateFromTheFirstFrame) {
+  Play();
+  const Color off{0.25f, 0.25f, 0.25f, 1.0f};
+  struct AidCase {
+    const char* button;
+    bool DriveAids::*aid;
+  };
+  const AidCase aids[] = {{"ABS", &DriveAids::abs}, {"ESP", &DriveAids::esp}, {"TCS", &DriveAids::tcs}};
+  for (AidCase c : aids) {
+    EXPECT_EQ(Named(c.button)->GetComponent<Image>()->color(), Car().aids.*c.aid ? Color::white() : off)
+        << c.button << " before any press";
+  }
+  RunFor(2.1);  // the loading cover goes
+  for (AidCase c : aids) {
+    Click(c.button);
+    EXPECT_EQ(Named(c.button)->GetComponent<Image>()->color(), Car().aids.*c.aid ? Color::white() : off)
+        << c.button << " after a press";
+  }
+}
+
+// The engine button restarts a stopped engine on the next press, so a level
+// can always go on after it.
+TEST_F(DashboardTest, TheEngineButtonStopsTheEngineAndTheNextPressStartsItAgain) {
+  Play();
+  RunFor(2.1);
+  Input::state().FeedKey(KeyCode::Up, true);
+  RunFor(1.0);
+  ASSERT_TRUE(Car().engineRunning());
+  for (bool runningAfter : {false, true, false}) {
+    Click("Start");
+    EXPECT_EQ(Car().engineRunning(), runningAfter);
+    Vector3 from = Car().transform()->position();
+    RunFor(1.0);
+    float moved = Vector3::Distance(Car().transform()->position(), from);
+    if (!runningAfter) {
+      EXPECT_EQ(Car().fuelInput(), 0.0f);
+    } else {
+      EXPECT_GT(moved, 0.5f) << "the gas drives the vehicle again";
+    }
+  }
+  Input::state().FeedKey(KeyCode::Up, false);
 }
 
 TEST_F(DashboardTest, PressesWithoutAVehicleDoNothing) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "engine/ui/ui.h"
 #include "game/scenes/game_scenes.h"
@@ -19,6 +20,10 @@ class FirstRunTest : public testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    ApplySettings();
+  }
+  // Also a fresh process for the next case of a table.
+  void ApplySettings() {
     ResetGameState();
     const char* source = std::getenv("BUSWAY_SOURCE_DIR");
     ASSERT_NE(source, nullptr) << "tests run with BUSWAY_SOURCE_DIR set";
@@ -97,11 +102,39 @@ TEST_F(FirstRunTest, WithoutServicesTheLoadingPanelStillShows) {
   firstRun->yenoPressed();
 }
 
-TEST_F(FirstRunTest, ThePolicyOpensInTheBrowser) {
-  Launch();
-  Click("PrivacyPolicy");
-  ASSERT_EQ(Application::openedUrls().size(), 1u);
-  EXPECT_EQ(Application::openedUrls()[0].rfind("https://", 0), 0u);
+TEST_F(FirstRunTest, ThePolicyAddressComesFromTheConfigurationFile) {
+  struct PolicyCase {
+    const char* config;  // null: the bundled file
+    const char* opened;  // null: nothing opens
+  };
+  const PolicyCase cases[] = {
+      {nullptr, "https://busway.example/privacy-policy"},
+      {R"({"PrivacyPolicyLink": "https://example.org/policy"})", "https://example.org/policy"},
+      {R"({"PrivacyPolicyLink": 7})", nullptr},
+      {"{}", nullptr},
+      {"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]", nullptr},
+  };
+  for (const PolicyCase& c : cases) {
+    SCOPED_TRACE(c.config ? c.config : "bundled");
+    testing::ResetProcessState();
+    Log::ClearSinks();
+    Log::AddSink(log_);
+    log_->Clear();
+    ApplySettings();
+    if (c.config) {
+      std::ofstream(folder.File("config.json")) << c.config;
+      Application::set_setting("config", folder.File("config.json"));
+    }
+    Launch();
+    Click("PrivacyPolicy");
+    if (c.opened) {
+      ASSERT_EQ(Application::openedUrls().size(), 1u);
+      EXPECT_EQ(Application::openedUrls()[0], c.opened);
+    } else {
+      EXPECT_TRUE(Application::openedUrls().empty());
+      EXPECT_TRUE(Logged("no privacy-policy address is configured"));
+    }
+  }
 }
 
 }  // namespace

@@ -83,10 +83,11 @@ TEST_F(OfferDialogTest, AcceptingEarlyAsksAtOnceAndTheCountStops) {
   int rewards = 0;
   Open([&] { ++rewards; }, false);
   RunFor(1);
+  AdNetwork::Get().screen().set_nextEventOrder({.paid = false});
   UiDriver::Click("OfferYes", [this](int n) { Frames(n); });
   EXPECT_FALSE(Open());
   EXPECT_EQ(OnScreen(), AdKind::RewardedInterstitial);
-  AdNetwork::Get().screen().Close();  // closed before the end: no reward
+  AdNetwork::Get().screen().Close();  // closed before the end, and no revenue reported: no reward
   RunFor(6);
   EXPECT_EQ(rewards, 0);
   EXPECT_EQ(AdNetwork::Get().onScreen(), std::nullopt) << "the stopped count asks for nothing more";

@@ -38,6 +38,12 @@ TEST_F(ServicesTest, FirstSceneIsLeftByTheFirstRuleThatHolds) {
       {"every open ad fails", nullptr, "{}", true, 3.0, 0, "Tried 3 Open Ads None Available; Returning."},
       {"no remote fetch", [](CSUtility& u) { u.GetValuesFromFirebase = false; }, "{}", false, 7.2, 6.8,
        "Scene Switched after Waiting for Ad."},
+      {"no remote fetch, game time stopped",
+       [](CSUtility& u) {
+         u.GetValuesFromFirebase = false;
+         Time::set_timeScale(0.0);
+       },
+       "{}", false, 7.2, 6.8, "Scene Switched after Waiting for Ad."},
   };
   for (const LeaveCase& c : cases) {
     Restart();
@@ -75,8 +81,10 @@ TEST_F(ServicesTest, ForegroundShowsAnAdvertOnlyThirtySecondsAfterTheLastOne) {
   s->AdShowingAtTheMoment = true;  // back from an interstitial
   s->lastAdShownTime = Time::UtcNow() - 31;
   AppStateEventNotifier::Notify(AppVisibility::Foreground);
-  Frames(3);
+  RunFor(0.5);  // past the delay an advert would come up after
+  EXPECT_TRUE(Logged("Cannot Show Open Ads on State Changed.True : True : False : True"));
   EXPECT_FALSE(AdNetwork::Get().onScreen());
+  EXPECT_FALSE(s->OpenAdBG->activeSelf());
 
   s->AdShowingAtTheMoment = false;
   AppStateEventNotifier::Notify(AppVisibility::Foreground);
@@ -84,6 +92,25 @@ TEST_F(ServicesTest, ForegroundShowsAnAdvertOnlyThirtySecondsAfterTheLastOne) {
   EXPECT_TRUE(Logged("Showing OpenAd on State Changed."));
   ASSERT_TRUE(AdNetwork::Get().onScreen());
   EXPECT_EQ(AdNetwork::Get().onScreen()->kind, AdKind::AppOpen);
+}
+
+// An open panel holds the game at a time scale of 1e-6; the advert's backdrop
+// must not cover the panel for what would be days of game time.
+TEST_F(ServicesTest, AppOpenAdvertComesAndGoesUnderAPanelsNearlyStoppedTime) {
+  CSUtility* s = Boot();
+  RunFor(8.0);
+  ASSERT_TRUE(s->Openad);
+  Time::set_timeScale(1e-6);
+  s->lastAdShownTime = Time::UtcNow() - 31;
+  AppStateEventNotifier::Notify(AppVisibility::Background);
+  AppStateEventNotifier::Notify(AppVisibility::Foreground);
+  RunFor(0.5);
+  ASSERT_TRUE(AdNetwork::Get().onScreen());
+  EXPECT_EQ(AdNetwork::Get().onScreen()->kind, AdKind::AppOpen);
+  RunFor(6.0);  // watched to its end
+  EXPECT_FALSE(AdNetwork::Get().onScreen());
+  EXPECT_FALSE(s->OpenAdBG->activeSelf()) << "the backdrop goes with the advert";
+  EXPECT_FALSE(s->FullScreenAdUp());
 }
 
 TEST_F(ServicesTest, StaleOpenAdvertIsNotShown) {

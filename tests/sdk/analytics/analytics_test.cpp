@@ -67,7 +67,7 @@ TEST_F(AnalyticsTest, RefusesBadEventNames) {
     SCOPED_TRACE(name);
     log_->Clear();
     EXPECT_FALSE(analytics.LogEvent(name));
-    EXPECT_TRUE(Logged("error: analytics event \"" + name + "\" refused"));
+    EXPECT_TRUE(Logged("error: analytics event " + Analytics::Quoted(name) + " refused"));
     EXPECT_FALSE(analytics.WasSent(name));
   }
   EXPECT_TRUE(Lines().empty());
@@ -75,6 +75,20 @@ TEST_F(AnalyticsTest, RefusesBadEventNames) {
   EXPECT_FALSE(analytics.SetUserProperty(std::string(25, 'p'), "x"));
   EXPECT_FALSE(analytics.SetUserProperty("vehicle", std::string(37, 'v')));
   EXPECT_EQ(Lines().size(), 1u);
+}
+
+TEST(AnalyticsNames, RefusedNamesAreShownSoTheyCannotForgeLogLines) {
+  struct QuoteCase {
+    std::string name, shown;
+  };
+  const QuoteCase cases[] = {
+      {"plain_name", "\"plain_name\""},
+      {"two\nlines", "\"two\\x0alines\""},
+      {"say \"hi\"", "\"say \\x22hi\\x22\""},
+      {"caf\xc3\xa9", "\"caf\\xc3\\xa9\""},
+      {std::string(70, 'x'), "\"" + std::string(64, 'x') + "...\""},
+  };
+  for (const QuoteCase& c : cases) EXPECT_EQ(Analytics::Quoted(c.name), c.shown);
 }
 
 TEST_F(AnalyticsTest, BadParametersAreDroppedAndTheEventStillGoesOut) {

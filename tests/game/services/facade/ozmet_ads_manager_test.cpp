@@ -113,12 +113,26 @@ TEST_F(OzmetAdsManagerTest, AVideoThatCannotBeShownRunsNeitherAction) {
   EXPECT_FALSE(AdNetwork::Get().screen().busy());
 }
 
-TEST_F(OzmetAdsManagerTest, InterstitialRequestReachesTheServices) {
-  StartServices();
-  OzmetAdsManager::ShowInterstitialAd();
-  EXPECT_TRUE(Logged("Ozmet Plugin::InterstitialAd Called"));
-  // Pacing is the services object's call: either it shows or it says why not.
-  EXPECT_TRUE(AdNetwork::Get().screen().busy() || Logged("Cannot Show Ads because of time."));
+TEST_F(OzmetAdsManagerTest, InterstitialRequestReachesTheServicesWhichPaceIt) {
+  CSUtility* services = StartServices();
+  for (double sinceLastAdvert : {10.0, 31.0}) {
+    SCOPED_TRACE(sinceLastAdvert);
+    bool paced = sinceLastAdvert > services->adTimerInter;
+    services->lastAdShownTime = Time::UtcNow() - sinceLastAdvert;
+    log_->Clear();
+    OzmetAdsManager::ShowInterstitialAd();
+    Frames(2);
+    EXPECT_TRUE(Logged("Ozmet Plugin::InterstitialAd Called"));
+    EXPECT_EQ(Logged("CustomUtilitiesSettings: Cannot Show Ads because of time."), !paced);
+    auto onScreen = AdNetwork::Get().onScreen();
+    ASSERT_EQ(onScreen.has_value(), paced);
+    if (paced) {
+      EXPECT_EQ(onScreen->kind, AdKind::Interstitial);
+      EXPECT_EQ(onScreen->unitId, "inter");
+      EXPECT_EQ(services->adCounter, 1);
+      EXPECT_TRUE(services->AdShowingAtTheMoment);
+    }
+  }
 }
 
 TEST_F(OzmetAdsManagerTest, DeclinedConsentMakesLaterRequestsNonPersonalised) {

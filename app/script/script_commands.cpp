@@ -45,6 +45,7 @@ void RegisterAllCommands() {
     RegisterUiCommands();
     RegisterAdCommands();
     RegisterAutopilotCommands();
+    RegisterPresentationCommands();
   });
 }
 

@@ -50,6 +50,7 @@ void RegisterCoreCommands();
 void RegisterUiCommands();
 void RegisterAdCommands();
 void RegisterAutopilotCommands();
+void RegisterPresentationCommands();
 // Every command set; called once by the runner.
 void RegisterAllCommands();
 

@@ -10,6 +10,7 @@
 #include "app/runtime/game_runtime.h"
 #include "app/script/script_runner.h"
 #include "app/tools/generate_track.h"
+#include "app/tools/notifications.h"
 #include "app/tools/render_level.h"
 #include "app/tools/validate_levels.h"
 #ifdef BUSWAY_WINDOW
@@ -42,7 +43,8 @@ int main(int argc, char** argv) {
   int frames = -1;
   cli.add_flag("--headless", options.headless, "Run without a window; the log goes to standard output");
   cli.add_option("--frames", frames, "Run N frames, then quit")->check(CLI::NonNegativeNumber);
-  cli.add_option("--script", options.script, "Headless: drive the run with a script")->check(CLI::ExistingFile);
+  cli.add_option("--script", options.script, "Drive the run with a script (in a window it is drawn as it plays)")
+      ->check(CLI::ExistingFile);
   cli.add_option("--data-dir", options.dataDir, "Keep preferences, analytics and caches in DIR");
   cli.add_option("--config", options.configFile, "Configuration file (default: data/config.json)")
       ->check(CLI::ExistingFile);
@@ -80,6 +82,10 @@ int main(int argc, char** argv) {
       ->check(CLI::PositiveNumber);
   trackCmd->add_option("--seed", track.seed, "Seed of the random draws (default 1)");
   trackCmd->add_option("--out", track.out, "Write the last track as a level file");
+  busway::NotificationsOptions notifications;
+  auto* notificationsCmd = cli.add_subcommand(
+      "notifications", "List the notifications the game left pending: id, delay, due time (UTC), title, text");
+  notificationsCmd->add_option("--data-dir", notifications.dataDir, "The data folder to look in");
 
   try {
     cli.parse(argc, argv);
@@ -120,11 +126,12 @@ int main(int argc, char** argv) {
     if (trackCmd->count("--seed") == 0 && cli.count("--seed") > 0) track.seed = options.seed;
     return busway::RunGenerateTrack(track);
   }
-  if (frames >= 0) options.frames = frames;
-  if (!options.script.empty() && !options.headless) {
-    std::cerr << "busway: --script needs --headless\n";
-    return 2;
+  if (*notificationsCmd) {
+    // `busway --data-dir D notifications` says the same as `busway notifications --data-dir D`.
+    if (notifications.dataDir.empty()) notifications.dataDir = options.dataDir;
+    return busway::RunNotifications(notifications, std::cout, std::cerr);
   }
+  if (frames >= 0) options.frames = frames;
   if (!options.headless) {
 #ifdef BUSWAY_WINDOW
     int status = busway::RunWindowed(options, window, HasDisplay());

@@ -48,7 +48,9 @@ bool GameRuntime::Boot() {
   }
 
   std::unique_ptr<Clock> clock;
-  if (options_.headless) {
+  // A script keeps its manual clock in a window too, so it plays the same
+  // frame for frame whether it is watched or not.
+  if (options_.headless || !options_.script.empty()) {
     clock = std::make_unique<ManualClock>();
   } else {
     clock = std::make_unique<SteadyClock>();
@@ -93,7 +95,10 @@ bool GameRuntime::Boot() {
 // object points the service clients at the folders set above when it is built.)
 void GameRuntime::ConnectServices() { UiSystem::Get(); }
 
-void GameRuntime::Frame() { World::Get().Frame(1.0 / 60.0); }
+void GameRuntime::Frame() {
+  World::Get().Frame(1.0 / 60.0);
+  if (afterFrame_ && running()) afterFrame_();
+}
 
 void GameRuntime::Frames(int n) {
   for (int i = 0; i < n && running(); ++i) Frame();

@@ -1,7 +1,9 @@
 #pragma once
-// Boots the game on a world (manual clock headless, steady clock in a window),
-// and runs frames. The same loop serves the window, the headless demo and scripts.
+// Boots the game on a world (a manual clock headless or under a script, the
+// steady clock in a window) and runs frames. The same loop serves the window,
+// the headless demo and scripts.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +23,9 @@ class GameRuntime {
   bool Boot();
   void Frame();
   void Frames(int n);
+  // Runs after every frame while the game runs (the window draws a scripted
+  // run with it); empty: nothing.
+  void set_afterFrame(std::function<void()> hook) { afterFrame_ = std::move(hook); }
   bool running() const;
   // Ends the run like a player quitting: quit hooks, a final save.
   void Quit();
@@ -32,6 +37,7 @@ class GameRuntime {
  private:
   void ConnectServices();
   LaunchOptions options_;
+  std::function<void()> afterFrame_;
   DataFolders folders_;
   std::shared_ptr<MemorySink> memoryLog_;
   std::shared_ptr<LogSink> stdoutLog_, fileLog_;

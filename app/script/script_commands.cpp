@@ -45,6 +45,8 @@ void RegisterAllCommands() {
     RegisterUiCommands();
     RegisterAdCommands();
     RegisterAutopilotCommands();
+    RegisterAudioCommands();
+    RegisterNotificationCommands();
     RegisterPresentationCommands();
   });
 }

@@ -50,6 +50,8 @@ void RegisterCoreCommands();
 void RegisterUiCommands();
 void RegisterAdCommands();
 void RegisterAutopilotCommands();
+void RegisterAudioCommands();
+void RegisterNotificationCommands();
 void RegisterPresentationCommands();
 // Every command set; called once by the runner.
 void RegisterAllCommands();

@@ -1,7 +1,9 @@
-// Commands that act as a player's finger and keyboard: click, hold, key, and
-// reading what a text widget shows.
+// Commands that act as a player's finger and keyboard: click, hold, drag, key,
+// and reading what a control shows: its text, its sprite, whether it takes clicks.
 
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "app/runtime/game_runtime.h"
@@ -25,6 +27,26 @@ CommandOutcome FromDriver(const std::string& error, const std::string& what) {
 
 std::string NeedSeconds(const ScriptLine& l, size_t i) {
   return ParseSecondsArg(l.args[i]) ? "" : "S must be seconds (0 or more), not \"" + l.args[i] + "\"";
+}
+
+// A screen coordinate in pixels: any finite number.
+std::optional<float> ParsePixels(const std::string& word) {
+  if (word.empty()) return std::nullopt;
+  char* end = nullptr;
+  double v = std::strtod(word.c_str(), &end);
+  if (end != word.c_str() + word.size() || !std::isfinite(v) || std::fabs(v) > 1e6) return std::nullopt;
+  return static_cast<float>(v);
+}
+
+CommandDefinition ExpectInteractable(const char* name, bool wanted) {
+  return {name, std::string(name) + " NAME", 1, 1, nullptr, [wanted](ScriptContext&, const ScriptLine& l) {
+            std::string why;
+            std::string expected = Quote(l.args[0]) + (wanted ? " interactable" : " not interactable");
+            std::optional<bool> on = UiDriver::Interactable(l.args[0], &why);
+            if (!on) return CommandOutcome::Fail(expected, why);
+            if (*on == wanted) return CommandOutcome::Pass();
+            return CommandOutcome::Fail(expected, *on ? "interactable" : "not interactable");
+          }};
 }
 
 }  // namespace
@@ -52,6 +74,30 @@ void RegisterUiCommands() {
          Input::state().FeedKey(key, false);
          ctx.Frames(1);
          return CommandOutcome::Pass();
+       }});
+  ScriptCommands::Register(ExpectInteractable("expect-interactable", true));
+  ScriptCommands::Register(ExpectInteractable("expect-not-interactable", false));
+  ScriptCommands::Register({"expect-sprite", "expect-sprite NAME \"SPRITE\"", 2, 2, nullptr,
+                            [](ScriptContext&, const ScriptLine& l) {
+                              std::string why;
+                              std::string expected = Quote(l.args[0]) + " showing the sprite " + Quote(l.args[1]);
+                              auto sprite = UiDriver::SpriteOf(l.args[0], &why);
+                              if (!sprite) return CommandOutcome::Fail(expected, why);
+                              if (*sprite == l.args[1]) return CommandOutcome::Pass();
+                              return CommandOutcome::Fail(expected, sprite->empty() ? "no sprite" : Quote(*sprite));
+                            }});
+  ScriptCommands::Register(
+      {"drag", "drag X0 Y0 X1 Y1 S", 5, 5,
+       [](const ScriptLine& l) {
+         for (size_t i = 0; i < 4; ++i) {
+           if (!ParsePixels(l.args[i])) return "X0 Y0 X1 Y1 must be screen pixels, not \"" + l.args[i] + "\"";
+         }
+         return NeedSeconds(l, 4);
+       },
+       [](ScriptContext& ctx, const ScriptLine& l) {
+         Vector2 from{*ParsePixels(l.args[0]), *ParsePixels(l.args[1])};
+         Vector2 to{*ParsePixels(l.args[2]), *ParsePixels(l.args[3])};
+         return FromDriver(UiDriver::Drag(from, to, *ParseSecondsArg(l.args[4]), Runner(ctx)), "a drag");
        }});
   ScriptCommands::Register({"expect-text", "expect-text NAME \"TEXT\"", 2, 2, nullptr,
                             [](ScriptContext&, const ScriptLine& l) {

@@ -39,7 +39,9 @@ std::optional<AdOverlay::View> AdOverlay::view(Vector2 screenSize) const {
   if (v.secondsLeft == 0) {
     v.buttonLabel = "Close";
   } else {
-    v.buttonLabel = ad->rewarded ? "Skip (no reward)" : "Skip";
+    // No "(no reward)" here: the network may still report the show as paid,
+    // and the game counts a paid show as earned.
+    v.buttonLabel = "Skip";
   }
   return v;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The window's way of showing a full-screen advert: a dark panel over the
 // game with the advert's kind and unit, a countdown, and a button in the top
-// right corner. During the countdown the button skips the advert (no reward);
+// right corner. During the countdown the button skips the advert (no reward
+// event; a paid event the network sends still counts for the game);
 // once it is over the button closes it as watched to its end, which is what
 // pays a rewarded advert. Escape does what the button does.
 //

@@ -68,10 +68,28 @@ void GlUiRenderer::Draw(Vector2 screenSize, const AdOverlay* overlay) {
       else if (auto* text = dynamic_cast<const Text*>(&g)) DrawText(*text);
     });
   }
+  DrawFocus(screenSize);
   DrawBanners(screenSize);
   if (overlay) {
     if (auto view = overlay->view(screenSize)) DrawOverlay(*view, screenSize);
   }
+}
+
+// A keyboard player must see where Enter goes: a bright frame just outside
+// the focused control, thick enough to read at any window size.
+void GlUiRenderer::DrawFocus(Vector2 screenSize) {
+  FocusNavigator* navigator = FocusNavigator::Active();
+  GameObject* focused = navigator ? navigator->focused() : nullptr;
+  auto* rt = focused ? focused->GetComponent<RectTransform>() : nullptr;
+  if (!rt) return;
+  float t = std::max(3.0f, std::round(std::min(screenSize.x, screenSize.y) * 0.008f));
+  Rect r = rt->screenRect();
+  r = {r.x - t, r.y - t, r.width + 2 * t, r.height + 2 * t};
+  const Color c{0.0f, 1.0f, 1.0f, 1.0f};  // a cyan no panel uses
+  Quad({r.x, r.y, r.width, t}, c);
+  Quad({r.x, r.y + r.height - t, r.width, t}, c);
+  Quad({r.x, r.y, t, r.height}, c);
+  Quad({r.x + r.width - t, r.y, t, r.height}, c);
 }
 
 void GlUiRenderer::EndFrame() {

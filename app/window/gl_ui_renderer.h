@@ -1,8 +1,8 @@
 #pragma once
 // Draws the interface over the scene: every canvas back to front (images as
-// flat or textured quads, texts through the text cache), then the banners and
-// the full-screen advert overlay, in screen pixels with the origin at the
-// bottom left, as the UI lays itself out.
+// flat or textured quads, texts through the text cache), the keyboard focus
+// outlined, then the banners and the full-screen advert overlay, in screen
+// pixels with the origin at the bottom left, as the UI lays itself out.
 
 #include <vector>
 
@@ -32,6 +32,7 @@ class GlUiRenderer {
  private:
   void DrawImage(const Image& image);
   void DrawText(const Text& text);
+  void DrawFocus(Vector2 screenSize);
   void DrawBanners(Vector2 screenSize);
   void DrawOverlay(const AdOverlay::View& view, Vector2 screenSize);
   void DrawLabel(const std::string& text, Rect area, float pixelSize, Color color, bool bold);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/runtime/game_runtime.h"
+#include "app/script/script_runner.h"
 #include "app/window/ad_overlay.h"
 #include "app/window/audio_device.h"
 #include "app/window/gl_scene_renderer.h"
@@ -27,6 +28,9 @@ class WindowLoop {
         overlay_(InstallOverlay()), input_(window, overlay_), audio_(AudioSystem::Get().mixer()) {}
 
   int Run();
+  // Plays a script, drawing every frame it runs; with a screenshot asked for,
+  // the last frame the script saw is saved.
+  int RunScript(const std::string& path);
 
  private:
   AdOverlay* InstallOverlay();
@@ -77,6 +81,28 @@ int WindowLoop::Run() {
   return screenshotFailed_ ? 1 : 0;
 }
 
+int WindowLoop::RunScript(const std::string& path) {
+  WindowSize size = window_.drawableSize();
+  Screen::SetSize(size.width, size.height);
+  bool drawn = false;
+  // Each frame is shown when the next one is drawn, so the back buffer still
+  // holds the last frame when the script ends.
+  runtime_.set_afterFrame([this, &drawn] {
+    if (!input_.Poll()) Application::Quit();  // the window was closed: the script ends with the game
+    if (drawn) window_.Swap();
+    Draw();
+    drawn = true;
+  });
+  int status = RunScriptFile(runtime_, path);
+  runtime_.set_afterFrame(nullptr);
+  if (drawn && !options_.screenshot.empty()) {
+    WindowSize s = window_.drawableSize();
+    if (!SaveScreenshot(options_.screenshot, s.width, s.height) && status == 0) status = 1;
+  }
+  if (drawn) window_.Swap();
+  return status;
+}
+
 void WindowLoop::Draw() {
   WindowSize s = window_.drawableSize();
   scene_.Draw(GlSceneRenderer::ViewCamera(), s.width, s.height);
@@ -109,7 +135,8 @@ int RunWindow(const LaunchOptions& options, const WindowOptions& window) {
   launch.headless = false;
   GameRuntime runtime(launch);
   if (!runtime.Boot()) return 2;
-  int status = WindowLoop(*sdl, runtime, window, options.frames).Run();
+  WindowLoop loop(*sdl, runtime, window, options.frames);
+  int status = options.script.empty() ? loop.Run() : loop.RunScript(options.script);
   AdNetwork::Get().SetPresenter(nullptr);  // the overlay goes with the window
   sdl.reset();  // the GL context before SDL itself
   SDL_Quit();

@@ -36,10 +36,18 @@ void AddWindowFlags(CLI::App& cli, WindowOptions& options) {
         return ParseWindowSize(text) ? std::string() : "expected WxH, e.g. 1280x720";
       });
   CLI::Option* screenshot = cli.add_option("--screenshot", options.screenshot,
-                                           "Window: run --frames N frames, save the last one as a PNG in FILE, then quit");
-  // Headless runs draw nothing, and a screenshot needs a last frame.
+                                           "Window: save the last frame of --frames N or of a --script as a PNG in FILE, then quit");
+  // Headless runs draw nothing, and a screenshot needs a last frame: the one
+  // of --frames N, or the one a script ends on.
   if (CLI::Option* headless = cli.get_option_no_throw("--headless")) screenshot->excludes(headless);
-  if (CLI::Option* frames = cli.get_option_no_throw("--frames")) screenshot->needs(frames);
+  CLI::Option* frames = cli.get_option_no_throw("--frames");
+  CLI::Option* script = cli.get_option_no_throw("--script");
+  cli.parse_complete_callback([screenshot, frames, script] {
+    bool lastFrame = (frames && frames->count() > 0) || (script && script->count() > 0);
+    if (screenshot->count() > 0 && !lastFrame) {
+      throw CLI::ValidationError("--screenshot", "needs --frames N or --script FILE");
+    }
+  });
 }
 
 }  // namespace busway

@@ -25,7 +25,7 @@ struct WindowOptions {
 // "1280x720" (an 'x' or 'X' between two whole numbers, each 1..16384); nullopt otherwise.
 std::optional<WindowSize> ParseWindowSize(std::string_view text);
 
-// --window-size WxH and --screenshot FILE; call after --headless and --frames are added.
+// --window-size WxH and --screenshot FILE; call after --headless, --frames and --script are added.
 void AddWindowFlags(CLI::App& cli, WindowOptions& options);
 
 }  // namespace busway

@@ -19,7 +19,10 @@ constexpr Entry kEntries[] = {
     {"reward", ClipSynth::Reward},         {"whoosh", ClipSynth::Whoosh},
     {"horn", ClipSynth::Horn},             {"crash", ClipSynth::Crash},
     {"growl", ClipSynth::Growl},           {"yelp", ClipSynth::Yelp},
-    {"gulp", ClipSynth::Gulp},             {"rain", ClipSynth::Rain},
+    {"gulp", ClipSynth::Gulp},             {"bark", ClipSynth::Bark},
+    {"steps_walk", ClipSynth::StepsWalk},  {"steps_run", ClipSynth::StepsRun},
+    {"jump", ClipSynth::Jump},             {"howl", ClipSynth::Howl},
+    {"sting", ClipSynth::Sting},           {"rain", ClipSynth::Rain},
     {"engine", ClipSynth::EngineHum},      {"menu_music", ClipSynth::MenuMusic},
     {"gameplay_music", ClipSynth::GameplayMusic},
 };

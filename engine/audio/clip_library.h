@@ -15,7 +15,8 @@ class ClipLibrary {
  public:
   // "click", "reverse_beep", "level_success", "level_fail", "level_fail2",
   // "level_up", "reward", "whoosh", "horn", "crash", "growl", "yelp", "gulp",
-  // "rain", "engine", "menu_music", "gameplay_music".
+  // "bark", "steps_walk", "steps_run", "jump", "howl", "sting", "rain",
+  // "engine", "menu_music", "gameplay_music".
   static const std::vector<std::string>& Names();
   // An unknown name logs a warning and gives null.
   static ClipPtr Get(std::string_view name);

@@ -217,6 +217,61 @@ ClipPtr ClipSynth::Gulp() {
   return Finish("gulp", std::move(b), 0.7f);
 }
 
+ClipPtr ClipSynth::Bark() {
+  Buffer b = Silence(0.5);
+  for (int i = 0; i < 2; ++i) {
+    Add(b, {i * 0.24, 0.14, 520, 330, 0.6, Wave::Saw, 0.004, 0.05});
+    AddNoise(b, i * 0.24, 0.1, 0.4, 0.5, 0.002, 0.05, 51 + i);
+  }
+  return Finish("bark", std::move(b), 0.8f);
+}
+
+namespace {
+// A paw step: a soft low thud with a brush of grit. Steps end well before the
+// clip does, so both loops start and end on silence.
+void AddStep(Buffer& b, double at, double amp, uint32_t seed) {
+  Add(b, {at, 0.09, 140, 70, amp, Wave::Sine, 0.003, 0.05, 20});
+  AddNoise(b, at, 0.05, amp * 0.5, 0.6, 0.002, 0.03, seed);
+}
+}  // namespace
+
+ClipPtr ClipSynth::StepsWalk() {
+  Buffer b = Silence(1.0);
+  for (int i = 0; i < 4; ++i) AddStep(b, i * 0.25, i % 2 ? 0.5 : 0.6, 61 + i);
+  return Finish("steps_walk", std::move(b), 0.5f);
+}
+
+ClipPtr ClipSynth::StepsRun() {
+  Buffer b = Silence(0.6);
+  for (int i = 0; i < 6; ++i) AddStep(b, i * 0.1, i % 2 ? 0.6 : 0.8, 71 + i);
+  return Finish("steps_run", std::move(b), 0.6f);
+}
+
+ClipPtr ClipSynth::Jump() {
+  Buffer b = Silence(0.4);
+  Add(b, {0, 0.4, 180, 720, 0.7, Wave::Triangle, 0.005, 0.15, 3});
+  return Finish("jump", std::move(b), 0.7f);
+}
+
+ClipPtr ClipSynth::Howl() {
+  Buffer b = Silence(1.2);
+  Add(b, {0, 0.4, 480, 820, 0.6, Wave::Triangle, 0.03, 0.02});
+  Add(b, {0.38, 0.82, 820, 240, 0.6, Wave::Triangle, 0.02, 0.3});
+  Add(b, {0.38, 0.82, 1640, 480, 0.12, Wave::Sine, 0.02, 0.3});
+  return Finish("howl", std::move(b), 0.7f);
+}
+
+ClipPtr ClipSynth::Sting() {
+  // A minor chord swelling in over a low drone, then fading.
+  Buffer b = Silence(2.0);
+  for (int note : {45, 57, 60, 64}) {
+    double f = Midi(note);
+    Add(b, {0, 2.0, f, f, note == 45 ? 0.5 : 0.3, Wave::Saw, 0.8, 0.9});
+  }
+  AddNoise(b, 0, 2.0, 0.2, 0.95, 0.8, 0.9, 81);
+  return Finish("sting", std::move(b), 0.7f);
+}
+
 ClipPtr ClipSynth::Rain() {
   const double tail = 0.25;
   Buffer b = Silence(4.0 + tail);

@@ -1,45 +1,19 @@
 #include "engine/core/preferences.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/durable_file.h"
 #include "engine/core/log.h"
 
 namespace busway {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-namespace {
-bool WriteAll(int fd, const std::string& data) {
-  size_t off = 0;
-  while (off < data.size()) {
-    ssize_t n = ::write(fd, data.data() + off, data.size() - off);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    off += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-bool SyncFolder(const fs::path& folder) {
-  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return false;
-  bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
-}  // namespace
 
 std::string Preferences::Serialize() const {
   json doc = {{"int", json::object()}, {"float", json::object()}, {"string", json::object()}};
@@ -117,23 +91,11 @@ bool Preferences::Save() {
     dirty_ = false;
     return true;
   }
-  fs::path target(path_);
-  std::error_code ec;
-  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  std::string tmp = path_ + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    Log::Error("cannot save preferences to " + tmp + ": " + std::strerror(errno));
+  DurableWriteResult written = WriteFileDurably(path_, Serialize());
+  if (!written) {
+    Log::Error("cannot save preferences to " + written.What());
     return false;
   }
-  bool ok = WriteAll(fd, Serialize()) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (!ok || ::rename(tmp.c_str(), path_.c_str()) != 0) {
-    Log::Error("cannot save preferences to " + path_ + ": " + std::strerror(errno));
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  SyncFolder(target.parent_path());
   dirty_ = false;
   return true;
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
@@ -128,6 +129,43 @@ std::string UiDriver::Hold(std::string_view name, double seconds, const RunFrame
   if (std::string err = Press(control, runFrames); !err.empty()) return err;
   if (frames > 1) runFrames(frames - 1);
   World::Get().input().FeedPointerButton(false);
+  runFrames(1);
+  return {};
+}
+
+std::optional<bool> UiDriver::Interactable(std::string_view name, std::string* whyNot) {
+  std::string why;
+  GameObject* control = FindControl(name, why);
+  Button* button = control ? control->GetComponent<Button>() : nullptr;
+  if (button) return button->IsInteractable();
+  if (whyNot) *whyNot = control ? Quoted(name) + " has no button" : why;
+  return std::nullopt;
+}
+
+std::optional<std::string> UiDriver::SpriteOf(std::string_view name, std::string* whyNot) {
+  for (GameObject* o : Named(name, false)) {
+    if (Image* image = o->GetComponent<Image>()) return image->sprite() ? image->sprite()->name() : std::string();
+  }
+  if (whyNot) *whyNot = Named(name, false).empty() ? NotFound(name) : Quoted(name) + " has no image";
+  return std::nullopt;
+}
+
+std::string UiDriver::Drag(Vector2 from, Vector2 to, double seconds, const RunFrames& runFrames) {
+  if (!(seconds >= 0.0) || !std::isfinite(seconds)) return "a drag needs a duration of 0 s or more";
+  for (float v : {from.x, from.y, to.x, to.y}) {
+    if (!std::isfinite(v)) return "a drag needs finite screen points";
+  }
+  int steps = std::max(1, static_cast<int>(std::ceil(seconds / kFrameSeconds - 1e-6)));
+  InputState& in = World::Get().input();
+  in.FeedPointerPosition(from);
+  in.FeedPointerButton(true);
+  runFrames(1);
+  for (int i = 1; i <= steps; ++i) {
+    float t = static_cast<float>(i) / static_cast<float>(steps);
+    in.FeedPointerPosition({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+    runFrames(1);
+  }
+  in.FeedPointerButton(false);
   runFrames(1);
   return {};
 }

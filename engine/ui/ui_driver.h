@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/math.h"
+
 namespace busway {
 
 class GameObject;
@@ -27,6 +29,18 @@ class UiDriver {
   // The text shown by the text widget on the active object `name` (or the first
   // one inside it); nullopt with the reason in `whyNot` when there is none.
   static std::optional<std::string> TextOf(std::string_view name, std::string* whyNot = nullptr);
+
+  // Whether the button on the active object `name` takes clicks now (its own
+  // flag and its canvas groups); nullopt with the reason when there is no
+  // such button.
+  static std::optional<bool> Interactable(std::string_view name, std::string* whyNot = nullptr);
+  // The sprite name of the image on the active object `name` ("" for a flat
+  // colour); nullopt with the reason when there is no image.
+  static std::optional<std::string> SpriteOf(std::string_view name, std::string* whyNot = nullptr);
+  // Pointer down at `from`, moved in a straight line to `to` over `seconds` of
+  // real time, one step a frame, released there; then a frame. Screen pixels,
+  // origin at the bottom left. The reason when the arguments are unusable.
+  static std::string Drag(Vector2 from, Vector2 to, double seconds, const RunFrames& runFrames);
 
   // The one active object of that name that a tap would target, or null with the reason.
   static GameObject* FindControl(std::string_view name, std::string& whyNot);

@@ -112,4 +112,11 @@ GameObject* BuildVehicleTemplate(const VehicleData& vehicle, const VehicleDecora
   });
 }
 
+GameObject* BuildVehicleModel(const VehicleData& vehicle, Transform* parent) {
+  GameObject* root = GameObject::Create(VehicleTemplateKey(vehicle), parent ? parent->gameObject()->scene() : nullptr);
+  if (parent) root->transform()->SetParent(parent, false);
+  BuildBody(*root, vehicle);
+  return root;
+}
+
 }  // namespace busway

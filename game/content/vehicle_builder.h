@@ -20,6 +20,10 @@ using VehicleDecorator = std::function<void(GameObject& root, const VehicleData&
 // "Vehicle 01": the template cache key of a garage vehicle, and its root's name.
 std::string VehicleTemplateKey(const VehicleData& vehicle);
 GameObject* BuildVehicleTemplate(const VehicleData& vehicle, const VehicleDecorator& decorate = {});
+// A display-only model of the vehicle under `parent` (the menu's garage): the
+// template's "Body" with its renderers, and no rigid body, collider or
+// controller, so nothing of it takes part in physics.
+GameObject* BuildVehicleModel(const VehicleData& vehicle, Transform* parent);
 // The drive model's tuning for a garage vehicle.
 DriveTuning TuningFor(const VehicleData& vehicle);
 

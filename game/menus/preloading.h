@@ -5,6 +5,8 @@
 // player answers still skips it next time. On every later launch, and when the
 // notice is acknowledged (yenoPressed), it starts the services object and
 // shows the loading panel; the services object then moves on to the menu.
+// Scene 0 builds the services object only once no first-run dialog is open,
+// so while one is, the start step finds none and shows the loading panel alone.
 
 #include <string>
 

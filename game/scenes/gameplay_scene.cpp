@@ -19,6 +19,8 @@
 #include "engine/render/particle_system.h"
 #include "engine/ui/ui.h"
 #include "engine/vehicle/vehicle.h"
+#include "game/audio/sound_manager.h"
+#include "game/audio/sound_manager_script.h"
 #include "game/content/content.h"
 #include "game/gameplay/collision_handler.h"
 #include "game/gameplay/complete_controller.h"
@@ -374,6 +376,10 @@ void BuildSoundsAndEffects(Layout& l) {
   l.completeSound = GameObject::Create("CompleteSound");
   l.completeSound->AddComponent<AudioSource>()->set_clip(ClipLibrary::Get("level_success"));
   l.completeSound->SetActive(false);
+
+  // The menu's sound object plays on here; a run that starts in a level makes it.
+  AddSoundManager();
+  AddWhooshPlayer();  // for the panels that slide in
 
   auto* sounds = GameObject::Create("PlayerSounds")->AddComponent<PlayerSounds>();
   sounds->reverseSoundClip = ClipLibrary::Get("reverse_beep");

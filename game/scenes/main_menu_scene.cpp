@@ -1,24 +1,251 @@
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/clip_library.h"
+#include "engine/core/application.h"
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/ui/ui.h"
+#include "game/audio/sound_manager.h"
+#include "game/menus/daily_notification.h"
+#include "game/menus/level_selection.h"
+#include "game/menus/main_menu_script.h"
 #include "game/scenes/game_scenes.h"
+#include "game/scenes/garage_builder.h"
+#include "game/scenes/rating_dialog_builder.h"
 #include "game/scenes/ui_kit.h"
 #include "game/state/scene_loader.h"
 
 namespace busway {
+namespace {
 
-// The main menu. Until the full menus (modes, levels, garage, settings) are
-// laid out here, its panel offers the one way on: Play drives the selected
-// level in the gameplay scene.
+using namespace UiKit;
+using Menu = MainMenuScript;
+
+constexpr int kLevelsPerPanel = 40;
+constexpr int kLevelColumns = 8;
+constexpr Color kLockColor{0.02f, 0.03f, 0.06f, 0.72f};
+constexpr Color kLevelColor{0.95f, 0.62f, 0.12f, 1.0f};
+constexpr Color kOnColor{0.35f, 0.90f, 0.45f, 1.0f};
+constexpr Color kOffColor{0.95f, 0.40f, 0.40f, 1.0f};
+constexpr Color kOverlayPanel{0.08f, 0.10f, 0.16f, 0.94f};
+
+Button* Bind(Button* button, Menu* menu, void (Menu::*handler)()) {
+  button->onClick.AddListener(menu, handler);
+  return button;
+}
+
+// Escape presses the marked back control; the focus starts on the marked first one.
+Button* MarkBack(Button* button) {
+  button->gameObject()->AddComponent<KeyboardBack>();
+  return button;
+}
+Button* MarkFirst(Button* button) {
+  button->gameObject()->AddComponent<KeyboardFirst>();
+  return button;
+}
+
+Text* Title(GameObject* panel, const std::string& name, const std::string& text, Vector2 position) {
+  Text* title = AddText(panel, name, text, position, {900, 130}, 88);
+  title->set_bold(true);
+  return title;
+}
+
+// The main panel lies over the garage: no background of its own, and the
+// garage's controls join it (BuildGarage finds it by name). The left column
+// stays clear of the top-left banner and of the garage's arrows.
+GameObject* BuildMainPanel(GameObject* canvas, Menu* menu, GameObject* sound) {
+  RectTransform* rect = RectTransform::Create("Mainmenu", canvas);
+  rect->Stretch();
+  GameObject* panel = rect->gameObject();
+  AddText(panel, "Title", "BUSWAY", {-500, 330}, {640, 150}, 120)->set_bold(true);
+  Button* play = MarkFirst(Bind(AddButton(panel, "Play", "PLAY", {-500, 170}, kGoColor, {400, 130}), menu,
+                                &Menu::onPlayPressed));
+  // On the way to the levels: the progress read again, and an interstitial.
+  auto* unlock = play->gameObject()->AddComponent<UnlockLevels>();
+  unlock->soundManager = sound;
+  play->onClick.AddListener(unlock, &UnlockLevels::unlockLevels);
+  Bind(AddButton(panel, "Settings", "SETTINGS", {-500, 20}, kPlainColor, {400, 110}), menu, &Menu::OnSettingsPressed);
+  AddButton(panel, "RateUs", "RATE US", {-500, -120}, kPlainColor, {400, 110});
+  MarkBack(Bind(AddButton(panel, "Exit", "EXIT", {-780, -470}, kBackColor, {240, 90}), menu, &Menu::onExitPressed));
+  return panel;
+}
+
+GameObject* BuildModePanel(GameObject* canvas, Menu* menu) {
+  GameObject* panel = AddPanel(canvas, "ModeSelec", kOverlayPanel);
+  Title(panel, "ModeTitle", "SELECT MODE", {0, 330});
+  struct Mode {
+    const char* name;
+    const char* caption;
+    const char* note;
+    Color color;
+    float x;
+    void (Menu::*handler)();
+  } modes[] = {{"Classic", "CLASSIC", "To the finish, clean", kGoColor, -520, &Menu::onClassicMClicked},
+               {"Pro", "PRO", "Tighter routes", kLevelColor, 0, &Menu::onProMClicked},
+               {"Reverse", "REVERSE", "Backing all the way", kPlainColor, 520, &Menu::onReverseMClicked}};
+  for (const Mode& m : modes) {
+    Button* button = Bind(AddButton(panel, m.name, m.caption, {m.x, 20}, m.color, {440, 260}, 64), menu, m.handler);
+    button->transform()->GetChild(0)->gameObject()->GetComponent<RectTransform>()->set_anchoredPosition({0, 24});
+    AddText(button->gameObject(), "Note", m.note, {0, -70}, {420, 60}, 30)->set_raycastTarget(false);
+    if (m.x < 0) MarkFirst(button);
+  }
+  MarkBack(Bind(AddButton(panel, "ModeBack", "BACK", {0, -360}, kBackColor, {320, 100}), menu,
+                &Menu::onModeSelecBackpressed));
+  panel->SetActive(false);
+  return panel;
+}
+
+// One button per level: child 0 its number, child 1 its lock overlay. Eight
+// to a row, level 1 at the top left.
+GameObject* BuildLevelPanel(GameObject* canvas, Menu* menu, const std::string& name, const std::string& title,
+                            GameObject* cover, std::vector<Ref<GameObject>>& buttons) {
+  GameObject* panel = AddPanel(canvas, name, kPanelColor);
+  Title(panel, name + "Title", title, {0, 410});
+  auto* numbering = panel->AddComponent<createLevel>();
+  for (int i = 0; i < kLevelsPerPanel; ++i) {
+    int column = i % kLevelColumns, row = i / kLevelColumns;
+    Vector2 at{-700.0f + 200.0f * static_cast<float>(column), 250.0f - 150.0f * static_cast<float>(row)};
+    Button* button = AddButton(panel, "Level" + createLevel::Label(i + 1), "", at, kLevelColor, {170, 126});
+    GameObject* o = button->gameObject();
+    // The kit's caption becomes the number; the lock goes over it.
+    GameObject* label = o->transform()->GetChild(0)->gameObject();
+    label->set_name("Number");
+    label->GetComponent<RectTransform>()->set_anchoredPosition({0, 14});
+    label->GetComponent<RectTransform>()->set_sizeDelta({170, 90});
+    label->GetComponent<Text>()->set_fontSize(56);
+    label->GetComponent<Text>()->set_bold(true);
+    Image* lock = AddImage(o, "Lock" + createLevel::Label(i + 1), {0, 0}, {170, 126}, kLockColor);
+    lock->set_raycastTarget(false);
+    AddText(lock->gameObject(), "LockText", "LOCKED", {0, -40}, {170, 36}, 28)->set_raycastTarget(false);
+    auto* selection = o->AddComponent<LevelSelection>();
+    selection->loadingCanvas = cover;
+    button->onClick.AddListener(selection, &LevelSelection::Levelselection);
+    numbering->levels.push_back(o);
+    buttons.push_back(o);
+  }
+  MarkBack(Bind(AddButton(panel, "LevelsBack", "BACK", {0, -480}, kBackColor, {320, 96}), menu,
+                &Menu::onLevSelecBackpressed));
+  panel->SetActive(false);
+  return panel;
+}
+
+GameObject* BuildSettings(GameObject* canvas, Menu* menu) {
+  GameObject* panel = AddPanel(canvas, "SettingBG", kShadeColor);
+  GameObject* box = AddImage(panel, "SettingsBox", {0, 0}, {900, 760}, kBoxColor)->gameObject();
+  Title(box, "SettingsTitle", "SETTINGS", {0, 290});
+  Button* sound =
+      MarkFirst(Bind(AddButton(box, "Sound", "SOUND", {0, 140}, kPlainColor, {560, 110}), menu, &Menu::OnSoundPressed));
+  GameObject* s = sound->gameObject();
+  s->transform()->GetChild(0)->gameObject()->GetComponent<RectTransform>()->set_anchoredPosition({-90, 0});
+  Text* on = AddText(s, "SoundON", "ON", {190, 0}, {160, 110}, 48);
+  Text* off = AddText(s, "SoundOff", "OFF", {190, 0}, {160, 110}, 48);
+  for (Text* t : {on, off}) {
+    t->set_bold(true);
+    t->set_raycastTarget(false);
+  }
+  on->set_color(kOnColor);
+  off->set_color(kOffColor);
+  off->gameObject()->SetActive(false);
+  menu->SoundON = on->gameObject();
+  menu->SoundOff = off->gameObject();
+  Bind(AddButton(box, "PrivacyPolicy", "PRIVACY POLICY", {0, 0}, kPlainColor, {560, 110}), menu, &Menu::PrivacyPolicy);
+  Bind(AddButton(box, "MoreGames", "MORE GAMES", {0, -140}, kPlainColor, {560, 110}), menu, &Menu::MoregamesPressed);
+  Button* back = AddButton(box, "SettingsBack", "BACK", {0, -290}, kBackColor, {320, 100});
+  Bind(back, menu, &Menu::OnSettingsBackPressed);
+  Bind(back, menu, &Menu::OnSettingBackPressed);
+  MarkBack(back);
+  panel->SetActive(false);
+  return panel;
+}
+
+GameObject* BuildQuitPanel(GameObject* canvas, Menu* menu) {
+  GameObject* panel = AddPanel(canvas, "QuitPanel", kShadeColor);
+  GameObject* box = AddImage(panel, "QuitBox", {0, 0}, {900, 480}, kBoxColor)->gameObject();
+  Title(box, "QuitTitle", "QUIT THE GAME?", {0, 110});
+  auto* exit = box->AddComponent<Exit>();
+  AddButton(box, "QuitYes", "QUIT", {-200, -110}, kBackColor, {320, 110})->onClick.AddListener(exit, &Exit::exit);
+  MarkFirst(MarkBack(
+      Bind(AddButton(box, "QuitNo", "STAY", {200, -110}, kGoColor, {320, 110}), menu, &Menu::OnQuitNoPressed)));
+  panel->SetActive(false);
+  return panel;
+}
+
+// Over everything else in the canvas, so nothing is pressed while it is up.
+GameObject* BuildLoadingCover(GameObject* canvas) {
+  GameObject* cover = AddPanel(canvas, "MenuLoading", kPanelColor);
+  AddText(cover, "MenuLoadingTitle", "BUSWAY", {0, 160}, {1400, 200}, 140)->set_bold(true);
+  AddImage(cover, "MenuLoadingBar", {0, -120}, {900, 40}, {0.95f, 0.75f, 0.15f, 1});
+  AddText(cover, "MenuLoadingText", "Loading...", {0, -220}, {900, 80}, 48);
+  cover->SetActive(false);
+  return cover;
+}
+
+GameObject* BuildMenuMusic() {
+  GameObject* music = GameObject::Create("MenuMusic");
+  auto* source = music->AddComponent<AudioSource>();
+  source->set_clip(ClipLibrary::Get("menu_music"));
+  source->loop = true;
+  source->playOnAwake = false;  // the menu starts it when the sound switch is on
+  return music;
+}
+
+// A control the garage or the rating dialog laid out, anywhere under root.
+Button* FindButton(GameObject* root, std::string_view name) {
+  for (Button* b : root->GetComponentsInChildren<Button>(true)) {
+    if (b->gameObject()->name() == name) return b;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// The main menu: the garage behind a transparent main panel, the mode
+// selection, one level panel per mode, settings, the quit panel, the rating
+// dialog and the loading cover that hides the first two seconds.
 void BuildMainMenuScene() {
+  GameObject* sound = AddSoundManager();
+  GameObject* music = BuildMenuMusic();
+
   Canvas* canvas = Canvas::Create("MainMenuCanvas");
-  RectTransform* panel = RectTransform::Create("Mainmenu", canvas->gameObject());
-  panel->Stretch();
-  panel->gameObject()->AddComponent<Image>()->set_color({0.08f, 0.10f, 0.16f, 1});
-  UiKit::AddText(panel->gameObject(), "Title", "BUSWAY", {0, 200}, {1400, 200}, 140)->set_bold(true);
-  Button* play = UiKit::AddButton(panel->gameObject(), "Play", "Play", {0, -150}, {0.20f, 0.65f, 0.30f, 1});
-  auto* loader = play->gameObject()->AddComponent<SceneLoader>();
-  play->onClick.AddListener([ref = Ref<SceneLoader>(loader)] {
-    if (ref) ref->LoadScene(kGameplayScene);
-  });
+  // Desktop screens are 16:9 or narrower: fit the width, so nothing at the
+  // sides leaves a 4:3 screen.
+  canvas->set_matchWidthOrHeight(0.0f);
+  GameObject* root = canvas->gameObject();
+  auto* menu = root->AddComponent<MainMenuScript>();
+  menu->LoadConfig(Application::setting("config", "data/config.json"));
+  menu->SoundManager = sound;
+  menu->MenuMusic = music;
+  menu->MainMenuCanvs = root;
+
+  menu->Mainmenu = BuildMainPanel(root, menu, sound);
+  menu->GarageCamera = BuildGarage(root);
+  menu->ModeSelec = BuildModePanel(root, menu);
+  GameObject* cover = BuildLoadingCover(root);  // the level buttons show it; moved on top below
+  menu->ClassicLevels = BuildLevelPanel(root, menu, "ClassicLevels", "CLASSIC LEVELS", cover, menu->level);
+  menu->ProLevels = BuildLevelPanel(root, menu, "ProLevels", "PRO LEVELS", cover, menu->proLevel);
+  menu->ReverseLevels = BuildLevelPanel(root, menu, "ReverseLevels", "REVERSE LEVELS", cover, menu->ReverseLevel);
+  menu->SettingBG = BuildSettings(root, menu);
+  menu->quitPanel = BuildQuitPanel(root, menu);
+
+  GameObject* rating = BuildRatingDialog(root);
+  if (Button* rateUs = FindButton(root, "RateUs")) {
+    rateUs->onClick.AddListener([ref = Ref<GameObject>(rating)] {
+      if (ref) ref->SetActive(true);
+    });
+  }
+  if (Button* getCoins = FindButton(root, "GetCoins")) getCoins->onClick.AddListener(menu, &Menu::getHundredCoins);
+  if (Button* play = FindButton(root, "PlayBtn")) play->onClick.AddListener(menu, &Menu::onPlayPressed);
+  for (const char* name : {"NoThanks", "RateLater", "ThanksOk"}) {
+    if (Button* b = FindButton(root, name)) b->gameObject()->AddComponent<KeyboardBack>();
+  }
+
+  cover->transform()->SetAsLastSibling();
+  menu->loadingCanvas = cover;
+
+  AddDailyNotification(root);
+  root->AddComponent<FocusNavigator>();
 }
 
 }  // namespace busway

@@ -39,5 +39,9 @@ inline constexpr std::string_view ConsentValue = "ConsentValue";
 inline constexpr std::string_view RateDialogShown = "rateDialoug_show";
 inline constexpr std::string_view MusicStatus = "MusicStatus";
 inline constexpr std::string_view SoundStatus = "SoundStatus";
+// The menu's sound switch, 1 on and 0 off, kept across launches. It is the
+// master; the sound manager's two switches above silence its effects or its
+// music alone.
+inline constexpr std::string_view MenuSoundOn = "MenuSoundOn";
 
 }  // namespace busway::PrefKeys

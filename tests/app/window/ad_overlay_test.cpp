@@ -53,7 +53,7 @@ TEST_F(AdOverlayTest, ClosingDuringTheCountdownSkipsTheReward) {
   auto view = overlay_->view(kScreen);
   ASSERT_TRUE(view);
   EXPECT_EQ(view->secondsLeft, 3);
-  EXPECT_EQ(view->buttonLabel, "Skip (no reward)");
+  EXPECT_EQ(view->buttonLabel, "Skip");
   EXPECT_NE(view->title.find("coins"), std::string::npos);
   Tap(ButtonCentre());
   Frames(2);

@@ -1,5 +1,5 @@
 // The windowed game under a virtual display: what it draws, through the
-// screenshot it saves after a number of frames.
+// screenshot it saves after a number of frames or at the end of a script.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,15 @@ struct Picture {
   int width = 0, height = 0;
   std::unique_ptr<unsigned char, decltype(&stbi_image_free)> rgb{nullptr, &stbi_image_free};
 
+  // Pixels of exactly this colour.
+  size_t Count(uint8_t r, uint8_t g, uint8_t b) const {
+    size_t n = 0;
+    for (int i = 0; i < width * height; ++i) {
+      const unsigned char* p = rgb.get() + i * 3;
+      n += p[0] == r && p[1] == g && p[2] == b;
+    }
+    return n;
+  }
   // Distinct colours, to tell a drawn frame from a cleared one.
   // Pixels whose colour passes `keep`, in the part of the picture between the
   // fractions x0..x1 across and y0..y1 down.
@@ -88,10 +97,41 @@ TEST(WindowScreenshot, GameplaySceneIsDrawnAtTheAskedSize) {
   EXPECT_GT(pic.ColourCount(), 50u);
 }
 
+// The menu's screens, each reached by a script played in the window, at the
+// sizes players use.
+TEST(WindowScreenshot, MenuScreensAreDrawnAtEverySize) {
+  struct Shot {
+    const char* script;
+    size_t minColours;
+  } shots[] = {{"main_panel", 50}, {"level_panel", 20}, {"garage", 50}};
+  for (const char* size : {"1280x720", "1920x1080", "800x600"}) {
+    for (const Shot& shot : shots) {
+      SCOPED_TRACE(std::string(shot.script) + " at " + size);
+      TempDir dir;
+      std::string png = dir.File("shot.png");
+      ASSERT_EQ(RunWindowed(dir, std::string("--scene 1 --window-size ") + size + " --script " BUSWAY_SHOTS_DIR "/" +
+                                     shot.script + ".script --screenshot " + png),
+                0);
+      Picture pic = Load(png);
+      ASSERT_TRUE(pic.rgb) << stbi_failure_reason();
+      EXPECT_EQ(std::to_string(pic.width) + "x" + std::to_string(pic.height), size);
+      EXPECT_GT(pic.ColourCount(), shot.minColours);
+      // The level panel is reached by keyboard: its focus frame shows, in a
+      // colour nothing else uses, and only there.
+      size_t frame = pic.Count(0, 255, 255);
+      if (std::string(shot.script) == "level_panel") {
+        EXPECT_GT(frame, 400u) << "no focus frame drawn";
+      } else {
+        EXPECT_EQ(frame, 0u) << "a focus frame with no keyboard in use";
+      }
+    }
+  }
+}
+
 TEST(WindowScreenshot, AScreenshotNeedsFramesAndAWindow) {
   TempDir dir;
   std::string png = dir.File("never.png");
-  EXPECT_NE(RunWindowed(dir, "--screenshot " + png), 0) << "no --frames: no last frame to save";
+  EXPECT_NE(RunWindowed(dir, "--screenshot " + png), 0) << "neither --frames nor --script: no last frame to save";
   EXPECT_NE(RunWindowed(dir, "--headless --frames 5 --screenshot " + png), 0) << "headless runs draw nothing";
   EXPECT_FALSE(std::filesystem::exists(png));
 }

@@ -28,6 +28,7 @@ TEST(WindowOptions, CommandLineFlags) {
       {{"--window-size", "800x600"}, true},
       {{"--window-size", "800by600"}, false},
       {{"--frames", "10", "--screenshot", "out.png"}, true},
+      {{"--script", "menu.script", "--screenshot", "out.png"}, true},       // the frame the script ends on
       {{"--screenshot", "out.png"}, false},                                // no last frame to save
       {{"--headless", "--frames", "10", "--screenshot", "out.png"}, false},  // nothing is drawn
   };
@@ -35,8 +36,10 @@ TEST(WindowOptions, CommandLineFlags) {
     CLI::App cli;
     bool headless = false;
     int frames = 0;
+    std::string script;
     cli.add_flag("--headless", headless);
     cli.add_option("--frames", frames);
+    cli.add_option("--script", script);
     WindowOptions options;
     AddWindowFlags(cli, options);
     std::vector<std::string> reversed(c.args.rbegin(), c.args.rend());  // CLI11 takes them last first

@@ -19,7 +19,9 @@ constexpr Expected kClips[] = {
     {"level_fail", 1.4f, false},    {"level_fail2", 1.0f, false},    {"level_up", 0.8f, false},
     {"reward", 0.4f, false},        {"whoosh", 0.5f, false},         {"horn", 0.6f, false},
     {"crash", 0.8f, false},         {"growl", 0.7f, false},          {"yelp", 0.35f, false},
-    {"gulp", 0.5f, false},          {"rain", 4.0f, true},            {"engine", 1.0f, true},
+    {"gulp", 0.5f, false},          {"bark", 0.5f, false},           {"steps_walk", 1.0f, true},
+    {"steps_run", 0.6f, true},      {"jump", 0.4f, false},           {"howl", 1.2f, false},
+    {"sting", 2.0f, false},         {"rain", 4.0f, true},            {"engine", 1.0f, true},
     {"menu_music", 8.0f, true},     {"gameplay_music", 6.0f, true},
 };
 

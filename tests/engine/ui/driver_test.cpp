@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "tests/engine/ui/ui_fixture.h"
@@ -162,6 +164,46 @@ TEST_F(DriverTest, TextOfReadsTheWidgetOnOrInsideTheObject) {
   Box("Plain", nullptr, {0, 0}, {10, 10});
   EXPECT_EQ(UiDriver::TextOf("Plain", &why), std::nullopt);
   EXPECT_EQ(why, "\"Plain\" has no text widget");
+}
+
+TEST_F(DriverTest, DragPressesMovesStepByStepAndReleasesWhereItEnds) {
+  std::vector<std::string> journal;
+  RectTransform* pad = Box("Pad", nullptr, {0, 0}, {800, 400});
+  pad->gameObject()->AddComponent<PointerJournal>()->out = &journal;
+  // Half a second from the pad's left part to its right part: 30 steps.
+  EXPECT_EQ(UiDriver::Drag(At({-300, 0}), At({300, 0}), 0.5, CountingRunner()), "");
+  EXPECT_EQ(framesRun, 32) << "the press, a step a frame, the release";
+  ASSERT_GE(journal.size(), 3u);
+  EXPECT_EQ(journal.front(), "Pad:down");
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "Pad:drag"), 30);
+  EXPECT_EQ(journal[journal.size() - 2], "Pad:up");
+  EXPECT_EQ(journal.back(), "Pad:click") << "released over the object it pressed";
+  EXPECT_EQ(Input::mousePosition().x, At({300, 0}).x);
+  EXPECT_FALSE(Input::GetMouseButton(0));
+
+  EXPECT_NE(UiDriver::Drag(At({0, 0}), At({1, 1}), -1, CountingRunner()), "");
+  EXPECT_NE(UiDriver::Drag(At({0, 0}), {NAN, 0}, 1, CountingRunner()), "");
+  EXPECT_EQ(framesRun, 32) << "a refused drag runs nothing";
+}
+
+TEST_F(DriverTest, InteractableAndSpriteReadTheNamedControl) {
+  Button* play = MakeButton("Play", nullptr, {0, 0});
+  EXPECT_EQ(UiDriver::Interactable("Play"), true);
+  play->set_interactable(false);
+  EXPECT_EQ(UiDriver::Interactable("Play"), false);
+  play->set_interactable(true);
+  play->gameObject()->AddComponent<CanvasGroup>()->set_interactable(false);
+  EXPECT_EQ(UiDriver::Interactable("Play"), false) << "a canvas group turns it off too";
+  std::string why;
+  Box("Picture", nullptr, {500, 0}, {100, 100});
+  EXPECT_EQ(UiDriver::Interactable("Picture", &why), std::nullopt);
+  EXPECT_NE(why.find("has no button"), std::string::npos) << why;
+
+  EXPECT_EQ(UiDriver::SpriteOf("Picture"), "") << "a flat colour";
+  GameObject::Find("Picture")->GetComponent<Image>()->set_sprite(Sprite::Named("YellowStar"));
+  EXPECT_EQ(UiDriver::SpriteOf("Picture"), "YellowStar");
+  EXPECT_EQ(UiDriver::SpriteOf("Nobody", &why), std::nullopt);
+  EXPECT_NE(why.find("no object is named"), std::string::npos) << why;
 }
 
 }  // namespace

@@ -1,0 +1,293 @@
+#include "sdk/notifications/notification_scheduler.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <fmt/format.h>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/durable_file.h"
+#include "engine/core/log.h"
+#include "engine/core/static_state.h"
+
+namespace busway {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+double SystemUtcNow() {
+  using namespace std::chrono;
+  return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+const char* TimingName(NotificationTiming t) { return t == NotificationTiming::Inexact ? "inexact" : "exact"; }
+
+NotificationTiming TimingFrom(const std::string& name) {
+  if (name == "inexact") return NotificationTiming::Inexact;
+  if (name == "exact") return NotificationTiming::Exact;
+  throw std::invalid_argument("unknown timing \"" + name + "\"");
+}
+
+constexpr const char* kImportanceNames[] = {"low", "default", "high", "max"};
+
+NotificationImportance ImportanceFrom(const std::string& name) {
+  for (int i = 0; i < 4; ++i) {
+    if (name == kImportanceNames[i]) return static_cast<NotificationImportance>(i);
+  }
+  throw std::invalid_argument("unknown importance \"" + name + "\"");
+}
+
+json ColorJson(const NotificationColor& c) { return json::array({c.r, c.g, c.b, c.a}); }
+
+NotificationColor ColorFrom(const json& j) {
+  if (!j.is_array() || j.size() != 4) throw std::invalid_argument("a colour is four numbers");
+  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+}
+
+json EntryJson(const PendingNotification& p) {
+  const NotificationRequest& r = p.request;
+  return {{"id", r.id},
+          {"title", r.title},
+          {"text", r.text},
+          {"ticker", r.ticker},
+          {"delaySeconds", r.delaySeconds},
+          {"scheduledAtUtc", p.scheduledAtUtc},
+          {"repeats", r.repeats},
+          {"sound", r.sound},
+          {"customSound", r.customSound},
+          {"vibrate", r.vibrate},
+          {"vibrationPatternMs", r.vibrationPatternMs},
+          {"lights", r.lights},
+          {"lightOnMs", r.lightOnMs},
+          {"lightOffMs", r.lightOffMs},
+          {"lightColor", ColorJson(r.lightColor)},
+          {"smallIcon", r.smallIcon},
+          {"smallIconColor", ColorJson(r.smallIconColor)},
+          {"largeIcon", r.largeIcon},
+          {"timing", TimingName(r.timing)},
+          {"importance", kImportanceNames[static_cast<int>(r.importance)]},
+          {"channel", r.channel},
+          {"group", r.group},
+          {"data", r.data}};
+}
+
+// Throws on anything that is not an entry this scheduler wrote.
+PendingNotification EntryFrom(const json& j) {
+  if (!j.is_object()) throw std::invalid_argument("an entry is not an object");
+  PendingNotification p;
+  NotificationRequest& r = p.request;
+  r.id = j.at("id").get<int>();
+  r.delaySeconds = j.at("delaySeconds").get<double>();
+  p.scheduledAtUtc = j.at("scheduledAtUtc").get<double>();
+  r.title = j.value("title", std::string());
+  r.text = j.value("text", std::string());
+  r.ticker = j.value("ticker", std::string());
+  r.repeats = j.value("repeats", false);
+  r.sound = j.value("sound", true);
+  r.customSound = j.value("customSound", std::string());
+  r.vibrate = j.value("vibrate", false);
+  r.vibrationPatternMs = j.value("vibrationPatternMs", std::vector<int>{});
+  r.lights = j.value("lights", false);
+  r.lightOnMs = j.value("lightOnMs", 0);
+  r.lightOffMs = j.value("lightOffMs", 0);
+  if (j.contains("lightColor")) r.lightColor = ColorFrom(j["lightColor"]);
+  r.smallIcon = j.value("smallIcon", std::string());
+  if (j.contains("smallIconColor")) r.smallIconColor = ColorFrom(j["smallIconColor"]);
+  r.largeIcon = j.value("largeIcon", std::string());
+  r.timing = TimingFrom(j.value("timing", std::string("exact")));
+  r.importance = ImportanceFrom(j.value("importance", std::string("default")));
+  r.channel = j.value("channel", std::string());
+  r.group = j.value("group", std::string());
+  r.data = j.value("data", std::string());
+  if (NotificationScheduler::ClampDelay(r.delaySeconds) != r.delaySeconds || !std::isfinite(p.scheduledAtUtc)) {
+    throw std::invalid_argument(fmt::format("entry {} has a delay or time out of range", r.id));
+  }
+  return p;
+}
+
+std::string OneLine(std::string text) {
+  for (char& c : text) {
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+  }
+  return text;
+}
+
+}  // namespace
+
+NotificationScheduler& NotificationScheduler::DefaultInstance() {
+  static NotificationScheduler instance;
+  static bool registered = (StaticState::Register("NotificationScheduler", [] { instance.Reset(); }), true);
+  (void)registered;
+  return instance;
+}
+
+NotificationScheduler::NotificationScheduler() : clock_(SystemUtcNow) {}
+NotificationScheduler::~NotificationScheduler() = default;
+
+std::string NotificationScheduler::filePath() const {
+  std::lock_guard lock(mutex_);
+  return folder_.empty() ? std::string() : (fs::path(folder_) / kFileName).string();
+}
+
+void NotificationScheduler::set_folder(std::string folder) {
+  std::lock_guard lock(mutex_);
+  folder_ = std::move(folder);
+  pending_.clear();
+  if (folder_.empty()) return;
+  std::string path = (fs::path(folder_) / kFileName).string();
+  PendingFile file = ReadFile(path);
+  if (file.error.empty()) {
+    pending_ = std::move(file.pending);
+    return;
+  }
+  // Keep the unusable file for whoever wants to look at it; start afresh.
+  std::string aside = path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+  std::error_code ec;
+  fs::rename(path, aside, ec);
+  Log::Error("notifications file " + path + " is unusable (" + file.error + "); kept as " + aside +
+             ", no notifications pending");
+}
+
+void NotificationScheduler::set_clock(std::function<double()> utcNow) {
+  std::lock_guard lock(mutex_);
+  clock_ = utcNow ? std::move(utcNow) : std::function<double()>(SystemUtcNow);
+}
+
+double NotificationScheduler::ClampDelay(double seconds) {
+  if (std::isnan(seconds) || seconds < 0) return 0;
+  return std::min(seconds, kMaxDelaySeconds);
+}
+
+std::string NotificationScheduler::CheckRequest(const NotificationRequest& r) {
+  if (r.title.empty() && r.text.empty()) return "nothing to show: the title and the text are empty";
+  for (const std::string* text : {&r.title, &r.text, &r.ticker, &r.data}) {
+    if (text->size() > kMaxTextLength) {
+      return fmt::format("a text of {} characters is longer than the {} allowed", text->size(), kMaxTextLength);
+    }
+  }
+  if (r.vibrationPatternMs.size() > kMaxVibrationSteps) {
+    return fmt::format("a vibration pattern of {} steps is longer than the {} allowed", r.vibrationPatternMs.size(),
+                       kMaxVibrationSteps);
+  }
+  if (std::any_of(r.vibrationPatternMs.begin(), r.vibrationPatternMs.end(), [](int ms) { return ms < 0; })) {
+    return "a vibration step is negative";
+  }
+  if (r.lightOnMs < 0 || r.lightOffMs < 0) return "a light time is negative";
+  return {};
+}
+
+std::string NotificationScheduler::Cancel(int id) {
+  std::lock_guard lock(mutex_);
+  auto it = std::find_if(pending_.begin(), pending_.end(), [id](auto& p) { return p.request.id == id; });
+  if (it == pending_.end()) return {};
+  std::vector<PendingNotification> next = pending_;
+  next.erase(next.begin() + (it - pending_.begin()));
+  if (std::string error = SaveLocked(next); !error.empty()) return error;
+  pending_ = std::move(next);
+  return {};
+}
+
+std::string NotificationScheduler::Schedule(const NotificationRequest& request) {
+  if (std::string why = CheckRequest(request); !why.empty()) return why;
+  PendingNotification entry{request, 0};
+  entry.request.delaySeconds = ClampDelay(request.delaySeconds);
+  if (!(entry.request.delaySeconds == request.delaySeconds)) {
+    Log::Warning(fmt::format("notification {}: a delay of {} s is out of range; {} s kept", request.id,
+                             request.delaySeconds, entry.request.delaySeconds));
+  }
+  std::lock_guard lock(mutex_);
+  entry.scheduledAtUtc = clock_();
+  std::vector<PendingNotification> next = pending_;
+  auto same = std::find_if(next.begin(), next.end(), [&](auto& p) { return p.request.id == request.id; });
+  if (same != next.end()) {
+    next.erase(same);
+  } else if (next.size() >= kMaxPending) {
+    return fmt::format("{} notifications are pending already, the most there can be", kMaxPending);
+  }
+  next.push_back(std::move(entry));
+  if (std::string error = SaveLocked(next); !error.empty()) return error;
+  pending_ = std::move(next);
+  return {};
+}
+
+std::vector<PendingNotification> NotificationScheduler::Pending() const {
+  std::lock_guard lock(mutex_);
+  return pending_;
+}
+
+void NotificationScheduler::Reset() {
+  std::lock_guard lock(mutex_);
+  folder_.clear();
+  clock_ = SystemUtcNow;
+  pending_.clear();
+}
+
+std::string NotificationScheduler::SaveLocked(const std::vector<PendingNotification>& pending) const {
+  if (folder_.empty()) return {};
+  DurableWriteResult written = WriteFileDurably((fs::path(folder_) / kFileName).string(), Serialize(pending));
+  if (!written) return "cannot save notifications to " + written.What();
+  return {};
+}
+
+std::string NotificationScheduler::Serialize(const std::vector<PendingNotification>& pending) {
+  json list = json::array();
+  for (const PendingNotification& p : pending) list.push_back(EntryJson(p));
+  return json{{"pending", list}}.dump(2) + "\n";
+}
+
+PendingFile NotificationScheduler::ReadFile(const std::string& path) {
+  PendingFile file;
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return file;
+  auto size = fs::file_size(path, ec);
+  if (ec) {
+    file.error = "cannot be sized";
+    return file;
+  }
+  if (size > kMaxFileBytes) {
+    file.error = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
+    return file;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!in.good() && !in.eof()) {
+    file.error = "cannot be read";
+    return file;
+  }
+  json doc = json::parse(text.str(), nullptr, false);
+  if (doc.is_discarded()) {
+    file.error = "not JSON";
+    return file;
+  }
+  try {
+    const json& list = doc.at("pending");
+    if (!list.is_array()) throw std::invalid_argument("\"pending\" is not a list");
+    for (const json& entry : list) file.pending.push_back(EntryFrom(entry));
+  } catch (const std::exception& e) {
+    file.pending.clear();
+    file.error = e.what();
+  }
+  return file;
+}
+
+std::string FormatUtc(double secondsSince1970) {
+  std::time_t whole = static_cast<std::time_t>(std::floor(secondsSince1970));
+  std::tm utc{};
+  gmtime_r(&whole, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
+}
+
+std::string FormatPendingLine(const PendingNotification& p) {
+  return fmt::format("{}\t{}\t{}\t{}\t{}", p.request.id, p.request.delaySeconds, FormatUtc(p.dueUtc()),
+                     OneLine(p.request.title), OneLine(p.request.text));
+}
+
+}  // namespace busway

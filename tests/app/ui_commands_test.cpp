@@ -1,0 +1,80 @@
+// The interface script commands on the real main menu: what passes, what
+// fails and how the failure reads, and arguments refused before anything runs.
+
+#include <gtest/gtest.h>
+
+#include "app/runtime/game_runtime.h"
+#include "app/script/script_runner.h"
+#include "game/state/game_state.h"
+#include "tests/support/fresh_process.h"
+
+namespace busway {
+namespace {
+
+class UiCommandsTest : public ::testing::Test {
+ protected:
+  struct Run {
+    int status;
+    std::string err;
+  };
+  Run Script(const std::string& text) {
+    testing::ResetProcessState();
+    ResetGameState();
+    LaunchOptions options;
+    options.headless = true;
+    options.dataDir = dir.path();
+    options.scene = 1;
+    GameRuntime runtime(options);
+    EXPECT_TRUE(runtime.Boot());
+    ::testing::internal::CaptureStderr();
+    int status = RunScriptText(runtime, text);
+    return {status, ::testing::internal::GetCapturedStderr()};
+  }
+  testing::TempDir dir;
+};
+
+constexpr const char* kToClassic = "wait 2.1\nclick Play\nclick Classic\nframes 1\n";
+
+TEST_F(UiCommandsTest, InteractableAndSpriteHoldForWhatThePlayerSees) {
+  Run r = Script(std::string(kToClassic) +
+                 "expect-interactable Level01\nexpect-not-interactable Level02\nclick LevelsBack\nclick ModeBack\n"
+                 "click RateUs\nexpect-sprite Star3 \"WhiteStar\"\nclick Star3\nexpect-sprite Star3 \"YellowStar\"\n"
+                 "drag 900 300 400 300 0.5\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+
+  struct Case {
+    std::string script;
+    const char* message;
+  } failures[] = {
+      {std::string(kToClassic) + "expect-interactable Level02\n",
+       "script line 5: expected \"Level02\" interactable, got not interactable"},
+      {std::string(kToClassic) + "expect-not-interactable Level01\n",
+       "expected \"Level01\" not interactable, got interactable"},
+      {"frames 1\nexpect-interactable Level01\n", "\"Level01\" is not active"},
+      {"frames 1\nexpect-interactable MenuLoadingTitle\n", "\"MenuLoadingTitle\" has no button"},
+      {"wait 2.1\nexpect-sprite Play \"Star\"\n", "expected \"Play\" showing the sprite \"Star\", got no sprite"},
+      {"frames 1\nexpect-sprite Nobody \"Star\"\n", "no object is named \"Nobody\""},
+  };
+  for (const Case& c : failures) {
+    SCOPED_TRACE(c.script);
+    r = Script(c.script);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(UiCommandsTest, ADragNeedsFourPixelsAndADuration) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"drag 0 0 10\n", "wrong number of arguments; usage: drag X0 Y0 X1 Y1 S"},
+      {"drag left 0 10 10 1\n", "X0 Y0 X1 Y1 must be screen pixels, not \"left\""},
+      {"drag 0 0 10 10 -1\n", "S must be seconds (0 or more)"},
+  };
+  for (auto [text, message] : cases) {
+    Run r = Script(text);
+    EXPECT_EQ(r.status, 2) << text;
+    EXPECT_NE(r.err.find(message), std::string::npos) << text << " gave: " << r.err;
+  }
+}
+
+}  // namespace
+}  // namespace busway

@@ -32,11 +32,10 @@ struct Picture {
     }
     return n;
   }
-  // Distinct colours, to tell a drawn frame from a cleared one.
   // Pixels whose colour passes `keep`, in the part of the picture between the
   // fractions x0..x1 across and y0..y1 down.
   template <class F>
-  size_t Count(F&& keep, float x0 = 0, float x1 = 1, float y0 = 0, float y1 = 1) const {
+  size_t CountWhere(F&& keep, float x0 = 0, float x1 = 1, float y0 = 0, float y1 = 1) const {
     size_t n = 0;
     for (int y = int(y0 * height); y < int(y1 * height); ++y) {
       for (int x = int(x0 * width); x < int(x1 * width); ++x) {
@@ -46,7 +45,7 @@ struct Picture {
     }
     return n;
   }
-
+  // Distinct colours, to tell a drawn frame from a cleared one.
   size_t ColourCount() const {
     std::set<uint32_t> colours;
     for (int i = 0; i < width * height; ++i) {
@@ -151,14 +150,14 @@ TEST(WindowScreenshot, AShippedLevelShowsItsDressing) {
   ASSERT_TRUE(pic.rgb) << stbi_failure_reason();
   const size_t all = size_t(pic.width) * pic.height;
   // The grass floor, lit: green over red and blue, not bright.
-  size_t floor = pic.Count([](int r, int g, int b) { return g > 80 && g < 200 && g > r + 25 && g > b + 40; });
+  size_t floor = pic.CountWhere([](int r, int g, int b) { return g > 80 && g < 200 && g > r + 25 && g > b + 40; });
   // The arrow's bright green.
-  size_t arrow = pic.Count([](int r, int g, int b) { return g > 190 && r < 120 && g > b + 40; });
+  size_t arrow = pic.CountWhere([](int r, int g, int b) { return g > 190 && r < 120 && g > b + 40; });
   // The building's warm brown, in the band above the road where it stands.
   size_t building =
-      pic.Count([](int r, int g, int b) { return r > 90 && r > g + 20 && g > b + 5 && r < 220; }, 0.47f, 0.65f, 0.12f, 0.28f);
+      pic.CountWhere([](int r, int g, int b) { return r > 90 && r > g + 20 && g > b + 5 && r < 220; }, 0.47f, 0.65f, 0.12f, 0.28f);
   // Tree trunks and crowns, and the houses' walls, beside the road.
-  size_t scenery = pic.Count([](int r, int g, int b) { return g > 30 && g < 110 && g > r + 20 && g > b + 15; });
+  size_t scenery = pic.CountWhere([](int r, int g, int b) { return g > 30 && g < 110 && g > r + 20 && g > b + 15; });
   EXPECT_GT(floor, all / 10);
   EXPECT_GT(arrow, 100u);
   EXPECT_GT(building, 500u);

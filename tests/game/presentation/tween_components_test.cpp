@@ -3,9 +3,11 @@
 #include <functional>
 #include <string>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/core.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/ui.h"
+#include "game/audio/sound_manager_script.h"
 #include "game/presentation/btn_shine.h"
 #include "game/presentation/currency_tweener.h"
 #include "game/presentation/path_tweener.h"
@@ -56,6 +58,28 @@ TEST_F(TweenComponentsTest, DefaultsJumpToTheStartAndSlideOnRealTime) {
   EXPECT_LT(rect->anchoredPosition().y, 0.0f);
   Frames(1);
   EXPECT_EQ(rect->anchoredPosition().y, 0.0f) << "a 1 s slide ends exactly 60 frames later";
+}
+
+TEST_F(TweenComponentsTest, TheWhooshPlaysWhenTheSlideStartsWhereThereIsAPlayer) {
+  auto slideIn = [this] {
+    RectTransform* rect = Element();
+    auto* tm = rect->gameObject()->AddComponent<TweenManager>();
+    tm->playSound = true;
+    tm->positionDelay = 0.5f;
+    tm->startY = -500;
+    rect->gameObject()->SetActive(true);
+  };
+  slideIn();
+  Frames(60);
+  EXPECT_EQ(FindObjectOfType<SoundManager_Script>(), nullptr) << "looking for the player never makes one";
+
+  AddWhooshPlayer();
+  auto* source = GameObject::Find("WhooshSource")->GetComponent<AudioSource>();
+  slideIn();
+  Frames(29);
+  EXPECT_FALSE(source->isPlaying()) << "still in its delay";
+  Frames(2);
+  EXPECT_TRUE(source->isPlaying());
 }
 
 TEST_F(TweenComponentsTest, EachScaleInEndsInAShake) {

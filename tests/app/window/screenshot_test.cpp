@@ -127,6 +127,25 @@ TEST(WindowScreenshot, MenuScreensAreDrawnAtEverySize) {
   }
 }
 
+// The same level with the bus driven under the building: the building lets
+// the sky through (a pale blend) instead of its solid brown.
+TEST(WindowScreenshot, TheBuildingOverTheBendIsSeenThroughFromUnderIt) {
+  TempDir dir;
+  std::string png = dir.File("under.png");
+  ASSERT_EQ(RunWindowed(dir, "--scene 2 --window-size 960x540 --script " BUSWAY_SHOTS_DIR
+                             "/under_the_building.script --screenshot " + png),
+            0);
+  Picture pic = Load(png);
+  ASSERT_TRUE(pic.rgb) << stbi_failure_reason();
+  auto solidBrown = [](int r, int g, int b) { return r > 90 && r > b + 45 && g > b; };
+  auto paleBlend = [](int r, int g, int b) { return r > 120 && std::abs(r - b) < 35 && std::abs(r - g) < 35; };
+  // Above the bus, where the building's front stands.
+  size_t solid = pic.CountWhere(solidBrown, 0.45f, 0.85f, 0.0f, 0.28f);
+  size_t blend = pic.CountWhere(paleBlend, 0.45f, 0.85f, 0.0f, 0.28f);
+  EXPECT_GT(blend, 5000u);
+  EXPECT_LT(solid, blend / 10);
+}
+
 TEST(WindowScreenshot, AScreenshotNeedsFramesAndAWindow) {
   TempDir dir;
   std::string png = dir.File("never.png");

@@ -18,6 +18,7 @@ void TweenManager::OnEnable() {
     return;
   }
   Tweens::Kill(rect.get());
+  Tweens::Kill(transform());
   if (isPosition) Slide();
   if (isScale) {
     transform()->set_localScale(Vector3::one() * startScale);

@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/game_object.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/clip_library.h"
+#include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
 #include "engine/render/material.h"

@@ -19,6 +19,31 @@
 
 namespace {
 
+// A number option within [low, high]. CLI11's own range lets NaN through,
+// since every comparison with NaN is false.
+CLI::Validator FiniteRange(double low, double high) {
+  return CLI::Validator(
+      [low, high](std::string& text) -> std::string {
+        char* end = nullptr;
+        double v = std::strtod(text.c_str(), &end);
+        if (end == text.c_str() || *end != '\0' || !(v >= low && v <= high)) {
+          return "expected a number from " + CLI::detail::to_string(low) + " to " + CLI::detail::to_string(high) +
+                 ", not " + text;
+        }
+        return std::string();
+      },
+      "NUMBER in [" + CLI::detail::to_string(low) + " - " + CLI::detail::to_string(high) + "]");
+}
+
+// A whole level number in 1 ... kLevelsPerMode, all of TEXT ("12abc" is not 12).
+bool ParseLevelNumber(const std::string& text, int& number) {
+  char* end = nullptr;
+  long v = std::strtol(text.c_str(), &end, 10);
+  if (end == text.c_str() || *end != '\0' || v < 1 || v > busway::kLevelsPerMode) return false;
+  number = static_cast<int>(v);
+  return true;
+}
+
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -42,7 +67,8 @@ int main(int argc, char** argv) {
   busway::LaunchOptions options;
   int frames = -1;
   cli.add_flag("--headless", options.headless, "Run without a window; the log goes to standard output");
-  cli.add_option("--frames", frames, "Run N frames, then quit")->check(CLI::NonNegativeNumber);
+  // About nineteen days of game time at 60 frames a second.
+  cli.add_option("--frames", frames, "Run N frames, then quit")->check(CLI::Range(0, 100'000'000));
   cli.add_option("--script", options.script, "Drive the run with a script (in a window it is drawn as it plays)")
       ->check(CLI::ExistingFile);
   cli.add_option("--data-dir", options.dataDir, "Keep preferences, analytics and caches in DIR");
@@ -51,8 +77,9 @@ int main(int argc, char** argv) {
   cli.add_option("--remote-config", options.remoteConfigUrl,
                  "Where remote values are fetched (file://, http:// or https://)");
   cli.add_option("--log", options.logFile, "Also write the log to FILE");
-  cli.add_option("--seed", options.seed, "Seed of the game's random choices");
-  cli.add_option("--scene", options.scene, "Start at scene N (0 first run, 1 main menu, 2 gameplay)");
+  cli.add_option("--seed", options.seed, "Seed of the game's random choices")->check(CLI::NonNegativeNumber);
+  cli.add_option("--scene", options.scene, "Start at scene N (0 first run, 1 main menu, 2 gameplay)")
+      ->check(CLI::Range(0, 2));
 #ifdef BUSWAY_WINDOW
   busway::WindowOptions window;
   busway::AddWindowFlags(cli, window);
@@ -63,7 +90,8 @@ int main(int argc, char** argv) {
   auto* validateCmd = cli.add_subcommand(
       "validate-levels", "Drive every level with the autopilot; exit 1 if one cannot be finished clean");
   validateCmd->add_option("--mode", validateMode, "classic, pro or reverse (default: every mode)");
-  validateCmd->add_option("--vehicle", validate.vehicle, "Garage index of the driving vehicle (default 0)");
+  validateCmd->add_option("--vehicle", validate.vehicle, "Garage index of the driving vehicle (default 0)")
+      ->check(CLI::Range(0, static_cast<int>(busway::ContentLimits::kMaxVehicles) - 1));
   validateCmd->add_option("--file", validate.file, "Drive this level file (a generated one) instead")
       ->check(CLI::ExistingFile);
   busway::RenderLevelOptions render;
@@ -72,14 +100,18 @@ int main(int argc, char** argv) {
   renderCmd->add_option("MODE N OUT", renderArgs, "classic, pro or reverse; level number, 1 to 40; PNG file to write "
                         "(only OUT with --file)")->required();
   renderCmd->add_option("--file", render.file, "Picture this level file (a generated one)")->check(CLI::ExistingFile);
-  renderCmd->add_option("--scale", render.pixelsPerMetre, "Pixels a metre (default 8)");
+  renderCmd->add_option("--scale", render.pixelsPerMetre, "Pixels a metre (default 8)")
+      ->check(FiniteRange(busway::kMinPixelsPerMetre, busway::kMaxPixelsPerMetre));
   busway::GenerateTrackOptions track;
   auto* trackCmd = cli.add_subcommand("generate-track", "Build random tracks from the road pieces, a line a run");
-  trackCmd->add_option("--length", track.length, "Pieces a track, start and finish included (default 6)");
-  trackCmd->add_option("--hurdles", track.hurdles, "Most hurdles a track (default 3)");
+  // Lengths below 2 get through to the generator, which says why it refuses them.
+  trackCmd->add_option("--length", track.length, "Pieces a track, start and finish included (default 6)")
+      ->check(CLI::Range(0, static_cast<int>(busway::ContentLimits::kMaxRoutePieces)));
+  trackCmd->add_option("--hurdles", track.hurdles, "Most hurdles a track (default 3)")
+      ->check(CLI::Range(0, static_cast<int>(busway::ContentLimits::kMaxRoutePieces)));
   trackCmd->add_flag("--containers", track.containers, "Container pieces may replace straights");
   trackCmd->add_option("--runs", track.runs, "Tracks to build, one after the other (default 1)")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Range(1, 10'000));
   trackCmd->add_option("--seed", track.seed, "Seed of the random draws (default 1)");
   trackCmd->add_option("--out", track.out, "Write the last track as a level file");
   busway::NotificationsOptions notifications;
@@ -108,10 +140,9 @@ int main(int argc, char** argv) {
       render.output = renderArgs[0];
     } else if (render.file.empty() && renderArgs.size() == 3) {
       render.mode = renderArgs[0];
-      try {
-        render.number = std::stoi(renderArgs[1]);
-      } catch (const std::exception&) {
-        std::cerr << "busway render-level: N must be a level number, got " << renderArgs[1] << "\n";
+      if (!ParseLevelNumber(renderArgs[1], render.number)) {
+        std::cerr << "busway render-level: N must be a level number from 1 to " << busway::kLevelsPerMode << ", got "
+                  << renderArgs[1] << "\n";
         return 2;
       }
       render.output = renderArgs[2];

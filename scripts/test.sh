@@ -4,6 +4,9 @@
 #   scripts/test.sh --sanitize address and undefined-behaviour sanitizers (build-sanitize/)
 #   scripts/test.sh --threads  the thread sanitizer over the tests of the threaded
 #                              service stand-ins and the services (build-tsan/)
+#   scripts/test.sh --fuzz     the libFuzzer targets, built by clang (build-fuzz/), each
+#                              replayed over tests/fuzz/corpus/<target>/ and the inputs
+#                              that once crashed it, tests/fuzz/crashes/<target>/
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -12,6 +15,34 @@ dir="$root/build-tests"
 flags="-DCMAKE_BUILD_TYPE=Debug"
 threaded=""
 case "$1" in
+  --fuzz)
+    if ! command -v clang++ >/dev/null 2>&1; then
+      echo "fuzz: clang++ is not installed; the fuzz targets build with clang only" >&2
+      exit 1
+    fi
+    dir="$root/build-fuzz"
+    # Only the fuzz targets and what they link: the rest is covered by the other runs.
+    CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DBUSWAY_FUZZ=ON -DBUSWAY_TESTS=OFF -DBUSWAY_BENCH=OFF -DBUSWAY_WINDOW=OFF >/dev/null
+    cmake --build "$dir" -j "$jobs" --target fuzz_all
+    passed=0
+    for corpus in "$root"/tests/fuzz/corpus/*/; do
+      t=$(basename "$corpus")
+      inputs=$(find "$corpus" "$root/tests/fuzz/crashes/$t" -type f 2>/dev/null | sort)
+      log="$dir/fuzz_$t.log"
+      # Files, not folders: libFuzzer runs each once instead of fuzzing on.
+      # shellcheck disable=SC2086
+      if ! "$dir/tests/fuzz/fuzz_$t" -timeout=30 $inputs >"$log" 2>&1; then
+        cat "$log"
+        echo "fuzz: fuzz_$t failed on a replayed input (log: $log)"
+        exit 1
+      fi
+      n=$(grep -c '^Executed ' "$log" || true)
+      echo "== fuzz_$t: $n inputs replayed"
+      passed=$((passed + n))
+    done
+    echo "fuzz: $passed inputs replayed, 0 failed"
+    exit 0 ;;
   --sanitize)
     dir="$root/build-sanitize"
     flags="-DCMAKE_BUILD_TYPE=Debug -DBUSWAY_SANITIZE=ON -DBUSWAY_BENCH=OFF -DBUSWAY_WINDOW=OFF" ;;

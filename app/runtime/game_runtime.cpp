@@ -14,7 +14,7 @@ namespace busway {
 namespace fs = std::filesystem;
 
 GameRuntime::GameRuntime(LaunchOptions options)
-    : options_(std::move(options)), memoryLog_(std::make_shared<MemorySink>()) {}
+    : options_(std::move(options)), memoryLog_(std::make_shared<MemorySink>(kMemoryLogLines)) {}
 
 GameRuntime::~GameRuntime() {
   Log::RemoveSink(memoryLog_);

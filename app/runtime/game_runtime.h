@@ -15,6 +15,9 @@ namespace busway {
 
 class GameRuntime {
  public:
+  // The run keeps its last lines in memory (a script watches its own texts).
+  static constexpr size_t kMemoryLogLines = 4096;
+
   explicit GameRuntime(LaunchOptions options);
   ~GameRuntime();
 

@@ -1,11 +1,14 @@
 // Commands that need nothing but the engine core: frames, waits, the log,
 // scenes, objects and preferences.
 
+#include <optional>
 #include <string>
 
 #include "app/runtime/game_runtime.h"
+#include "app/script/log_watch.h"
 #include "app/script/script_commands.h"
 #include "engine/core/core.h"
+#include "engine/core/json_input.h"
 
 namespace busway {
 namespace {
@@ -21,6 +24,11 @@ std::string NeedCount(const ScriptLine& l) {
 
 std::string NeedSeconds(const ScriptLine& l) {
   return ParseSecondsArg(l.args[0]) ? "" : "S must be seconds (0 or more), not \"" + l.args[0] + "\"";
+}
+
+// Preferences hold UTF-8 keys only (they are saved as JSON text).
+std::string NeedKey(const ScriptLine& l) {
+  return IsUtf8(l.args[0]) ? "" : "KEY must be UTF-8 text";
 }
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
@@ -40,6 +48,16 @@ NamedObjects LookUp(const std::string& name) {
     }
   });
   return found;
+}
+
+// Through the script's watch when it has one; otherwise only the lines the
+// run's memory log still holds.
+std::optional<std::string> FirstLineWith(ScriptContext& ctx, const std::string& text) {
+  if (ctx.logWatch && ctx.logWatch->Watches(text)) return ctx.logWatch->FirstLineWith(text);
+  for (const std::string& line : ctx.runtime.log().Lines()) {
+    if (line.find(text) != std::string::npos) return line;
+  }
+  return std::nullopt;
 }
 
 void Add(std::string name, std::string usage, size_t minArgs, size_t maxArgs,
@@ -62,15 +80,13 @@ void RegisterCoreCommands() {
   });
 
   Add("expect-log", "expect-log \"TEXT\"", 1, 1, nullptr, [](ScriptContext& ctx, const ScriptLine& l) {
-    if (ctx.runtime.log().Contains(l.args[0])) return CommandOutcome::Pass();
+    if (FirstLineWith(ctx, l.args[0])) return CommandOutcome::Pass();
     return CommandOutcome::Fail("a log line containing " + Quote(l.args[0]), "none");
   });
 
   Add("expect-no-log", "expect-no-log \"TEXT\"", 1, 1, nullptr, [](ScriptContext& ctx, const ScriptLine& l) {
-    for (const std::string& line : ctx.runtime.log().Lines()) {
-      if (line.find(l.args[0]) != std::string::npos)
-        return CommandOutcome::Fail("no log line containing " + Quote(l.args[0]), Quote(line));
-    }
+    if (auto line = FirstLineWith(ctx, l.args[0]))
+      return CommandOutcome::Fail("no log line containing " + Quote(l.args[0]), Quote(*line));
     return CommandOutcome::Pass();
   });
 
@@ -95,7 +111,10 @@ void RegisterCoreCommands() {
   });
 
   Add("expect-pref", "expect-pref KEY N | expect-pref KEY absent", 2, 2,
-      [](const ScriptLine& l) { return l.args[1] == "absent" ? "" : NeedInt(l, 1, "N"); },
+      [](const ScriptLine& l) {
+        if (std::string bad = NeedKey(l); !bad.empty()) return bad;
+        return l.args[1] == "absent" ? std::string() : NeedInt(l, 1, "N");
+      },
       [](ScriptContext&, const ScriptLine& l) {
         const std::string& key = l.args[0];
         bool has = PlayerPrefs::HasKey(key);
@@ -108,7 +127,11 @@ void RegisterCoreCommands() {
         return CommandOutcome::Fail(Quote(key) + " = " + std::to_string(want), got);
       });
 
-  Add("set-pref", "set-pref KEY N", 2, 2, [](const ScriptLine& l) { return NeedInt(l, 1, "N"); },
+  Add("set-pref", "set-pref KEY N", 2, 2,
+      [](const ScriptLine& l) {
+        if (std::string bad = NeedKey(l); !bad.empty()) return bad;
+        return NeedInt(l, 1, "N");
+      },
       [](ScriptContext&, const ScriptLine& l) {
         PlayerPrefs::SetInt(l.args[0], *ParseIntArg(l.args[1]));
         return CommandOutcome::Pass();

@@ -12,6 +12,7 @@
 namespace busway {
 
 class GameRuntime;
+class LogWatch;
 
 struct CommandOutcome {
   enum Kind { Ok, Failed, Quit };
@@ -25,6 +26,8 @@ struct CommandOutcome {
 
 struct ScriptContext {
   GameRuntime& runtime;
+  // Every line the script's log expectations look for, since the run began.
+  LogWatch* logWatch = nullptr;
   void Frames(int n);
   // Runs frames until `seconds` of the run's real (unscaled) clock have passed.
   void RunFor(double seconds);

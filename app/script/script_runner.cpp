@@ -1,11 +1,11 @@
 #include "app/script/script_runner.h"
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "app/runtime/game_runtime.h"
+#include "app/script/log_watch.h"
 #include "app/script/script_commands.h"
+#include "engine/core/json_input.h"
 #include "engine/core/log.h"
 
 namespace busway {
@@ -16,7 +16,12 @@ int RunScriptText(GameRuntime& runtime, const std::string& text) {
     std::cerr << script.error << "\n";
     return 2;
   }
-  ScriptContext ctx{runtime};
+  std::vector<std::string> watched;
+  for (const ScriptLine& line : script.lines) {
+    if (line.command == "expect-log" || line.command == "expect-no-log") watched.push_back(line.args[0]);
+  }
+  ScopedLogWatch watch(watched, runtime.log());
+  ScriptContext ctx{runtime, &watch.watch()};
   for (const ScriptLine& line : script.lines) {
     if (!runtime.running()) break;
     CommandOutcome outcome = ScriptCommands::Find(line.command)->run(ctx, line);
@@ -34,14 +39,12 @@ int RunScriptText(GameRuntime& runtime, const std::string& text) {
 }
 
 int RunScriptFile(GameRuntime& runtime, const std::string& path) {
-  std::ifstream in(path);
-  if (!in) {
-    std::cerr << "busway: cannot read the script " << path << "\n";
+  std::string text, why;
+  if (ReadInputFile(path, kMaxScriptBytes, text, &why) != FileRead::Ok) {
+    std::cerr << "busway: cannot read the script " << path << ": " << why << "\n";
     return 2;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return RunScriptText(runtime, ss.str());
+  return RunScriptText(runtime, text);
 }
 
 }  // namespace busway

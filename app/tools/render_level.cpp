@@ -114,6 +114,13 @@ int RunRenderLevel(const RenderLevelOptions& options) {
     std::fprintf(stderr, "render-level: level %d is not between 1 and %d\n", options.number, kLevelsPerMode);
     return 1;
   }
+  // Written so that NaN fails too.
+  if (!(options.pixelsPerMetre >= kMinPixelsPerMetre && options.pixelsPerMetre <= kMaxPixelsPerMetre)) {
+    std::fprintf(stderr, "render-level: --scale %g is not between %g and %g pixels a metre\n",
+                 static_cast<double>(options.pixelsPerMetre), static_cast<double>(kMinPixelsPerMetre),
+                 static_cast<double>(kMaxPixelsPerMetre));
+    return 1;
+  }
   std::string dataDir = options.dataDir.empty() ? ResolveDataFolders("").assets : options.dataDir;
   World::Reset();
   auto patches = LoadPatches(dataDir + "/patches.json");
@@ -140,6 +147,14 @@ int RunRenderLevel(const RenderLevelOptions& options) {
     maxZ = std::max(maxZ, b.max().z);
   }
   constexpr float kMargin = 6.0f;
+  float sideX = (maxX - minX + 2 * kMargin) * options.pixelsPerMetre;
+  float sideZ = (maxZ - minZ + 2 * kMargin) * options.pixelsPerMetre;
+  if (!(sideX < kMaxPictureSide && sideZ < kMaxPictureSide)) {
+    World::Reset();
+    std::fprintf(stderr, "render-level: the picture would be %.0fx%.0f pixels, more than %d on a side; use a smaller --scale\n",
+                 static_cast<double>(sideX), static_cast<double>(sideZ), kMaxPictureSide);
+    return 1;
+  }
   Canvas canvas(minX - kMargin, minZ - kMargin, maxX + kMargin, maxZ + kMargin, options.pixelsPerMetre);
   canvas.Fill(Color(0.32f, 0.55f, 0.28f));
   // Low things first, so hurdles and walls stay on top of the road.

@@ -8,6 +8,12 @@
 
 namespace busway {
 
+// Pixels a metre: below 1 a road is a line, above 64 one level is hundreds of
+// megapixels. The picture itself may not pass kMaxPictureSide on a side.
+inline constexpr float kMinPixelsPerMetre = 1.0f;
+inline constexpr float kMaxPixelsPerMetre = 64.0f;
+inline constexpr int kMaxPictureSide = 16384;
+
 struct RenderLevelOptions {
   std::string dataDir;  // empty: the shipped data/ the game finds
   std::string mode;     // classic, pro, reverse (or 0, 1, 2)
@@ -18,7 +24,7 @@ struct RenderLevelOptions {
 };
 
 // Exit status: 0 when the picture was written, 1 otherwise (with the reason
-// on standard error).
+// on standard error), a scale out of range included.
 int RunRenderLevel(const RenderLevelOptions& options);
 
 }  // namespace busway

@@ -42,7 +42,8 @@ DurableWriteResult WriteFileDurably(const std::string& path, std::string_view co
   std::error_code ec;
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
   std::string tmp = path + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // O_NOFOLLOW: a link planted at the temporary name must not redirect the write.
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) return {false, tmp, errno};
   bool ok = WriteAll(fd, contents) && ::fsync(fd) == 0;
   int error = ok ? 0 : errno;

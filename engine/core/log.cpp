@@ -55,24 +55,47 @@ void StdoutSink::Write(LogLevel, std::string_view line) {
   std::fflush(stdout);
 }
 
-FileSink::FileSink(const std::string& path) : file_(std::fopen(path.c_str(), "a")) {}
+FileSink::FileSink(const std::string& path, size_t maxBytes)
+    : path_(path), maxBytes_(maxBytes), file_(std::fopen(path.c_str(), "a")) {
+  if (file_ && std::fseek(file_, 0, SEEK_END) == 0) {
+    long at = std::ftell(file_);
+    bytes_ = at > 0 ? static_cast<size_t>(at) : 0;
+  }
+}
 FileSink::~FileSink() {
   if (file_) std::fclose(file_);
 }
 void FileSink::Write(LogLevel, std::string_view line) {
   if (!file_) return;
+  if (bytes_ > 0 && bytes_ + line.size() + 1 > maxBytes_) Rotate();
+  if (!file_) return;
   std::fwrite(line.data(), 1, line.size(), file_);
   std::fputc('\n', file_);
   std::fflush(file_);
+  bytes_ += line.size() + 1;
+}
+void FileSink::Rotate() {
+  std::fclose(file_);
+  std::rename(path_.c_str(), (path_ + ".1").c_str());
+  file_ = std::fopen(path_.c_str(), "w");
+  bytes_ = 0;
 }
 
 void MemorySink::Write(LogLevel, std::string_view line) {
   std::lock_guard lock(mutex_);
+  if (lines_.size() == capacity_) {
+    lines_.pop_front();
+    ++dropped_;
+  }
   lines_.emplace_back(line);
+}
+size_t MemorySink::dropped() const {
+  std::lock_guard lock(mutex_);
+  return dropped_;
 }
 std::vector<std::string> MemorySink::Lines() const {
   std::lock_guard lock(mutex_);
-  return lines_;
+  return {lines_.begin(), lines_.end()};
 }
 bool MemorySink::Contains(std::string_view text) const { return Count(text) > 0; }
 size_t MemorySink::Count(std::string_view text) const {
@@ -83,6 +106,7 @@ size_t MemorySink::Count(std::string_view text) const {
 void MemorySink::Clear() {
   std::lock_guard lock(mutex_);
   lines_.clear();
+  dropped_ = 0;
 }
 
 }  // namespace busway

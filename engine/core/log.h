@@ -1,6 +1,8 @@
 #pragma once
 // The engine log: plain lines fanned out to sinks. Safe to call from any thread.
 
+#include <cstdio>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -39,30 +41,44 @@ class StdoutSink : public LogSink {
 };
 
 // Appends to a file; the file is opened once and flushed after every line so a
-// crash loses nothing that was logged.
+// crash loses nothing that was logged. Past maxBytes the file becomes
+// FILE.1 (replacing the one before) and a new FILE is started, so a long run
+// never fills the disk.
 class FileSink : public LogSink {
  public:
-  explicit FileSink(const std::string& path);
+  static constexpr size_t kDefaultMaxBytes = 16u << 20;
+  explicit FileSink(const std::string& path, size_t maxBytes = kDefaultMaxBytes);
   ~FileSink() override;
   bool ok() const { return file_ != nullptr; }
   void Write(LogLevel level, std::string_view line) override;
 
  private:
+  void Rotate();
+  std::string path_;
+  size_t maxBytes_;
+  size_t bytes_ = 0;
   std::FILE* file_ = nullptr;
 };
 
-// Keeps every line; tests and scripts read it back.
+// Keeps the last `capacity` lines; tests read them back. Older lines are
+// dropped, so a long run's memory stays flat.
 class MemorySink : public LogSink {
  public:
+  static constexpr size_t kDefaultCapacity = 100000;
+  explicit MemorySink(size_t capacity = kDefaultCapacity) : capacity_(capacity == 0 ? 1 : capacity) {}
   void Write(LogLevel level, std::string_view line) override;
   std::vector<std::string> Lines() const;
   bool Contains(std::string_view text) const;
   size_t Count(std::string_view text) const;
+  // Lines that no longer fit and were dropped, oldest first.
+  size_t dropped() const;
   void Clear();
 
  private:
   mutable std::mutex mutex_;
-  std::vector<std::string> lines_;
+  size_t capacity_;
+  std::deque<std::string> lines_;
+  size_t dropped_ = 0;
 };
 
 }  // namespace busway

@@ -3,8 +3,10 @@
 // kept in prefs.json. Saving is crash-safe (temporary file, fsync, rename,
 // fsync of the folder): a crash leaves either the old or the new file. A file
 // that cannot be read is kept aside as prefs.json.corrupt-<time> and the game
-// starts from defaults.
+// starts from defaults. Nothing the loader would refuse is ever stored or
+// written: keys and texts are UTF-8, floats finite, the file within its size.
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -44,11 +46,19 @@ class Preferences {
 
  private:
   void Erase(std::string_view key);
+  // Logs and refuses what the file could not hold.
+  static bool Storable(std::string_view key, const std::string_view* text);
   std::string path_;
   std::map<std::string, int, std::less<>> ints_;
   std::map<std::string, float, std::less<>> floats_;
   std::map<std::string, std::string, std::less<>> strings_;
   bool dirty_ = false;
+  void MarkChanged() {
+    dirty_ = true;
+    ++changes_;
+  }
+  uint64_t changes_ = 0;
+  uint64_t tooLargeAt_ = 0;  // changes_ when the document was last found too large to save; 0: never
 };
 
 // The game's view of the world's preferences.

@@ -17,6 +17,10 @@ void SceneManager::Register(int buildIndex, std::string name, SceneBuilder build
 
 bool SceneManager::IsRegistered(int buildIndex) { return World::Get().IsRegistered(buildIndex); }
 
+std::optional<int> SceneManager::FindBuildIndex(std::string_view name) { return World::Get().FindScene(name); }
+
+std::string SceneManager::NameOf(int buildIndex) { return World::Get().SceneName(buildIndex); }
+
 bool SceneManager::LoadScene(int buildIndex) { return World::Get().RequestScene(buildIndex); }
 
 bool SceneManager::LoadScene(std::string_view name) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,9 @@ class SceneManager {
  public:
   static void Register(int buildIndex, std::string name, SceneBuilder builder);
   static bool IsRegistered(int buildIndex);
+  // The roster by name: the build index of a registered scene, and back.
+  static std::optional<int> FindBuildIndex(std::string_view name);
+  static std::string NameOf(int buildIndex);  // "" when nothing is registered there
   // Both refuse unknown scenes with an error line; the current scene stays.
   static bool LoadScene(int buildIndex);
   static bool LoadScene(std::string_view name);

@@ -211,6 +211,11 @@ std::optional<int> World::FindScene(std::string_view name) const {
   return std::nullopt;
 }
 
+std::string World::SceneName(int buildIndex) const {
+  auto it = builders_.find(buildIndex);
+  return it == builders_.end() ? "" : it->second.name;
+}
+
 bool World::RequestScene(int buildIndex, std::shared_ptr<AsyncOperation> op) {
   if (!builders_.count(buildIndex)) {
     Log::Error("Scene with build index " + std::to_string(buildIndex) +

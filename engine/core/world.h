@@ -89,6 +89,7 @@ class World {
   void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
   bool RequestScene(int buildIndex, std::shared_ptr<AsyncOperation> op = nullptr);
   std::optional<int> FindScene(std::string_view name) const;
+  std::string SceneName(int buildIndex) const;
   bool IsRegistered(int buildIndex) const { return builders_.count(buildIndex) > 0; }
   int sceneCount() const { return static_cast<int>(builders_.size()); }
   Scene& activeScene() { return *active_; }

@@ -1,11 +1,11 @@
 #include "game/content/content_loader.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/json_input.h"
 #include "engine/core/log.h"
 
 namespace busway {
@@ -41,10 +41,20 @@ const json& Member(const json& object, const std::string& path, const char* key)
   return *it;
 }
 
+std::string Text(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
 float Number(const json& j, const std::string& path) {
   if (!j.is_number()) throw ShapeError{path, std::string("expected a number, got ") + TypeName(j)};
   double v = j.get<double>();
-  if (!std::isfinite(v)) throw ShapeError{path, "expected a finite number"};
+  // Content sizes are metres, seconds and kilograms: a million is past any of them
+  // and still exact as a float.
+  if (!(std::fabs(v) <= ContentLimits::kMaxMagnitude)) {
+    throw ShapeError{path, "expected a number of at most " + Text(ContentLimits::kMaxMagnitude) + ", got " + Text(v)};
+  }
   return static_cast<float>(v);
 }
 float Number(const json& object, const std::string& path, const char* key) {
@@ -52,16 +62,24 @@ float Number(const json& object, const std::string& path, const char* key) {
 }
 float Positive(const json& object, const std::string& path, const char* key) {
   float v = Number(object, path, key);
-  if (v <= 0.0f) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", v);
-    throw ShapeError{Join(path, key), std::string("expected a positive number, got ") + text};
+  if (v <= 0.0f) throw ShapeError{Join(path, key), "expected a positive number, got " + Text(v)};
+  return v;
+}
+float Bounded(const json& object, const std::string& path, const char* key, float low, float high) {
+  float v = Number(object, path, key);
+  if (v < low || v > high) {
+    throw ShapeError{Join(path, key), "expected " + Text(low) + " to " + Text(high) + ", got " + Text(v)};
   }
   return v;
 }
-int Integer(const json& object, const std::string& path, const char* key) {
+int Integer(const json& object, const std::string& path, const char* key, int low, int high) {
   const json& j = Member(object, path, key);
   if (!j.is_number_integer()) throw ShapeError{Join(path, key), std::string("expected an integer, got ") + TypeName(j)};
+  if ((j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(high)) || j.get<int64_t>() < low ||
+      j.get<int64_t>() > high) {
+    throw ShapeError{Join(path, key), "expected a whole number from " + std::to_string(low) + " to " +
+                                          std::to_string(high) + ", got " + j.dump()};
+  }
   return j.get<int>();
 }
 bool Boolean(const json& object, const std::string& path, const char* key, bool fallback) {
@@ -75,49 +93,63 @@ std::string String(const json& object, const std::string& path, const char* key)
   if (!j.is_string()) throw ShapeError{Join(path, key), std::string("expected a string, got ") + TypeName(j)};
   return j.get<std::string>();
 }
-const json& Array(const json& object, const std::string& path, const char* key) {
+const json& Array(const json& object, const std::string& path, const char* key, size_t most) {
   const json& j = Member(object, path, key);
   if (!j.is_array()) throw ShapeError{Join(path, key), std::string("expected an array, got ") + TypeName(j)};
+  if (j.size() > most) {
+    throw ShapeError{Join(path, key), std::to_string(j.size()) + " entries, more than the " + std::to_string(most) +
+                                          " a file may hold"};
+  }
   return j;
 }
 Vector3 Vec3(const json& object, const std::string& path, const char* key) {
-  const json& j = Array(object, path, key);
+  const json& j = Array(object, path, key, SIZE_MAX);
   std::string p = Join(path, key);
   if (j.size() != 3) throw ShapeError{p, "expected 3 numbers, got " + std::to_string(j.size())};
   return {Number(j[0], Index(p, 0)), Number(j[1], Index(p, 1)), Number(j[2], Index(p, 2))};
 }
 
 // Reads a whole JSON document; on failure fills `error` with the reason.
-bool ReadDocument(const std::string& path, json& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot open the file";
-    return false;
+bool ReadDocument(const std::string& path, std::string& text, std::string& error) {
+  std::string why;
+  switch (ReadInputFile(path, ContentLimits::kMaxFileBytes, text, &why)) {
+    case FileRead::Ok: return true;
+    case FileRead::Missing: error = path + ": cannot open the file (" + why + ")"; return false;
+    case FileRead::Refused: error = path + ": " + why; return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  try {
-    out = json::parse(text.str());
-  } catch (const json::parse_error& e) {
-    error = path + ": not JSON (at byte " + std::to_string(e.byte) + ")";
-    return false;
-  }
-  return true;
+  return false;
 }
 
 template <class T, class F>
-Loaded<T> Load(const std::string& path, F&& read) {
+Loaded<T> Parse(std::string_view text, const std::string& name, F&& read) {
   Loaded<T> result;
   json document;
-  if (ReadDocument(path, document, result.error)) {
+  std::string why;
+  if (!ParseJson(text, document, &why, JsonLimits{ContentLimits::kMaxFileBytes, ContentLimits::kMaxDepth})) {
+    result.error = name + ": not JSON: " + why;
+  } else {
     try {
       result.value = read(document);
     } catch (const ShapeError& e) {
-      result.error = path + ": " + e.member + ": " + e.what;
+      result.error = name + ": " + e.member + ": " + e.what;
+    } catch (const json::exception& e) {
+      // The readers check every type before they convert; this is a last guard.
+      result.error = name + ": " + e.what();
     }
   }
   if (!result.ok()) Log::Error(result.error);
   return result;
+}
+
+template <class T, class F>
+Loaded<T> Load(const std::string& path, F&& read) {
+  std::string text;
+  Loaded<T> result;
+  if (!ReadDocument(path, text, result.error)) {
+    Log::Error(result.error);
+    return result;
+  }
+  return Parse<T>(text, path, std::forward<F>(read));
 }
 
 PieceType ParsePieceType(const std::string& text, const std::string& path) {
@@ -139,7 +171,7 @@ bool CurveFits(PieceType type, float curve) {
 std::vector<HurdleOption> ReadHurdleOptions(const json& piece, const std::string& path, const PieceData& data) {
   std::vector<HurdleOption> out;
   if (!piece.contains("hurdleOptions")) return out;
-  const json& options = Array(piece, path, "hurdleOptions");
+  const json& options = Array(piece, path, "hurdleOptions", ContentLimits::kMaxHurdleOptions);
   for (size_t i = 0; i < options.size(); ++i) {
     std::string p = Index(Join(path, "hurdleOptions"), i);
     HurdleOption o;
@@ -160,15 +192,21 @@ std::vector<HurdleOption> ReadHurdleOptions(const json& piece, const std::string
 
 PatchLibrary ReadPatches(const json& doc) {
   PatchLibrary library;
-  const json& pieces = Array(doc, "", "pieces");
+  const json& pieces = Array(doc, "", "pieces", ContentLimits::kMaxPieces);
   for (size_t i = 0; i < pieces.size(); ++i) {
     std::string p = Index("pieces", i);
     PieceData piece;
     piece.name = String(pieces[i], p, "name");
     piece.type = ParsePieceType(String(pieces[i], p, "type"), Join(p, "type"));
     piece.length = Positive(pieces[i], p, "length");
+    if (piece.length > ContentLimits::kMaxPieceMetres) {
+      throw ShapeError{Join(p, "length"), "expected at most " + Text(ContentLimits::kMaxPieceMetres) + " metres"};
+    }
     piece.curve = Number(pieces[i], p, "curve");
     piece.width = Positive(pieces[i], p, "width");
+    if (piece.width > ContentLimits::kMaxPieceMetres) {
+      throw ShapeError{Join(p, "width"), "expected at most " + Text(ContentLimits::kMaxPieceMetres) + " metres"};
+    }
     if (!CurveFits(piece.type, piece.curve)) {
       throw ShapeError{Join(p, "curve"), "does not fit a " + String(pieces[i], p, "type") + " piece"};
     }
@@ -190,18 +228,17 @@ PatchLibrary ReadPatches(const json& doc) {
 
 LevelData ReadLevel(const json& doc, const PatchLibrary& patches) {
   LevelData level;
-  level.duration = Integer(doc, "", "duration");
-  if (level.duration <= 0) throw ShapeError{"duration", "expected a positive number of seconds"};
+  level.duration = Integer(doc, "", "duration", 1, ContentLimits::kMaxDurationSeconds);
   level.intro = Boolean(doc, "", "intro", false);
   if (level.intro) {
-    const json& points = Array(doc, "", "introWaypoints");
+    const json& points = Array(doc, "", "introWaypoints", ContentLimits::kMaxWaypoints);
     if (points.empty()) throw ShapeError{"introWaypoints", "a level with an intro needs at least one waypoint"};
     for (size_t i = 0; i < points.size(); ++i) {
       std::string p = Index("introWaypoints", i);
       level.introWaypoints.push_back({Vec3(points[i], p, "position"), Vec3(points[i], p, "rotation")});
     }
   }
-  const json& route = Array(doc, "", "route");
+  const json& route = Array(doc, "", "route", ContentLimits::kMaxRoutePieces);
   float length = 0.0f;
   for (size_t i = 0; i < route.size(); ++i) {
     std::string p = Index("route", i);
@@ -220,7 +257,7 @@ LevelData ReadLevel(const json& doc, const PatchLibrary& patches) {
   if (level.spawnAt < 0.0f || level.spawnAt > level.route.front().length) {
     throw ShapeError{"spawnAt", "expected a place on the start piece"};
   }
-  const json& hurdles = Array(doc, "", "hurdles");
+  const json& hurdles = Array(doc, "", "hurdles", ContentLimits::kMaxHurdles);
   for (size_t i = 0; i < hurdles.size(); ++i) {
     std::string p = Index("hurdles", i);
     HurdleData h;
@@ -230,18 +267,18 @@ LevelData ReadLevel(const json& doc, const PatchLibrary& patches) {
     }
     h.at = Number(hurdles[i], p, "at");
     if (h.at < 0.0f || h.at > length) throw ShapeError{Join(p, "at"), "lies off the route"};
-    h.offset = Number(hurdles[i], p, "offset");
+    h.offset = Bounded(hurdles[i], p, "offset", -ContentLimits::kMaxPieceMetres, ContentLimits::kMaxPieceMetres);
     h.visible = Boolean(hurdles[i], p, "visible", true);
     level.hurdles.push_back(h);
   }
   if (doc.contains("barriers")) {
-    const json& barriers = Array(doc, "", "barriers");
+    const json& barriers = Array(doc, "", "barriers", ContentLimits::kMaxBarriers);
     for (size_t i = 0; i < barriers.size(); ++i) {
       std::string p = Index("barriers", i);
       BarrierData b;
       b.at = Number(barriers[i], p, "at");
       if (b.at < 0.0f || b.at > length) throw ShapeError{Join(p, "at"), "lies off the route"};
-      b.offset = Number(barriers[i], p, "offset");
+      b.offset = Bounded(barriers[i], p, "offset", -ContentLimits::kMaxPieceMetres, ContentLimits::kMaxPieceMetres);
       b.length = Positive(barriers[i], p, "length");
       b.width = Positive(barriers[i], p, "width");
       level.barriers.push_back(b);
@@ -250,9 +287,11 @@ LevelData ReadLevel(const json& doc, const PatchLibrary& patches) {
   return level;
 }
 
+constexpr float kMaxCameraMetres = 100.0f;
+
 std::vector<VehicleData> ReadVehicles(const json& doc, const std::string& file) {
   std::vector<VehicleData> out;
-  const json& vehicles = Array(doc, "", "vehicles");
+  const json& vehicles = Array(doc, "", "vehicles", ContentLimits::kMaxVehicles);
   for (size_t i = 0; i < vehicles.size(); ++i) {
     std::string p = Index("vehicles", i);
     const json& v = vehicles[i];
@@ -283,6 +322,11 @@ std::vector<VehicleData> ReadVehicles(const json& doc, const std::string& file) 
       d.camera.height = Positive(c, cp, "height");
       d.camera.offsetX = Number(c, cp, "offsetX");
       d.camera.offsetY = Number(c, cp, "offsetY");
+      // A chase camera farther off than this shows the vehicle as a dot.
+      for (auto [key, value] : {std::pair{"distance", d.camera.distance}, {"height", d.camera.height},
+                                {"offsetX", std::fabs(d.camera.offsetX)}, {"offsetY", std::fabs(d.camera.offsetY)}}) {
+        if (value > kMaxCameraMetres) throw ShapeError{Join(cp, key), "expected at most 100 metres"};
+      }
     }
     out.push_back(d);
   }
@@ -294,6 +338,9 @@ std::vector<VehicleData> ReadVehicles(const json& doc, const std::string& file) 
 
 Loaded<PatchLibrary> LoadPatches(const std::string& path) {
   return Load<PatchLibrary>(path, [](const json& doc) { return ReadPatches(doc); });
+}
+Loaded<PatchLibrary> ParsePatches(std::string_view text, const std::string& name) {
+  return Parse<PatchLibrary>(text, name, [](const json& doc) { return ReadPatches(doc); });
 }
 
 std::string CheckTrackStyles(const PatchLibrary& library) {
@@ -329,9 +376,22 @@ Loaded<LevelData> LoadLevel(const std::string& path, const PatchLibrary& patches
     return level;
   });
 }
+Loaded<LevelData> ParseLevel(std::string_view text, const std::string& name, const PatchLibrary& patches,
+                             GameMode mode, int number) {
+  return Parse<LevelData>(text, name, [&](const json& doc) {
+    LevelData level = ReadLevel(doc, patches);
+    level.file = name;
+    level.mode = mode;
+    level.number = number;
+    return level;
+  });
+}
 
 Loaded<std::vector<VehicleData>> LoadVehicles(const std::string& path) {
   return Load<std::vector<VehicleData>>(path, [&](const json& doc) { return ReadVehicles(doc, path); });
+}
+Loaded<std::vector<VehicleData>> ParseVehicles(std::string_view text, const std::string& name) {
+  return Parse<std::vector<VehicleData>>(text, name, [&](const json& doc) { return ReadVehicles(doc, name); });
 }
 
 std::string LevelPath(const std::string& dataDir, GameMode mode, int number) {

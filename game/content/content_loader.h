@@ -2,10 +2,12 @@
 // Reading the game's content files. Every failure is found at load, never
 // mid-level: the result then carries one message naming the file and the
 // member ("data/levels/pro/level_03.json: hurdles[2].at: expected a number"),
-// and the message is logged as an error.
+// and the message is logged as an error. Only regular files within
+// ContentLimits are read.
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,6 +15,23 @@
 #include "game/content/vehicle_data.h"
 
 namespace busway {
+
+// What one content file may hold. The shipped files stay far inside these; a
+// file past them is refused at load, before it can cost memory or time.
+struct ContentLimits {
+  static constexpr size_t kMaxFileBytes = 1u << 20;
+  static constexpr int kMaxDepth = 8;
+  static constexpr size_t kMaxPieces = 256;       // patches.json
+  static constexpr size_t kMaxVehicles = 64;      // vehicles.json
+  static constexpr size_t kMaxRoutePieces = 200;  // per level
+  static constexpr size_t kMaxHurdles = 1000;
+  static constexpr size_t kMaxBarriers = 500;
+  static constexpr size_t kMaxHurdleOptions = 32;  // per road piece
+  static constexpr size_t kMaxWaypoints = 32;
+  static constexpr int kMaxDurationSeconds = 3600;
+  static constexpr float kMaxPieceMetres = 1000.0f;
+  static constexpr double kMaxMagnitude = 1e6;  // any number in a content file
+};
 
 template <class T>
 struct Loaded {
@@ -31,6 +50,11 @@ Loaded<PatchLibrary> LoadTrackPieces(const std::string& path);
 std::string CheckTrackStyles(const PatchLibrary& library);
 Loaded<LevelData> LoadLevel(const std::string& path, const PatchLibrary& patches, GameMode mode, int number);
 Loaded<std::vector<VehicleData>> LoadVehicles(const std::string& path);
+// The same from text already in memory; `name` stands for the file in messages.
+Loaded<PatchLibrary> ParsePatches(std::string_view text, const std::string& name);
+Loaded<LevelData> ParseLevel(std::string_view text, const std::string& name, const PatchLibrary& patches,
+                             GameMode mode, int number);
+Loaded<std::vector<VehicleData>> ParseVehicles(std::string_view text, const std::string& name);
 
 // <dataDir>/levels/<mode folder>/level_NN.json
 std::string LevelPath(const std::string& dataDir, GameMode mode, int number);

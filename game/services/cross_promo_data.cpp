@@ -1,40 +1,11 @@
 #include "game/services/cross_promo_data.h"
 
-#include <algorithm>
 #include <cctype>
 
-#include <nlohmann/json.hpp>
+#include "engine/core/json_input.h"
 
 namespace busway {
 namespace {
-
-// Deepest bracket nesting outside strings. Checked before parsing so that a
-// text nested thousands deep never reaches the parser or the destructor of
-// its result.
-int NestingDepth(std::string_view text) {
-  int depth = 0, deepest = 0;
-  bool inString = false, escaped = false;
-  for (char c : text) {
-    if (inString) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        inString = false;
-      }
-      continue;
-    }
-    if (c == '"') {
-      inString = true;
-    } else if (c == '{' || c == '[') {
-      deepest = std::max(deepest, ++depth);
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
-  }
-  return deepest;
-}
 
 bool ReadRecord(const nlohmann::json& item, CPData& out, std::string& why) {
   if (!item.is_object()) {
@@ -99,17 +70,10 @@ void ReadList(const nlohmann::json& root, const char* name, std::vector<CPData>&
 bool CrossPomotoinData::Parse(std::string_view text, CrossPomotoinData& out, std::string& error,
                               std::vector<std::string>& warnings) {
   out = {};
-  if (text.size() > kMaxTextBytes) {
-    error = "CP Data is " + std::to_string(text.size()) + " bytes, more than " + std::to_string(kMaxTextBytes);
-    return false;
-  }
-  if (NestingDepth(text) > kMaxDepth) {
-    error = "CP Data is nested deeper than " + std::to_string(kMaxDepth) + " levels";
-    return false;
-  }
-  nlohmann::json root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded()) {
-    error = "CP Data is not JSON";
+  nlohmann::json root;
+  std::string why;
+  if (!ParseJson(text, root, &why, JsonLimits{kMaxTextBytes, kMaxDepth})) {
+    error = "CP Data is not JSON: " + why;
     return false;
   }
   if (!root.is_object()) {

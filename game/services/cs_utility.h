@@ -192,6 +192,8 @@ class CSUtility : public Component {
   // Reads the editor values from a JSON file. A missing or malformed file, or a
   // member of the wrong type, is logged with the file and member; the values
   // already held stay in force. False when the file could not be used at all.
+  // Either way a scene name the roster does not hold is replaced by the
+  // roster's scene 0 (splash) or 1 (main menu), with a warning.
   bool LoadConfig(const std::string& path);
 
   // ---- bootstrap and remote configuration (cs_utility_remote.cpp, _init.cpp) ---------
@@ -293,6 +295,8 @@ class CSUtility : public Component {
   int32_t ReadRemoteInt(std::string_view key, int32_t current, int64_t min, int64_t max);
   void AddCampaigns(const std::vector<CPData>& records, bool icons);
   void WireCrossPromoButtons();
+  bool ReadConfigFile(const std::string& path);
+  void CheckSceneNames(const std::string& path);
 
   Ref<CSUtility> self_;
   std::unique_ptr<CpImageFetcher> downloader_;

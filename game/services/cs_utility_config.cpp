@@ -2,13 +2,12 @@
 // members carry the field names. Every value has a working default, so a bad
 // file costs nothing but its own values.
 
-#include <fstream>
 #include <limits>
-#include <sstream>
+#include <tuple>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/core/json_input.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "game/services/cs_utility.h"
 
 namespace busway {
@@ -17,20 +16,36 @@ constexpr size_t kMaxConfigBytes = 1u << 20;
 }
 
 bool CSUtility::LoadConfig(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Log::Warning("services config " + path + ": cannot be read; using the built-in values");
+  bool read = ReadConfigFile(path);
+  CheckSceneNames(path);
+  return read;
+}
+
+void CSUtility::CheckSceneNames(const std::string& path) {
+  // A name that is not in the roster leaves the game in the first scene for
+  // good: the splash check never holds, or the menu never loads.
+  const std::tuple<const char*, std::string*, int> names[] = {
+      {"SplashSceneName", &SplashSceneName, 0},
+      {"MainMenuSceneName", &MainMenuSceneName, 1},
+  };
+  for (auto& [member, field, buildIndex] : names) {
+    std::string fallback = SceneManager::NameOf(buildIndex);
+    if (fallback.empty() || SceneManager::FindBuildIndex(*field)) continue;  // no roster to check against
+    Log::Warning("services config " + path + ": member \"" + member + "\" names no scene of the game (\"" + *field +
+                 "\"); using \"" + fallback + "\"");
+    *field = fallback;
+  }
+}
+
+bool CSUtility::ReadConfigFile(const std::string& path) {
+  std::string text, why;
+  if (ReadInputFile(path, kMaxConfigBytes, text, &why) != FileRead::Ok) {
+    Log::Warning("services config " + path + ": cannot be read (" + why + "); using the built-in values");
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (text.str().size() > kMaxConfigBytes) {
-    Log::Warning("services config " + path + ": larger than 1 MiB; using the built-in values");
-    return false;
-  }
-  nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    Log::Warning("services config " + path + (root.is_discarded() ? ": not JSON" : ": not a JSON object") +
+  nlohmann::json root;
+  if (!ParseJson(text, root, &why, JsonLimits{kMaxConfigBytes, 8}) || !root.is_object()) {
+    Log::Warning("services config " + path + (why.empty() ? ": not a JSON object" : ": not JSON: " + why) +
                  "; using the built-in values");
     return false;
   }

@@ -1,10 +1,7 @@
 #include "sdk/ads/ad_network_config.h"
 
 #include <cmath>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
-
+#include "engine/core/json_input.h"
 #include "engine/core/log.h"
 
 namespace busway {
@@ -136,25 +133,31 @@ AdNetworkConfig AdNetworkConfig::Defaults() {
 }
 
 AdNetworkConfig AdNetworkConfig::Parse(std::string_view text, std::string_view origin) {
-  json root = json::parse(text, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    Log::Error("ad network: " + std::string(origin) + " is not a JSON object; using the built-in behaviour");
+  json root;
+  std::string why;
+  if (!ParseJson(text, root, &why, JsonLimits{kMaxFileBytes, 8}) || !root.is_object()) {
+    Log::Error("ad network: " + std::string(origin) + " is not a JSON object" + (why.empty() ? "" : " (" + why + ")") +
+               "; using the built-in behaviour");
     return Defaults();
   }
   AdNetworkConfig config = Defaults();
-  Apply(root, Reader(origin), config);
+  try {
+    Apply(root, Reader(origin), config);
+  } catch (const json::exception& e) {
+    // A member of an unexpected type that a reader did not check first.
+    Log::Error("ad network: " + std::string(origin) + ": " + e.what() + "; using the built-in behaviour");
+    return Defaults();
+  }
   return config;
 }
 
 AdNetworkConfig AdNetworkConfig::LoadFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) {
-    Log::Error("ad network: cannot read " + path + "; using the built-in behaviour");
+  std::string text, why;
+  if (ReadInputFile(path, kMaxFileBytes, text, &why) != FileRead::Ok) {
+    Log::Error("ad network: cannot read " + path + " (" + why + "); using the built-in behaviour");
     return Defaults();
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), path);
+  return Parse(text, path);
 }
 
 bool AdNetworkConfig::IsTestUnit(std::string_view unitId) const {

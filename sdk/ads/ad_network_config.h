@@ -24,6 +24,8 @@ struct UnitBehaviour {
 
 class AdNetworkConfig {
  public:
+  static constexpr size_t kMaxFileBytes = 1u << 20;
+
   // The behaviour when no file is given or the file cannot be used: every
   // load fills after a second, test ids after half a second.
   static AdNetworkConfig Defaults();

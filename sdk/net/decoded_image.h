@@ -19,9 +19,11 @@ struct DecodedImage {
 
 // A tiny file may claim a huge picture; decoding stops before allocating one.
 inline constexpr int64_t kMaxImagePixels = int64_t{4096} * 4096;
+inline constexpr size_t kMaxImageBytes = size_t{64} << 20;
 
-// PNG, JPEG, BMP or GIF (first frame). Nothing, with the reason in `error`,
-// for anything else, a damaged file or a picture past kMaxImagePixels.
+// PNG or JPEG, by the libraries of those formats. Nothing, with the reason in
+// `error`, for anything else, a damaged file (a JPEG with corrupt data
+// included) or a picture past kMaxImagePixels.
 std::optional<DecodedImage> DecodeImage(std::string_view bytes, std::string* error = nullptr);
 
 }  // namespace busway

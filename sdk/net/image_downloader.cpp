@@ -1,9 +1,8 @@
 #include "sdk/net/image_downloader.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "engine/core/json_input.h"
 #include "engine/core/main_thread.h"
 
 namespace busway {
@@ -130,19 +129,11 @@ ImageResult ImageDownloader::ReadAsset(const std::string& url) const {
     return result;
   }
   fs::path path = fs::path(folder) / relative;
-  std::error_code ec;
-  auto size = fs::file_size(path, ec);
-  if (ec) {
-    result.error = "picture " + url + ": cannot read " + path.string() + ": " + ec.message();
+  std::string bytes, why;
+  if (ReadInputFile(path.string(), maxBytes, bytes, &why) != FileRead::Ok) {
+    result.error = "picture " + url + ": cannot read " + path.string() + ": " + why;
     return result;
   }
-  if (size > maxBytes) {
-    result.error = "picture " + url + ": larger than " + std::to_string(maxBytes) + " bytes";
-    return result;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string why;
   result.image = DecodeImage(bytes, &why);
   if (!result.image) result.error = "picture " + url + ": " + why;
   return result;

@@ -4,7 +4,7 @@
 //
 //   Fetch(url, limits)      one blocking HTTP(S) or file read: size, time,
 //                           redirect and protocol limits; FetchResult{status, body, error}
-//   DecodeImage(bytes)      PNG, JPEG, BMP or GIF bytes to an RGBA8 Image
+//   DecodeImage(bytes)      PNG or JPEG bytes to an RGBA8 Image (libpng, libjpeg-turbo)
 //   ImageDownloader         downloads and decodes on worker threads (http/https,
 //                           asset://path under a configured folder); the callback
 //                           runs on the worker thread and counts as BackgroundWork

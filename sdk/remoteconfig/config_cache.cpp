@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <filesystem>
+#include <ctime>
 #include <fstream>
-#include <iterator>
-#include <nlohmann/json.hpp>
 
+#include "engine/core/json_input.h"
 #include "engine/core/log.h"
 
 namespace busway {
@@ -17,21 +17,28 @@ std::string ConfigCache::path() const { return folder_.empty() ? "" : (fs::path(
 std::optional<CachedDocument> ConfigCache::Load() const {
   if (folder_.empty()) return std::nullopt;
   std::error_code ec;
-  auto size = fs::file_size(path(), ec);
-  if (ec) return std::nullopt;
-  // Twice the largest document leaves room for the cache's own escaping.
-  if (size > 2 * RemoteDocumentLimits{}.maxBytes + 4096) {
-    Log::Warning("remote config cache " + path() + " ignored: larger than any fetched document");
-    return std::nullopt;
+  std::string tmp = path() + ".tmp";
+  if (fs::is_regular_file(fs::symlink_status(tmp, ec))) fs::remove(tmp, ec);  // a save cut short
+  std::string text, why;
+  switch (ReadInputFile(path(), kMaxBytes, text, &why)) {
+    case FileRead::Missing: return std::nullopt;
+    case FileRead::Refused: return SetAside(why);
+    case FileRead::Ok: break;
   }
-  std::ifstream in(path(), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  json doc = json::parse(text, nullptr, false);
-  auto bad = [&](const char* why) -> std::optional<CachedDocument> {
-    Log::Warning("remote config cache " + path() + " ignored: " + why);
+  auto cached = Parse(text, &why);
+  if (!cached) return SetAside(why);
+  return cached;
+}
+
+std::optional<CachedDocument> ConfigCache::Parse(std::string_view text, std::string* error) {
+  auto bad = [&](std::string why) -> std::optional<CachedDocument> {
+    if (error) *error = std::move(why);
     return std::nullopt;
   };
+  json doc;
+  std::string why;
+  // The cache is an object holding one flat object of values.
+  if (!ParseJson(text, doc, &why, JsonLimits{kMaxBytes, 3})) return bad("not JSON: " + why);
   if (!doc.is_object() || !doc.contains("url") || !doc["url"].is_string() || !doc.contains("fetchTime") ||
       !doc["fetchTime"].is_number() || !doc.contains("values")) {
     return bad("not a cache document");
@@ -40,24 +47,41 @@ std::optional<CachedDocument> ConfigCache::Load() const {
   cached.url = doc["url"].get<std::string>();
   cached.fetchTimeUtc = doc["fetchTime"].get<double>();
   if (!std::isfinite(cached.fetchTimeUtc)) return bad("bad fetch time");
-  std::string why;
   auto values = ParseRemoteDocument(doc["values"].dump(), &why);
-  if (!values) return bad(why.c_str());
+  if (!values) return bad(why);
   cached.values = std::move(*values);
   return cached;
 }
 
-bool ConfigCache::Save(const CachedDocument& document) const {
-  if (folder_.empty()) return true;
+std::string ConfigCache::Serialize(const CachedDocument& document) {
   json values = json::object();
   for (auto& [k, v] : document.values) values[k] = v;
   json doc = {{"url", document.url}, {"fetchTime", document.fetchTimeUtc}, {"values", values}};
+  // Values and addresses that were not UTF-8 never got past the parsers; replace
+  // rather than throw should one ever be set by hand.
+  return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+std::optional<CachedDocument> ConfigCache::SetAside(const std::string& why) const {
+  // Left in place it would be refused again at every launch; kept aside, the
+  // next good fetch writes a new one and the file stays for whoever looks.
+  std::error_code ec;
+  std::string aside = path() + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+  fs::rename(path(), aside, ec);
+  if (ec) fs::remove(path(), ec);
+  Log::Warning("remote config cache " + path() + " is unusable (" + why + "); kept as " + aside +
+               ", using the default values until a fetch succeeds");
+  return std::nullopt;
+}
+
+bool ConfigCache::Save(const CachedDocument& document) const {
+  if (folder_.empty()) return true;
   std::error_code ec;
   fs::create_directories(folder_, ec);
   std::string tmp = path() + ".tmp";
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << doc.dump(2) << "\n";
+    out << Serialize(document);
     out.flush();
     if (!out) {
       Log::Warning("cannot write the remote config cache " + tmp);

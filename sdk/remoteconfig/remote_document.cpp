@@ -1,6 +1,6 @@
 #include "sdk/remoteconfig/remote_document.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/core/json_input.h"
 
 namespace busway {
 using nlohmann::json;
@@ -12,8 +12,10 @@ std::optional<ConfigMap> ParseRemoteDocument(std::string_view text, std::string*
     return std::nullopt;
   };
   if (text.size() > limits.maxBytes) return fail("document larger than " + std::to_string(limits.maxBytes) + " bytes");
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded()) return fail("not JSON");
+  json doc;
+  std::string why;
+  // Flat: the object, and nothing inside it deeper than a value.
+  if (!ParseJson(text, doc, &why, JsonLimits{limits.maxBytes, 2})) return fail("not JSON: " + why);
   if (!doc.is_object()) return fail(std::string("a ") + doc.type_name() + ", not an object of key to value");
   if (doc.size() > limits.maxKeys) return fail(std::to_string(doc.size()) + " keys, more than " + std::to_string(limits.maxKeys));
   ConfigMap values;

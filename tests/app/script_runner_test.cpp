@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/runtime/game_runtime.h"
+#include "app/script/script_commands.h"
 #include "app/script/script_runner.h"
 #include "tests/support/fresh_process.h"
 
@@ -91,12 +92,35 @@ TEST_F(ScriptRunnerTest, UnusableScriptsStopBeforeAnythingRuns) {
       {"frames 1 2\n", "script line 1: wrong number of arguments; usage: frames N"},
       {"expect-log \"open\n", "script line 1: unterminated quoted text"},
       {"set-pref KEY 1.5\n", "script line 1: N must be a whole number"},
+      {"frames 1\nset-pref \"Unlocked\xff Level\" 1\n", "script line 2: KEY must be UTF-8 text"},
   };
   for (auto [text, message] : cases) {
     ScriptRun r = Script(text);
     EXPECT_EQ(r.status, 2) << text;
     EXPECT_NE(r.err.find(message), std::string::npos) << text << " gave: " << r.err;
   }
+}
+
+// The run keeps only its last lines in memory; a script's log expectations
+// still see every line since the start.
+TEST_F(ScriptRunnerTest, LogExpectationsReachPastTheBoundedMemoryLog) {
+  RegisterAllCommands();
+  ScriptCommands::Register({"log-lines", "log-lines N", 1, 1, nullptr, [](ScriptContext& ctx, const ScriptLine& l) {
+                              for (int i = 0; i < std::stoi(l.args[0]); ++i) Log::Info("filler " + std::to_string(i));
+                              size_t kept = ctx.runtime.log().Lines().size();
+                              if (kept > 5000) return CommandOutcome::Fail("at most 5000 lines kept", std::to_string(kept));
+                              return CommandOutcome::Pass();
+                            }});
+  ScriptRun r = Script(
+      "frames 1\nlog-lines 6000\nexpect-log \"Scene loaded: FirstRun (0)\"\nexpect-log \"filler 5999\"\n"
+      "expect-no-log \"filler 6000\"\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  r = Script("frames 1\nlog-lines 6000\nexpect-no-log \"Scene loaded: FirstRun\"\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("script line 3: expected no log line containing \"Scene loaded: FirstRun\", got \"Scene loaded: "
+                       "FirstRun (0)\""),
+            std::string::npos)
+      << r.err;
 }
 
 TEST_F(ScriptRunnerTest, MissingScriptFile) {

@@ -2,7 +2,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <cmath>
 #include <csignal>
+#include <cstring>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 
@@ -63,6 +68,108 @@ TEST_F(PreferencesTest, UnusableFilesAreKeptAsideAndDefaultsUsed) {
     for (auto& e : fs::directory_iterator(dir.path())) fs::remove(e.path());
   }
   EXPECT_EQ(LogCount("preferences file"), bad.size()) << "one error line each";
+}
+
+// Whatever a setter accepts must come back from the file exactly, or the next
+// launch reads something else (or refuses the file).
+TEST_F(PreferencesTest, AwkwardValuesLoadBackExactly) {
+  const std::string nul("a\0b", 3);
+  const std::vector<std::pair<std::string, float>> floats = {
+      {"max", std::numeric_limits<float>::max()},       {"lowest", std::numeric_limits<float>::lowest()},
+      {"tiny", std::numeric_limits<float>::denorm_min()}, {"min", std::numeric_limits<float>::min()},
+      {"minus zero", -0.0f},                              {"tenth", 0.1f},
+      {"third", 1.0f / 3.0f},                             {"big odd", 16777215.0f}};
+  const std::vector<std::pair<std::string, int>> ints = {
+      {"int max", INT32_MAX}, {"int min", INT32_MIN}, {"zero", 0}, {"", -1}};
+  const std::vector<std::pair<std::string, std::string>> strings = {
+      {"quotes", "say \"hi\" \\ back\\"}, {"controls", "\t\n\r\x01\x1f"}, {"nul", nul},
+      {"unicode ünï 🚌", "日本語 🚍 \u00e9"}, {"empty", ""}, {nul, "key with a nul"},
+      {"long", std::string(100000, 'x')}};
+  Preferences p(dir.File("prefs.json"));
+  for (auto& [k, v] : floats) p.SetFloat(k, v);
+  for (auto& [k, v] : ints) p.SetInt(k, v);
+  for (auto& [k, v] : strings) p.SetString(k, v);
+  ASSERT_TRUE(p.Save());
+  Preferences q(dir.File("prefs.json"));
+  q.Load();
+  ASSERT_EQ(AsideCount(), 0u) << "the saved file was refused";
+  for (auto& [k, v] : floats) {
+    float got = q.GetFloat(k, 12345.0f);
+    EXPECT_EQ(std::memcmp(&got, &v, sizeof v), 0) << k << ": " << got << " for " << v;
+  }
+  for (auto& [k, v] : ints) EXPECT_EQ(q.GetInt(k, 12345), v) << k;
+  for (auto& [k, v] : strings) EXPECT_EQ(q.GetString(k, "absent"), v) << k;
+  EXPECT_EQ(q.Serialize(), p.Serialize());
+}
+
+TEST_F(PreferencesTest, FloatBeyondTheFloatRangeIsLeftOutAndTheRestStays) {
+  Write(R"({"int": {"Unlocked Level": 7}, "float": {"huge": 1e39, "small": -3.5e38, "ok": 2.5}, "string": {}})");
+  Preferences p(dir.File("prefs.json"));
+  p.Load();
+  EXPECT_EQ(AsideCount(), 0u);
+  EXPECT_EQ(p.GetInt("Unlocked Level"), 7);
+  EXPECT_EQ(p.GetFloat("ok"), 2.5f);
+  EXPECT_FALSE(p.HasKey("huge"));
+  EXPECT_FALSE(p.HasKey("small"));
+  EXPECT_TRUE(Logged("preferences: float \"huge\" = 1e+39 is beyond the float range"));
+  EXPECT_TRUE(Logged("preferences: float \"small\""));
+  // The file is rewritten without them, and that file loads clean.
+  ASSERT_TRUE(p.Save());
+  Preferences q(dir.File("prefs.json"));
+  q.Load();
+  EXPECT_EQ(q.GetInt("Unlocked Level"), 7);
+  EXPECT_EQ(LogCount("beyond the float range"), 2u);
+}
+
+TEST_F(PreferencesTest, ValuesTheFileCannotHoldAreRefusedAtSet) {
+  Preferences p(dir.File("prefs.json"));
+  p.SetInt("kept", 1);
+  p.SetInt(std::string("bad\xff key"), 2);
+  p.SetFloat("inf", std::numeric_limits<float>::infinity());
+  p.SetFloat("nan", std::nanf(""));
+  p.SetString("latin1", std::string("caf\xe9"));
+  p.SetString(std::string("\xc0\xaf"), "overlong slash as a key");
+  p.SetFloat("kept float", 1.5f);
+  p.SetString("kept", "now a text");  // a type change of a good key still works
+  EXPECT_EQ(LogCount("refused"), 5u);
+  ASSERT_TRUE(p.Save());
+  Preferences q(dir.File("prefs.json"));
+  q.Load();
+  EXPECT_EQ(q.GetString("kept"), "now a text");
+  EXPECT_EQ(q.GetFloat("kept float"), 1.5f);
+  for (const char* k : {"inf", "nan", "latin1"}) EXPECT_FALSE(q.HasKey(k)) << k;
+}
+
+TEST_F(PreferencesTest, ADocumentTooLargeToLoadIsNotWritten) {
+  Preferences p(dir.File("prefs.json"));
+  p.SetInt("Unlocked Level", 4);
+  ASSERT_TRUE(p.Save());
+  for (int i = 0; i < 5; ++i) p.SetString("blob " + std::to_string(i), std::string(Preferences::kMaxFileBytes / 4, 'x'));
+  EXPECT_FALSE(p.Save());
+  EXPECT_FALSE(p.Save());
+  EXPECT_EQ(LogCount("preferences not saved"), 1u) << "said once, not at every frame's save";
+  Preferences q(dir.File("prefs.json"));
+  q.Load();
+  EXPECT_EQ(q.GetInt("Unlocked Level"), 4) << "the last good file stays";
+  EXPECT_EQ(AsideCount(), 0u);
+}
+
+TEST_F(PreferencesTest, TemporaryFileOfACutSaveIsRemovedAtLoad) {
+  std::ofstream(dir.File("prefs.json.tmp")) << "{\"int\": {\"half";
+  Write(R"({"int": {"a": 5}})");
+  Preferences p(dir.File("prefs.json"));
+  p.Load();
+  EXPECT_FALSE(fs::exists(dir.File("prefs.json.tmp")));
+  EXPECT_EQ(p.GetInt("a"), 5);
+  EXPECT_TRUE(Logged("left by a save that did not finish"));
+}
+
+TEST_F(PreferencesTest, AFifoInPlaceOfTheFileIsSetAsideWithoutBlocking) {
+  ASSERT_EQ(mkfifo(dir.File("prefs.json").c_str(), 0600), 0);
+  Preferences p(dir.File("prefs.json"));
+  p.Load();  // blocked for good before
+  EXPECT_TRUE(Logged("not a regular file"));
+  EXPECT_EQ(AsideCount(), 1u);
 }
 
 TEST_F(PreferencesTest, WorldSavesAtEndOfFrameWhenSomethingChanged) {

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "game/content/content.h"
@@ -18,6 +21,12 @@ std::string SourceData() {
 }
 
 void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+std::string Repeat(const std::string& item, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += (i ? ", " : "") + item;
+  return out;
+}
 
 const char* kPatches = R"({"pieces": [
   {"name": "Start", "type": "StartingPoint", "length": 20, "curve": 0, "width": 10},
@@ -66,6 +75,26 @@ TEST_F(LoaderTest, ABrokenLevelNamesTheFileAndTheMember) {
       {"waypoint of two numbers", "{" + good + R"(, "intro": true,
           "introWaypoints": [{"position": [1, 2], "rotation": [0, 0, 0]}]})",
        "introWaypoints[0].position: expected 3 numbers, got 2"},
+      {"number past double", R"({"duration": 60, "route": ["Start", "Finish"], "spawnAt": 8,
+          "hurdles": [{"kind": "cone", "at": 30, "offset": 1e400}]})",
+       "not JSON: hurdles[0].offset: number overflow parsing '1e400'"},
+      {"number past float", R"({"duration": 60, "route": ["Start", "Finish"], "spawnAt": 1e39, "hurdles": []})",
+       "spawnAt: expected a number of at most 1e+06, got 1e+39"},
+      {"integer past 32 bits", R"({"duration": 4294967356, "route": ["Start", "Finish"], "spawnAt": 8, "hurdles": []})",
+       "duration: expected a whole number from 1 to 3600, got 4294967356"},
+      {"too many hurdles", "{" + good.substr(0, good.find("\"hurdles\"")) + "\"hurdles\": [" +
+           Repeat(R"({"kind": "cone", "at": 30, "offset": 1})", 100000) + "]}",
+       "more than 1048576"},
+      {"too many hurdles in a small file", "{" + good.substr(0, good.find("\"hurdles\"")) + "\"hurdles\": [" +
+           Repeat(R"({"kind": "cone", "at": 30, "offset": 1})", 1001) + "]}",
+       "hurdles: 1001 entries, more than the 1000 a file may hold"},
+      {"a route too long", R"({"duration": 60, "spawnAt": 8, "hurdles": [], "route": [)" +
+           Repeat(R"("Straight")", 200000) + "]}",
+       "more than 1048576"},
+      {"a route too long in a small file", R"({"duration": 60, "spawnAt": 8, "hurdles": [], "route": [)" +
+           Repeat(R"("Straight")", 201) + "]}",
+       "route: 201 entries, more than the 200"},
+      {"nested too deep", std::string(100000, '[') + std::string(100000, ']'), "nested deeper than 8 levels"},
   };
   PatchLibrary patches = Patches();
   for (const BadFile& c : cases) {
@@ -79,6 +108,17 @@ TEST_F(LoaderTest, ABrokenLevelNamesTheFileAndTheMember) {
     EXPECT_NE(loaded.error.find(c.expected), std::string::npos) << loaded.error;
     EXPECT_TRUE(Logged(loaded.error));
   }
+}
+
+TEST_F(LoaderTest, OnlyRegularFilesAreRead) {
+  PatchLibrary patches = Patches();
+  ASSERT_EQ(mkfifo(dir_.File("fifo.json").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir_.File("folder.json"));
+  // A fifo nobody writes to blocked the load for good.
+  EXPECT_EQ(LoadLevel(dir_.File("fifo.json"), patches, GameMode::Classic, 1).error,
+            dir_.File("fifo.json") + ": not a regular file");
+  EXPECT_EQ(LoadVehicles(dir_.File("folder.json")).error, dir_.File("folder.json") + ": not a regular file");
+  EXPECT_EQ(LoadPatches("/dev/zero").error, "/dev/zero: not a regular file");
 }
 
 TEST_F(LoaderTest, BrokenPatchesAndVehiclesNameTheMember) {
@@ -113,6 +153,14 @@ TEST_F(LoaderTest, BrokenPatchesAndVehiclesNameTheMember) {
           "mass": 11000, "engineTorque": 1100, "topSpeed": 90, "reverseTopSpeed": 20, "steerLock": 40, "grip": 1,
           "camera": {"distance": 0, "height": 5, "offsetX": 0, "offsetY": 1}}]})",
        "vehicles[0].camera.distance: expected a positive number, got 0"},
+      {"vehicles.json", R"({"vehicles": [{"name": "Bus", "color": [1, 1, 1], "size": [2.5, 3, 11], "wheelbase": 6,
+          "mass": 11000, "engineTorque": 1100, "topSpeed": 90, "reverseTopSpeed": 20, "steerLock": 40, "grip": 1,
+          "camera": {"distance": 12, "height": 5, "offsetX": -400, "offsetY": 1}}]})",
+       "vehicles[0].camera.offsetX: expected at most 100 metres"},
+      {"vehicles.json", R"({"vehicles": [{"name": "Bus", "color": [1, 1, 1], "size": [2.5, 3, 1e400]}]})",
+       "not JSON: vehicles[0].size[2]: number overflow parsing '1e400'"},
+      {"patches.json", R"({"pieces": [{"name": "A", "type": "Straight", "length": 1e5, "curve": 0, "width": 9}]})",
+       "pieces[0].length: expected at most 1000 metres"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected);

@@ -141,18 +141,61 @@ TEST_F(ImageDownloaderTest, DestroyingCancelsAHangingDownloadWithoutItsCallback)
   EXPECT_EQ(BackgroundWork::Outstanding(), 0);
 }
 
-TEST(DecodeImage, RefusesAPictureThatClaimsToBeHuge) {
+uint32_t Crc32(const std::string& bytes) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char b : bytes) {
+    crc ^= b;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+void PutBigEndian(std::string& bytes, size_t at, uint32_t value, int width) {
+  for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<char>((value >> (8 * (width - 1 - i))) & 0xFF);
+}
+
+// A 1x1 PNG whose header says w x h, with a header checksum that matches.
+std::string PngClaiming(uint32_t w, uint32_t h) {
   std::string png = MakePng(1, 1);
-  // The width and height of the header chunk, big-endian at bytes 16 to 23.
-  // 5000 x 5000: within the decoder's own sanity limits, past the game's.
-  const unsigned char side[4] = {0x00, 0x00, 0x13, 0x88};
-  png.replace(16, 4, reinterpret_cast<const char*>(side), 4);
-  png.replace(20, 4, reinterpret_cast<const char*>(side), 4);
-  std::string error;
-  EXPECT_FALSE(DecodeImage(png, &error));
-  EXPECT_NE(error.find("too large"), std::string::npos) << error;
-  EXPECT_FALSE(DecodeImage(png.substr(0, 30), &error)) << "a cut file is refused, not read past its end";
-  EXPECT_FALSE(DecodeImage("", &error));
+  PutBigEndian(png, 16, w, 4);
+  PutBigEndian(png, 20, h, 4);
+  PutBigEndian(png, 29, Crc32(png.substr(12, 17)), 4);
+  return png;
+}
+
+// A JPEG whose frame header says w x h.
+std::string JpegClaiming(uint16_t w, uint16_t h) {
+  std::string jpg = MakeJpeg(16, 8);
+  size_t frame = jpg.find("\xFF\xC0");
+  PutBigEndian(jpg, frame + 5, h, 2);
+  PutBigEndian(jpg, frame + 7, w, 2);
+  return jpg;
+}
+
+TEST(DecodeImage, RefusesHostileAndDamagedPictures) {
+  std::string jpg = MakeJpeg(16, 8);
+  std::string scrambled = jpg;
+  for (size_t i = jpg.size() / 2; i < jpg.size() - 2; i += 7) scrambled[i] = static_cast<char>(0xFF);
+  const std::pair<std::string, std::string> cases[] = {
+      // 5000 x 5000: within the libraries' own sanity limits, past the game's.
+      {PngClaiming(5000, 5000), "picture of 5000x5000 pixels is too large"},
+      {JpegClaiming(5000, 5000), "picture of 5000x5000 pixels is too large"},
+      {MakePng(4, 4).substr(0, 40), "damaged PNG"},
+      {jpg.substr(0, jpg.size() / 2), "damaged JPEG"},
+      {scrambled, "damaged JPEG"},
+      {"GIF89a\x01\x00\x01\x00\x00\x00\x00;", "not an image (PNG or JPEG)"},
+      {"BM" + std::string(60, '\0'), "not an image (PNG or JPEG)"},
+      {"", "empty body"},
+  };
+  for (auto& [bytes, says] : cases) {
+    SCOPED_TRACE(says);
+    std::string error;
+    EXPECT_FALSE(DecodeImage(bytes, &error));
+    EXPECT_NE(error.find(says), std::string::npos) << error;
+  }
+  // The claims above are refused for their size, not for a broken file.
+  EXPECT_TRUE(DecodeImage(PngClaiming(1, 1)));
+  EXPECT_TRUE(DecodeImage(JpegClaiming(16, 8)));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <future>
 #include <nlohmann/json.hpp>
 
@@ -132,6 +134,39 @@ TEST_F(RemoteConfigTest, CacheIsReusedWithinTheExpirationEvenAfterARestart) {
   EXPECT_FALSE(FetchAndWait(otherServer, 12 * kHour).fromCache) << "a cache from another address does not count";
 }
 
+// A cache the worker cannot use is set aside once: the launch goes on with the
+// defaults (and the server), and the next launch does not meet it again.
+TEST_F(RemoteConfigTest, AnUnusableCacheIsSetAsideAndTheServerAsked) {
+  namespace fs = std::filesystem;
+  const std::string file = cache.File(ConfigCache::kFileName);
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"url": "x", "fetchTime": 1, "values": )" + deep + "}", "nested deeper than 3 levels"},
+      {R"({"url": "x", "fetchTime": 1, "values": {"a": 1e400}})", "values.a: number overflow"},
+      {R"({"url": "x", "fetchTime": 1, "values": {"a": {"b": 1}}})", "holds a object"},
+      {R"({"url": "x", "values": {}})", "not a cache document"},
+  };
+  for (auto& [text, why] : cases) {
+    SCOPED_TRACE(why);
+    for (auto& e : fs::directory_iterator(cache.path())) fs::remove(e.path());
+    std::ofstream(file) << text;
+    RemoteConfig restarted;
+    Configure(restarted);
+    restarted.SetDefaults({{"SDK_adTimerInter", 30}});
+    restarted.set_url("file://" + cache.File("no-server.json"));  // no server either: the defaults carry the run
+    log_->Clear();
+    ConfigFetchResult r = FetchAndWait(restarted, 12 * kHour);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(restarted.GetValue("SDK_adTimerInter").AsLong(), 30);
+    EXPECT_TRUE(Logged("is unusable (")) << "no line about the cache";
+    EXPECT_TRUE(Logged(why));
+    EXPECT_FALSE(fs::exists(file)) << "left in place, it fails every launch";
+    size_t aside = 0;
+    for (auto& e : fs::directory_iterator(cache.path())) aside += e.path().filename().string().find(".corrupt-") != std::string::npos;
+    EXPECT_EQ(aside, 1u);
+  }
+}
+
 TEST_F(RemoteConfigTest, BadDocumentsFailTheFetchAndKeepTheValues) {
   config.SetDefaults({{"SDK_adTimerInter", 30}});
   std::string deep = std::string(100000, '[') + std::string(100000, ']');
@@ -145,7 +180,7 @@ TEST_F(RemoteConfigTest, BadDocumentsFailTheFetchAndKeepTheValues) {
       {R"({"SDK_adTimerInter": {"value": 45}})", "holds a object"},
       {R"({"SDK_adTimerInter": [45]})", "holds a array"},
       {R"({"SDK_adTimerInter": null})", "holds a null"},
-      {deep, "not an object"},
+      {deep, "nested deeper than 2 levels"},
       {huge, "larger than"},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,31 @@
+#!/bin/sh
+# cli_ranges.sh BUSWAY: numbers out of an option's range are refused with a
+# message naming the option, before anything runs.
+busway=$1
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+failed=0
+check() {
+  want=$1
+  shift
+  "$busway" "$@" >"$out/stdout" 2>"$out/stderr"
+  status=$?
+  if [ "$status" -ne 2 ] || ! grep -q -- "$want" "$out/stderr"; then
+    echo "busway $*: expected status 2 and \"$want\", got status $status:"
+    cat "$out/stderr"
+    failed=1
+  fi
+}
+for scale in 100000 -5 nan inf 0 8x; do
+  check "--scale: expected a number from 1 to 64, not $scale" render-level classic 1 "$out/level.png" --scale "$scale"
+done
+[ -e "$out/level.png" ] && { echo "a picture was written"; failed=1; }
+check "N must be a level number from 1 to 40, got 41" render-level classic 41 "$out/level.png"
+check "N must be a level number from 1 to 40, got 12abc" render-level classic 12abc "$out/level.png"
+check "--runs: Value 0 not in range" generate-track --runs 0
+check "--frames: Value -1 not in range" --headless --frames -1
+check "--frames: Value 999999999999 not in range" --headless --frames 999999999999
+check "--scene: Value 7 not in range" --headless --scene 7
+check "--seed" --headless --seed -5 --frames 1
+check "--vehicle: Value 99 not in range" validate-levels --vehicle 99
+exit $failed

@@ -181,6 +181,9 @@ TEST(WindowScreenshot, AShippedLevelShowsItsDressing) {
   EXPECT_GT(arrow, 100u);
   EXPECT_GT(building, 500u);
   EXPECT_GT(scenery, 300u);
+  // The camera behind the spawn point looks down the road, not over the red end wall.
+  size_t wall = pic.CountWhere([](int r, int g, int b) { return r > 150 && g < 70 && b < 70; }, 0, 1, 0.8f, 1);
+  EXPECT_LT(wall, 200u);
 }
 
 }  // namespace

@@ -179,7 +179,7 @@ struct TransformCase {
 
 class TransformTweenerTest : public TweenComponentsTest, public ::testing::WithParamInterface<TransformCase> {};
 
-TEST_P(TransformTweenerTest, ReachesItsEndWhilePausedAndPlaysOnceUnlessLooping) {
+TEST_P(TransformTweenerTest, ReachesItsEndWhilePausedAndPlaysOnceWithoutItsLoopFlag) {
   const TransformCase& c = GetParam();
   GameObject* o = GameObject::Create("Thing");
   o->SetActive(false);

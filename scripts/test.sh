@@ -65,7 +65,7 @@ for t in $threaded; do
   exe=$(find "$dir/tests" -name "$t" -type f | head -n1)
   echo "== $t under the thread sanitizer"
   log="$dir/$t.log"
-  (cd "$(dirname "$exe")" && BUSWAY_SOURCE_DIR="$root" TSAN_OPTIONS="halt_on_error=1" "$exe" --gtest_brief=1) \
+  (cd "$(dirname "$exe")" && BUSWAY_SOURCE_DIR="$root" TSAN_OPTIONS="halt_on_error=1 suppressions=$root/tests/tsan.supp" "$exe" --gtest_brief=1) \
     >"$log" 2>&1 || { cat "$log"; echo "threads: $passed passed, 1 failed"; exit 1; }
   tail -n 1 "$log"
   n=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' "$log")

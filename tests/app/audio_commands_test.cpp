@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/runtime/game_runtime.h"
-#include "app/script/script_runner.h"
-#include "game/state/game_state.h"
+#include "tests/app/script_run.h"
 #include "tests/support/fresh_process.h"
 
 namespace busway {
@@ -12,23 +10,8 @@ namespace {
 // surviving sound object is there and quiet.
 class AudioCommandsTest : public ::testing::Test {
  protected:
-  struct Run {
-    int status;
-    std::string err;
-  };
-  Run Script(const std::string& text) {
-    testing::ResetProcessState();
-    ResetGameState();  // the hub's subscribers of the last run's level go too
-    LaunchOptions options;
-    options.headless = true;
-    options.dataDir = dir.path();
-    options.scene = 2;
-    GameRuntime runtime(options);
-    EXPECT_TRUE(runtime.Boot());
-    ::testing::internal::CaptureStderr();
-    int status = RunScriptText(runtime, text);
-    return {status, ::testing::internal::GetCapturedStderr()};
-  }
+  using Run = testing::ScriptRun;
+  Run Script(const std::string& text) { return testing::PlayScript(dir.path(), 2, text); }
   testing::TempDir dir;
 };
 

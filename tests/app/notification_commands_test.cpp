@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/runtime/game_runtime.h"
-#include "app/script/script_runner.h"
 #include "game/menus/daily_notification.h"
 #include "sdk/notifications/notification_scheduler.h"
+#include "tests/app/script_run.h"
 #include "tests/support/fresh_process.h"
 
 namespace busway {
@@ -22,22 +21,9 @@ class NotificationCommandsTest : public ::testing::Test {
     reminder.delaySeconds = 86400;
     ASSERT_EQ(earlier.Schedule(reminder), "");
   }
-  struct Run {
-    int status;
-    std::string err;
-  };
-  Run Script(const std::string& text) {
-    testing::ResetProcessState();
-    LaunchOptions options;
-    options.headless = true;
-    options.dataDir = dir.path();
-    options.scene = 2;  // no reminder is scheduled here
-    GameRuntime runtime(options);
-    EXPECT_TRUE(runtime.Boot());
-    ::testing::internal::CaptureStderr();
-    int status = RunScriptText(runtime, text);
-    return {status, ::testing::internal::GetCapturedStderr()};
-  }
+  using Run = testing::ScriptRun;
+  // Scene 2: the gameplay scene schedules no reminder of its own.
+  Run Script(const std::string& text) { return testing::PlayScript(dir.path(), 2, text); }
   testing::TempDir dir;
 };
 

@@ -3,29 +3,17 @@
 #include "app/runtime/game_runtime.h"
 #include "app/script/script_commands.h"
 #include "app/script/script_runner.h"
+#include "tests/app/script_run.h"
 #include "tests/support/fresh_process.h"
 
 namespace busway {
 namespace {
 
-struct ScriptRun {
-  int status;
-  std::string err;
-};
+using testing::ScriptRun;
 
 class ScriptRunnerTest : public ::testing::Test {
  protected:
-  ScriptRun Script(const std::string& text) {
-    testing::ResetProcessState();
-    LaunchOptions options;
-    options.headless = true;
-    options.dataDir = dir.path();
-    GameRuntime runtime(options);
-    EXPECT_TRUE(runtime.Boot());
-    ::testing::internal::CaptureStderr();
-    int status = RunScriptText(runtime, text);
-    return {status, ::testing::internal::GetCapturedStderr()};
-  }
+  ScriptRun Script(const std::string& text) { return testing::PlayScript(dir.path(), 0, text); }
   testing::TempDir dir;
 };
 

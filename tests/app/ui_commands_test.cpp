@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/runtime/game_runtime.h"
-#include "app/script/script_runner.h"
-#include "game/state/game_state.h"
+#include "tests/app/script_run.h"
 #include "tests/support/fresh_process.h"
 
 namespace busway {
@@ -13,23 +11,8 @@ namespace {
 
 class UiCommandsTest : public ::testing::Test {
  protected:
-  struct Run {
-    int status;
-    std::string err;
-  };
-  Run Script(const std::string& text) {
-    testing::ResetProcessState();
-    ResetGameState();
-    LaunchOptions options;
-    options.headless = true;
-    options.dataDir = dir.path();
-    options.scene = 1;
-    GameRuntime runtime(options);
-    EXPECT_TRUE(runtime.Boot());
-    ::testing::internal::CaptureStderr();
-    int status = RunScriptText(runtime, text);
-    return {status, ::testing::internal::GetCapturedStderr()};
-  }
+  using Run = testing::ScriptRun;
+  Run Script(const std::string& text) { return testing::PlayScript(dir.path(), 1, text); }
   testing::TempDir dir;
 };
 

@@ -1,0 +1,35 @@
+#pragma once
+// Plays a script text in a fresh headless run on the test's data folder, as
+// `busway --headless --script` would, and keeps what it wrote to stderr.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/runtime/game_runtime.h"
+#include "app/script/script_runner.h"
+#include "game/state/game_state.h"
+#include "tests/support/fresh_process.h"
+
+namespace busway::testing {
+
+struct ScriptRun {
+  int status;
+  std::string err;
+};
+
+inline ScriptRun PlayScript(const std::string& dataDir, int scene, const std::string& text) {
+  ResetProcessState();
+  ResetGameState();  // the event hub's subscribers of the last run's scene go too
+  LaunchOptions options;
+  options.headless = true;
+  options.dataDir = dataDir;
+  options.scene = scene;
+  GameRuntime runtime(options);
+  EXPECT_TRUE(runtime.Boot());
+  ::testing::internal::CaptureStderr();
+  int status = RunScriptText(runtime, text);
+  return {status, ::testing::internal::GetCapturedStderr()};
+}
+
+}  // namespace busway::testing

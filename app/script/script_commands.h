@@ -55,6 +55,7 @@ void RegisterAdCommands();
 void RegisterAutopilotCommands();
 void RegisterAudioCommands();
 void RegisterNotificationCommands();
+void RegisterPresentationCommands();
 // Every command set; called once by the runner.
 void RegisterAllCommands();
 

@@ -155,22 +155,40 @@ void GlSceneRenderer::SetUpFog() {
   glFogfv(GL_FOG_COLOR, color);
 }
 
+// Solid renderers first, writing depth; then the see-through ones back to
+// front without writing depth, so each shows what lies behind it.
 void GlSceneRenderer::DrawRenderers(const Camera& camera, const Mat4& view) {
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
+  seeThrough_.clear();
+  const Vector3 eye = camera.transform()->position();
   for (const MeshRenderer* r : RenderSystem::Get().renderers()) {
     if (!camera.Draws(*r)) continue;
-    const Transform* t = r->transform();
-    glLoadMatrixf((view * Mat4::Model(t->position(), t->rotation(), t->lossyScale())).data());
-    const Color& c = r->sharedMaterial()->color();
-    glColor4f(c.r, c.g, c.b, c.a);
-    const PrimitiveMesh& mesh = meshes_[static_cast<size_t>(r->shape())];
-    glVertexPointer(3, GL_FLOAT, sizeof(Vector3), mesh.positions.data());
-    glNormalPointer(GL_FLOAT, sizeof(Vector3), mesh.normals.data());
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(mesh.vertexCount()));
+    if (r->sharedMaterial()->color().a < 1.0f) {
+      seeThrough_.emplace_back((r->transform()->position() - eye).sqrMagnitude(), r);
+      continue;
+    }
+    DrawOne(*r, view);
+  }
+  if (!seeThrough_.empty()) {
+    std::sort(seeThrough_.begin(), seeThrough_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    glDepthMask(GL_FALSE);
+    for (const auto& [distance, r] : seeThrough_) DrawOne(*r, view);
+    glDepthMask(GL_TRUE);
   }
   glDisableClientState(GL_NORMAL_ARRAY);
   glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void GlSceneRenderer::DrawOne(const MeshRenderer& r, const Mat4& view) {
+  const Transform* t = r.transform();
+  glLoadMatrixf((view * Mat4::Model(t->position(), t->rotation(), t->lossyScale())).data());
+  const Color& c = r.sharedMaterial()->color();
+  glColor4f(c.r, c.g, c.b, c.a);
+  const PrimitiveMesh& mesh = meshes_[static_cast<size_t>(r.shape())];
+  glVertexPointer(3, GL_FLOAT, sizeof(Vector3), mesh.positions.data());
+  glNormalPointer(GL_FLOAT, sizeof(Vector3), mesh.normals.data());
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(mesh.vertexCount()));
 }
 
 }  // namespace busway

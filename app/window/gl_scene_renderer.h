@@ -4,6 +4,8 @@
 // by one directional light and the ambient light, in its material's colour.
 
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "app/window/gl.h"
 #include "app/window/primitive_mesh.h"
@@ -11,6 +13,7 @@
 namespace busway {
 
 class Camera;
+class MeshRenderer;
 struct Mat4;
 
 class GlSceneRenderer {
@@ -28,8 +31,12 @@ class GlSceneRenderer {
   void SetUpLight();
   void SetUpFog();
   void DrawRenderers(const Camera& camera, const Mat4& view);
+  void DrawOne(const MeshRenderer& renderer, const Mat4& view);
 
   std::array<PrimitiveMesh, 5> meshes_;
+  // See-through renderers of this frame, drawn after the solid ones, farthest
+  // first; kept between frames so drawing allocates nothing.
+  std::vector<std::pair<float, const MeshRenderer*>> seeThrough_;
 };
 
 }  // namespace busway

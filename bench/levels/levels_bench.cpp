@@ -3,6 +3,8 @@
 #include "app/runtime/data_folders.h"
 #include "app/tools/validate_levels.h"
 #include "engine/core/core.h"
+#include "game/content/level_dressing.h"
+#include "game/content/route.h"
 #include "game/presentation/patch_builder.h"
 #include "game/presentation/track_generator.h"
 
@@ -53,6 +55,28 @@ void BM_GenerateTrack(benchmark::State& state) {
   World::Reset();
 }
 BENCHMARK(BM_GenerateTrack)->Arg(6)->Arg(14)->Unit(benchmark::kMicrosecond);
+
+// The dressing of the last, longest level of each mode (floor, arrows,
+// building, ramp zone, scenery, signs, ball toy), as the level template gets
+// it once when first built.
+void BM_DressLevel(benchmark::State& state) {
+  World::Reset();
+  Log::ClearSinks();
+  SceneManager::Register(0, "Bench", [](Scene&) {});
+  SceneManager::LoadScene(0);
+  World::Get().Frame();
+  const LevelData& level = Content().Levels(static_cast<GameMode>(state.range(0))).back();
+  Route route(level.route);
+  for (auto _ : state) {
+    GameObject* root = GameObject::Create("Level");
+    DressLevel(*root, level, route);
+    state.PauseTiming();
+    DestroyImmediate(root);
+    state.ResumeTiming();
+  }
+  World::Reset();
+}
+BENCHMARK(BM_DressLevel)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace busway

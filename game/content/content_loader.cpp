@@ -287,6 +287,8 @@ LevelData ReadLevel(const json& doc, const PatchLibrary& patches) {
   return level;
 }
 
+constexpr float kMaxCameraMetres = 100.0f;
+
 std::vector<VehicleData> ReadVehicles(const json& doc, const std::string& file) {
   std::vector<VehicleData> out;
   const json& vehicles = Array(doc, "", "vehicles", ContentLimits::kMaxVehicles);
@@ -313,6 +315,19 @@ std::vector<VehicleData> ReadVehicles(const json& doc, const std::string& file) 
     d.steerLock = Positive(v, p, "steerLock");
     if (d.steerLock >= 60.0f) throw ShapeError{Join(p, "steerLock"), "expected under 60 degrees"};
     d.grip = Positive(v, p, "grip");
+    if (v.contains("camera")) {
+      std::string cp = Join(p, "camera");
+      const json& c = Member(v, p, "camera");
+      d.camera.distance = Positive(c, cp, "distance");
+      d.camera.height = Positive(c, cp, "height");
+      d.camera.offsetX = Number(c, cp, "offsetX");
+      d.camera.offsetY = Number(c, cp, "offsetY");
+      // A chase camera farther off than this shows the vehicle as a dot.
+      for (auto [key, value] : {std::pair{"distance", d.camera.distance}, {"height", d.camera.height},
+                                {"offsetX", std::fabs(d.camera.offsetX)}, {"offsetY", std::fabs(d.camera.offsetY)}}) {
+        if (value > kMaxCameraMetres) throw ShapeError{Join(cp, key), "expected at most 100 metres"};
+      }
+    }
     out.push_back(d);
   }
   if (out.empty()) throw ShapeError{"vehicles", "expected at least one vehicle"};

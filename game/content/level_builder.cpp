@@ -8,6 +8,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
+#include "game/content/level_dressing.h"
 #include "game/content/level_route.h"
 #include "game/content/route.h"
 
@@ -19,6 +20,7 @@ constexpr float kWallHeight = 1.0f;
 constexpr float kSegment = 4.0f;         // longest wall or road block along a turn
 constexpr float kFinishFromEnd = 6.0f;   // the trigger's centre, before the route's end
 constexpr float kFinishDepth = 2.0f;
+constexpr float kApron = 12.0f;          // road behind the start, for the chase camera's sake
 
 struct Materials {
   std::shared_ptr<Material> road, line, wall, cone, barrel, finish, barrier;
@@ -144,6 +146,25 @@ void BuildHurdles(GameObject& root, const LevelData& level, const Route& route, 
   }
 }
 
+// The road surface and side walls behind the start, straight back.
+void BuildApron(GameObject& parent, const Route& route, const Materials& m) {
+  RoutePose start = route.PoseAt(0.0f);
+  const PieceData& first = route.Piece(0);
+  float half = first.width * 0.5f;
+  Vector3 centre = start.position - start.forward() * (kApron * 0.5f);
+  GameObject* surface = Child(parent, "ApronSurface");
+  Place(*surface, centre + Vector3{0, 0.01f, 0}, start.heading, {first.width, 0.02f, kApron});
+  AddRenderer(*surface, PrimitiveType::Box, m.road);
+  for (float side : {-1.0f, 1.0f}) {
+    GameObject* wall = Child(parent, side < 0 ? "ApronWallLeft" : "ApronWallRight");
+    Place(*wall, centre + start.right() * (side * (half + kWallThickness * 0.5f)) + Vector3{0, kWallHeight * 0.5f, 0},
+          start.heading, {kWallThickness, kWallHeight, kApron});
+    AddRenderer(*wall, PrimitiveType::Box, m.wall);
+    wall->set_tag("Barrier");
+    wall->AddComponent<BoxCollider>();
+  }
+}
+
 void BuildBarriers(GameObject& root, const LevelData& level, const Route& route, float end, const Materials& m) {
   GameObject* barriers = Child(root, "Barriers");
   int n = 0;
@@ -155,9 +176,12 @@ void BuildBarriers(GameObject& root, const LevelData& level, const Route& route,
     o->AddComponent<BoxCollider>();
   }
   // The road is closed at both ends, so nothing leaves it but through the finish.
+  // Behind the start it runs on a few metres, so the chase camera behind a
+  // vehicle on the spawn point looks down the road, not over the end wall.
   float startWidth = route.Piece(0).width + 2 * kWallThickness;
   float endWidth = route.Piece(route.pieceCount() - 1).width + 2 * kWallThickness;
-  for (auto [at, width, label] : {std::tuple{-kWallThickness * 0.5f, startWidth, "StartWall"},
+  BuildApron(*barriers, route, m);
+  for (auto [at, width, label] : {std::tuple{-kApron - kWallThickness * 0.5f, startWidth, "StartWall"},
                                   std::tuple{end + kWallThickness * 0.5f, endWidth, "EndWall"}}) {
     RoutePose pose = route.PoseAt(at < 0 ? 0.0f : end);
     GameObject* o = Child(*barriers, label);
@@ -278,6 +302,7 @@ GameObject* BuildLevelTemplate(const LevelData& level, const LevelDecorator& dec
     spawn->transform()->set_localPosition(pose.position);
     spawn->transform()->set_localEulerAngles({0, pose.heading, 0});
     BuildIntro(root, level);
+    DressLevel(root, level, route);
     if (decorate) decorate(root, level);
   });
 }

@@ -15,6 +15,7 @@
 //                  the spawn point)
 //   "IntroCamera"  levels with an intro only: a camera, inactive
 //   "IntroWaypoint1" ... levels with an intro only: the camera path, in order
+//   then the dressing every level gets from its route (level_dressing.h)
 
 #include <functional>
 #include <string>

@@ -8,6 +8,14 @@
 
 namespace busway {
 
+// How the chase camera sits behind the vehicle: a long or tall vehicle wants
+// the camera farther back and higher to show the road ahead of it.
+struct VehicleCameraData {
+  float distance = 12.0f;  // metres behind
+  float height = 4.5f;     // metres above
+  float offsetX = 0.0f, offsetY = 1.5f;  // where it looks, from the vehicle's origin
+};
+
 struct VehicleData {
   std::string file;  // where it was read from, for messages
   int index = 0;     // place in the garage
@@ -21,6 +29,7 @@ struct VehicleData {
   float reverseTopSpeedKmh = 20.0f;
   float steerLock = 40.0f;         // degrees, at a standstill
   float grip = 1.0f;               // tyre friction on a dry road
+  VehicleCameraData camera;
 };
 
 }  // namespace busway

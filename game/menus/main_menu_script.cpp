@@ -17,6 +17,7 @@
 #include "engine/core/transform.h"
 #include "game/audio/sound_manager.h"
 #include "game/menus/show_coins.h"
+#include "game/presentation/currency_tweener.h"
 #include "game/services/facade/ozmet_ads_manager.h"
 #include "game/state/game_constants.h"
 #include "game/state/loading_cover.h"
@@ -309,6 +310,8 @@ void MainMenuScript::onrewardcompletetogetcoins() {
   balance = std::clamp<int64_t>(balance, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
   PlayerPrefs::SetInt(GC::coins, static_cast<int>(balance));
   if (showCoins* display = FindObjectOfType<showCoins>()) display->updateCoins();
+  // The coins fly to the counter, where the scene has a burst for them.
+  if (auto* burst = FindObjectOfType<CurrencyTweener>()) burst->AddCurrency();
 }
 
 void MainMenuScript::WatchVideoUnlockNextLevel() {

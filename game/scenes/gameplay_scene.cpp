@@ -35,6 +35,10 @@
 #include "game/gameplay/player_sounds.h"
 #include "game/gameplay/ui_controller.h"
 #include "game/gameplay/ui_model.h"
+#include "game/presentation/back_cam.h"
+#include "game/presentation/layer_culling_script.h"
+#include "game/presentation/level_triggers.h"
+#include "game/presentation/presentation_kit.h"
 #include "game/scenes/game_scenes.h"
 #include "game/state/events_manager.h"
 
@@ -70,6 +74,7 @@ void DecorateLevel(GameObject& root, const LevelData& level) {
     if (GameObject* point = Child(root, "IntroWaypoint" + std::to_string(n))) intro->path.push_back(point->transform());
   }
   if (!intro->camera) model->cutScene = false;
+  AddLevelTriggers(root);
 }
 
 void DecorateVehicle(GameObject& root, const VehicleData& vehicle) {
@@ -88,6 +93,7 @@ void DecorateVehicle(GameObject& root, const VehicleData& vehicle) {
   animcam->AddComponent<Camera>();
   animcam->SetActive(false);
   handler->Animcam = animcam;
+  AddVehiclePresentation(root, vehicle, animcam);
 }
 
 // ---- interface helpers -------------------------------------------------------------
@@ -318,6 +324,8 @@ void BuildPanels(Layout& l) {
   keys(l.levelPause, "Resume");
   keys(l.levelComplete, "Next");
   keys(l.levelFail, "Restart");
+  AddPanelSlideIn(l.levelComplete);
+  AddPanelSlideIn(l.levelFail);
   for (GameObject* panel : {l.levelPause, l.levelComplete, l.levelFail}) panel->SetActive(false);
 }
 
@@ -340,6 +348,7 @@ void BuildCameras(Layout& l) {
   eye->set_tag("MainCamera");
   eye->AddComponent<Camera>();
   eye->AddComponent<AudioListener>();
+  eye->AddComponent<LayerCullingScript>();
   // The rear view: the chase position mirrored through the point the camera
   // looks at, looking back over the vehicle.
   float back = follow->distance;
@@ -352,6 +361,14 @@ void BuildCameras(Layout& l) {
   l.backCam->transform()->set_localPosition(mirror);
   l.backCam->transform()->set_localRotation(Quaternion::LookRotation(look));
   l.normalCam = GameObject::Create("NormalCam");
+
+  // A mirror view above the vehicle, for when the game turns its rear view on.
+  GameObject* rearView = GameObject::Create("RearViewCamera");
+  rearView->transform()->SetParent(l.followCamera->transform(), false);
+  rearView->transform()->set_localPosition({0, follow->height, 0});
+  rearView->transform()->set_localRotation(Quaternion::LookRotation({0, -0.3f, -1}));
+  rearView->AddComponent<Camera>()->depth = 1.0f;
+  GameObject::Create("BackCamSwitch")->AddComponent<BackCam>()->backCam = rearView;
 
   l.frontCamera = GameObject::Create("FrontViewerCamera");
   l.frontCamera->AddComponent<Camera>();

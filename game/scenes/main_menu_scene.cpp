@@ -11,6 +11,7 @@
 #include "game/menus/daily_notification.h"
 #include "game/menus/level_selection.h"
 #include "game/menus/main_menu_script.h"
+#include "game/presentation/presentation_kit.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/garage_builder.h"
 #include "game/scenes/rating_dialog_builder.h"
@@ -200,6 +201,29 @@ Button* FindButton(GameObject* root, std::string_view name) {
   return nullptr;
 }
 
+// Panels rise a little into place as they open, short enough that a player
+// who presses at once still finds every control on the screen; the play
+// control shines, the coin control pulses and paid coins fly to the counter.
+void AddMenuMotion(GameObject* root, MainMenuScript& menu) {
+  for (GameObject* panel : {menu.ModeSelec.get(), menu.ClassicLevels.get(), menu.ProLevels.get(),
+                            menu.ReverseLevels.get()}) {
+    AddPanelSlideIn(panel, -40.0f, 0.3f);
+  }
+  for (auto [panel, box] : {std::pair{menu.SettingBG.get(), "SettingsBox"}, std::pair{menu.quitPanel.get(), "QuitBox"}}) {
+    if (Transform* t = panel ? panel->transform()->Find(box) : nullptr) AddPanelSlideIn(t->gameObject(), -120.0f, 0.3f);
+  }
+  if (Button* play = FindButton(root, "Play")) AddButtonShine(play->gameObject());
+  Button* getCoins = FindButton(root, "GetCoins");
+  if (!getCoins) return;
+  AddButtonPulse(getCoins->gameObject());
+  for (Text* text : root->GetComponentsInChildren<Text>(true)) {
+    if (text->gameObject()->name() == "CoinsText") {
+      AddCoinBurst(getCoins->gameObject(), text->GetComponent<RectTransform>(), 10);
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 // The main menu: the garage behind a transparent main panel, the mode
@@ -244,6 +268,7 @@ void BuildMainMenuScene() {
 
   cover->transform()->SetAsLastSibling();
   menu->loadingCanvas = cover;
+  AddMenuMotion(root, *menu);
 
   AddDailyNotification(root);
   root->AddComponent<FocusNavigator>();

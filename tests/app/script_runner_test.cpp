@@ -46,6 +46,32 @@ TEST_F(ScriptRunnerTest, AWrongExpectationFailsNamingTheLine) {
   EXPECT_NE(r.err.find("expected \"Unlocked Level\" = 2, got absent"), std::string::npos) << r.err;
 }
 
+TEST_F(ScriptRunnerTest, PositionAlphaAndScaleReadWhatIsShown) {
+  ScriptRun r = Script(R"(frames 2
+expect-position LoadingPanel 0 0
+expect-position LoadingTitle 0 160
+expect-alpha LoadingPanel 1
+expect-scale LoadingPanel 1
+quit
+)");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::pair<const char*, const char*> cases[] = {
+      {"frames 2\nexpect-position LoadingTitle 0 150\n",
+       "script line 2: expected \"LoadingTitle\" at (0, 150), got (0, 160)"},
+      {"frames 2\nexpect-alpha LoadingPanel 0.5\n", "expected \"LoadingPanel\" at alpha 0.5, got alpha 1"},
+      {"frames 2\nexpect-scale LoadingPanel 2\n", "expected \"LoadingPanel\" at scale 2, got scale (1, 1)"},
+      {"frames 2\nexpect-alpha Nobody 1\n", "got no object of that name"},
+  };
+  for (auto [text, message] : cases) {
+    ScriptRun failed = Script(text);
+    EXPECT_EQ(failed.status, 1) << text;
+    EXPECT_NE(failed.err.find(message), std::string::npos) << text << " gave: " << failed.err;
+  }
+  ScriptRun bad = Script("expect-position LoadingPanel left 0\n");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("expected a number, not \"left\""), std::string::npos) << bad.err;
+}
+
 TEST_F(ScriptRunnerTest, UnusableScriptsStopBeforeAnythingRuns) {
   const std::pair<const char*, const char*> cases[] = {
       {"frames 1\nfly 3\n", "script line 2: unknown command \"fly\""},

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -28,6 +29,19 @@ struct Picture {
     for (int i = 0; i < width * height; ++i) {
       const unsigned char* p = rgb.get() + i * 3;
       n += p[0] == r && p[1] == g && p[2] == b;
+    }
+    return n;
+  }
+  // Pixels whose colour passes `keep`, in the part of the picture between the
+  // fractions x0..x1 across and y0..y1 down.
+  template <class F>
+  size_t CountWhere(F&& keep, float x0 = 0, float x1 = 1, float y0 = 0, float y1 = 1) const {
+    size_t n = 0;
+    for (int y = int(y0 * height); y < int(y1 * height); ++y) {
+      for (int x = int(x0 * width); x < int(x1 * width); ++x) {
+        const unsigned char* p = rgb.get() + (y * width + x) * 3;
+        n += keep(p[0], p[1], p[2]) ? 1 : 0;
+      }
     }
     return n;
   }
@@ -113,12 +127,63 @@ TEST(WindowScreenshot, MenuScreensAreDrawnAtEverySize) {
   }
 }
 
+// The same level with the bus driven under the building: the building lets
+// the sky through (a pale blend) instead of its solid brown.
+TEST(WindowScreenshot, TheBuildingOverTheBendIsSeenThroughFromUnderIt) {
+  TempDir dir;
+  std::string png = dir.File("under.png");
+  ASSERT_EQ(RunWindowed(dir, "--scene 2 --window-size 960x540 --script " BUSWAY_SHOTS_DIR
+                             "/under_the_building.script --screenshot " + png),
+            0);
+  Picture pic = Load(png);
+  ASSERT_TRUE(pic.rgb) << stbi_failure_reason();
+  auto solidBrown = [](int r, int g, int b) { return r > 90 && r > b + 45 && g > b; };
+  auto paleBlend = [](int r, int g, int b) { return r > 120 && std::abs(r - b) < 35 && std::abs(r - g) < 35; };
+  // Above the bus, where the building's front stands.
+  size_t solid = pic.CountWhere(solidBrown, 0.45f, 0.85f, 0.0f, 0.28f);
+  size_t blend = pic.CountWhere(paleBlend, 0.45f, 0.85f, 0.0f, 0.28f);
+  EXPECT_GT(blend, 5000u);
+  EXPECT_LT(solid, blend / 10);
+}
+
 TEST(WindowScreenshot, AScreenshotNeedsFramesAndAWindow) {
   TempDir dir;
   std::string png = dir.File("never.png");
   EXPECT_NE(RunWindowed(dir, "--screenshot " + png), 0) << "neither --frames nor --script: no last frame to save";
   EXPECT_NE(RunWindowed(dir, "--headless --frames 5 --screenshot " + png), 0) << "headless runs draw nothing";
   EXPECT_FALSE(std::filesystem::exists(png));
+}
+
+// Level 5 from its spawn point: the floor all round, the guide arrow before
+// the right turn, the building over the bend and the scenery beside the road.
+TEST(WindowScreenshot, AShippedLevelShowsItsDressing) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.File("data"));
+  {
+    std::ofstream prefs(dir.File("data/prefs.json"));
+    prefs << R"({"int": {"Selected Level": 4, "Current Level": 4, "Unlocked Level": 5, "CutScene": 0}})";
+  }
+  std::string png = dir.File("dressed.png");
+  ASSERT_EQ(RunWindowed(dir, "--window-size 960x540 --scene 2 --screenshot " + png + " --frames 180"), 0);
+  Picture pic = Load(png);
+  ASSERT_TRUE(pic.rgb) << stbi_failure_reason();
+  const size_t all = size_t(pic.width) * pic.height;
+  // The grass floor, lit: green over red and blue, not bright.
+  size_t floor = pic.CountWhere([](int r, int g, int b) { return g > 80 && g < 200 && g > r + 25 && g > b + 40; });
+  // The arrow's bright green.
+  size_t arrow = pic.CountWhere([](int r, int g, int b) { return g > 190 && r < 120 && g > b + 40; });
+  // The building's warm brown, in the band above the road where it stands.
+  size_t building =
+      pic.CountWhere([](int r, int g, int b) { return r > 90 && r > g + 20 && g > b + 5 && r < 220; }, 0.47f, 0.65f, 0.12f, 0.28f);
+  // Tree trunks and crowns, and the houses' walls, beside the road.
+  size_t scenery = pic.CountWhere([](int r, int g, int b) { return g > 30 && g < 110 && g > r + 20 && g > b + 15; });
+  EXPECT_GT(floor, all / 10);
+  EXPECT_GT(arrow, 100u);
+  EXPECT_GT(building, 500u);
+  EXPECT_GT(scenery, 300u);
+  // The camera behind the spawn point looks down the road, not over the red end wall.
+  size_t wall = pic.CountWhere([](int r, int g, int b) { return r > 150 && g < 70 && b < 70; }, 0, 1, 0.8f, 1);
+  EXPECT_LT(wall, 200u);
 }
 
 }  // namespace

@@ -149,6 +149,14 @@ TEST_F(LoaderTest, BrokenPatchesAndVehiclesNameTheMember) {
       {"vehicles.json", R"({"vehicles": [{"name": "Bus", "color": [1, 1, 1], "size": [2.5, 3, 11], "wheelbase": 12,
           "mass": 11000, "engineTorque": 1100, "topSpeed": 90, "reverseTopSpeed": 20, "steerLock": 40, "grip": 1}]})",
        "vehicles[0].wheelbase: expected less than the length"},
+      {"vehicles.json", R"({"vehicles": [{"name": "Bus", "color": [1, 1, 1], "size": [2.5, 3, 11], "wheelbase": 6,
+          "mass": 11000, "engineTorque": 1100, "topSpeed": 90, "reverseTopSpeed": 20, "steerLock": 40, "grip": 1,
+          "camera": {"distance": 0, "height": 5, "offsetX": 0, "offsetY": 1}}]})",
+       "vehicles[0].camera.distance: expected a positive number, got 0"},
+      {"vehicles.json", R"({"vehicles": [{"name": "Bus", "color": [1, 1, 1], "size": [2.5, 3, 11], "wheelbase": 6,
+          "mass": 11000, "engineTorque": 1100, "topSpeed": 90, "reverseTopSpeed": 20, "steerLock": 40, "grip": 1,
+          "camera": {"distance": 12, "height": 5, "offsetX": -400, "offsetY": 1}}]})",
+       "vehicles[0].camera.offsetX: expected at most 100 metres"},
       {"vehicles.json", R"({"vehicles": [{"name": "Bus", "color": [1, 1, 1], "size": [2.5, 3, 1e400]}]})",
        "not JSON: vehicles[0].size[2]: number overflow parsing '1e400'"},
       {"patches.json", R"({"pieces": [{"name": "A", "type": "Straight", "length": 1e5, "curve": 0, "width": 9}]})",
@@ -180,6 +188,8 @@ TEST_F(LoaderTest, ShippedContentLoadsAndGetsHarderWithinEachMode) {
   auto content = LoadContent(SourceData());
   ASSERT_TRUE(content.ok()) << content.error;
   EXPECT_EQ(content.value.vehicles.size(), 8u);
+  EXPECT_NE(content.value.vehicles[0].camera.distance, content.value.vehicles[5].camera.distance)
+      << "each vehicle's own chase camera is read";
   auto routeLength = [](const LevelData& l) {
     float length = 0;
     for (const PieceData& p : l.route) length += p.length;

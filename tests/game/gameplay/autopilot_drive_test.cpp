@@ -37,7 +37,7 @@ TEST_F(AutopilotDriveTest, LevelOneReachesTheFinishAndNextOpensLevelTwo) {
   for (int i = 0; i < 60 * 300 && !complete() && !failed(); ++i) Frames(1);
   ASSERT_FALSE(pilot->planFailed()) << pilot->planError();
   ASSERT_TRUE(complete()) << "the finish was not reached";
-  RunFor(3.1);
+  RunFor(4.1);  // the panel opens and slides in
   ASSERT_TRUE(GameObject::Find("LevelComplete"));
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::UnlockedLevel), 2);
   EXPECT_EQ(UiDriver::Click("Next", [this](int n) { Frames(n); }), "");

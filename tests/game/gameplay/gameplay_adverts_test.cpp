@@ -51,6 +51,7 @@ class GameplayAdvertsTest : public testing::GameplayTest {
     Controller().GameFail();
     RunFor(3.1);
     ASSERT_TRUE(Active("LevelFail"));
+    RunFor(1.0);  // the panel slides in
   }
   static std::vector<BannerSnapshot> VisibleBanners() {
     std::vector<BannerSnapshot> out;

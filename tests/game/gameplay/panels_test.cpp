@@ -18,11 +18,13 @@ class PanelsTest : public GameplayTest {
     Finish();
     RunFor(3.1);
     ASSERT_TRUE(Active("LevelComplete"));
+    RunFor(1.0);  // the panel slides in
   }
   void FailLevel() {
     Controller().GameFail();
     RunFor(3.1);
     ASSERT_TRUE(Active("LevelFail"));
+    RunFor(1.0);  // the panel slides in
   }
   static CompleteController& Complete() { return *Named("LevelComplete")->GetComponent<CompleteController>(); }
 };

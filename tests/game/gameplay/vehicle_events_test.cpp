@@ -179,7 +179,7 @@ TEST_F(GameplayTest, TheIntroPlaysOnceWhenEnteredAndNotOnARetry) {
   EXPECT_FALSE(Active("IntroCamera"));
 
   Controller().GameFail();
-  RunFor(3.1);
+  RunFor(4.1);  // the panel opens and slides in
   Click("Restart");
   RunFor(1.6);
   log_->Clear();
@@ -189,7 +189,7 @@ TEST_F(GameplayTest, TheIntroPlaysOnceWhenEnteredAndNotOnARetry) {
   EXPECT_FALSE(Logged("i Value 0"));
 
   Finish();
-  RunFor(3.1);
+  RunFor(4.1);
   Click("Next");
   RunFor(1.6);
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::CutScene), 1) << "Next arms the intro of whatever level comes";

@@ -279,6 +279,29 @@ TEST_F(MainMenuTest, AWatchedRewardAddsAHundredCoinsEvenAfterTheMenuHasGone) {
   EXPECT_EQ(PlayerPrefs::GetInt(GC::coins, 0), 300);
 }
 
+TEST_F(MainMenuTest, PaidCoinsFlyToTheCounterAndPanelsRiseIntoPlace) {
+  StartServices();
+  Open();
+  auto coinsInFlight = [] {
+    int n = 0;
+    for (Transform* t : GameObject::Find("GetCoins")->GetComponentsInChildren<Transform>()) n += t->gameObject()->name() == "Coin";
+    return n;
+  };
+  Click("GetCoins");
+  EXPECT_EQ(coinsInFlight(), 0) << "nothing flies before the reward is paid";
+  WatchAdvert();
+  EXPECT_EQ(coinsInFlight(), 10);
+  RunFor(2.0);
+  EXPECT_EQ(coinsInFlight(), 0) << "each coin goes once it reaches the counter";
+
+  Click("Play");
+  auto* modes = menu->ModeSelec->GetComponent<RectTransform>();
+  EXPECT_LT(modes->anchoredPosition().y, 0.0f);
+  Click("Classic");  // the controls are on the screen while it rises
+  RunFor(0.3);
+  EXPECT_EQ(menu->ClassicLevels->GetComponent<RectTransform>()->anchoredPosition(), Vector2::zero());
+}
+
 TEST_F(MainMenuTest, TheCoinBalanceStopsAtItsLargestValue) {
   StartServices();
   PlayerPrefs::SetInt(GC::coins, std::numeric_limits<int32_t>::max() - 40);

@@ -1,0 +1,118 @@
+// Commands that look at what moves: where an element or object is, how
+// opaque it is and how large, so a script can follow a slide, a fade or a
+// pulse frame by frame.
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "app/script/script_commands.h"
+#include "engine/core/core.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/ui.h"
+
+namespace busway {
+namespace {
+
+constexpr float kPositionTolerance = 0.01f;
+constexpr float kAlphaTolerance = 0.005f;
+constexpr float kScaleTolerance = 0.005f;
+
+std::optional<float> ParseNumber(const std::string& word) {
+  float v = 0;
+  auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), v);
+  if (error != std::errc{} || end != word.data() + word.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::string NeedNumbers(const ScriptLine& l, size_t from) {
+  for (size_t i = from; i < l.args.size(); ++i) {
+    if (!ParseNumber(l.args[i])) return "expected a number, not \"" + l.args[i] + "\"";
+  }
+  return "";
+}
+
+// The active object of that name, else any of that name (so an inactive one
+// can still be checked), else null.
+GameObject* Named(const std::string& name) {
+  GameObject* active = nullptr;
+  GameObject* any = nullptr;
+  World::Get().ForEachLoadedRoot([&](GameObject* root) {
+    for (Transform* t : root->GetComponentsInChildren<Transform>(true)) {
+      GameObject* o = t->gameObject();
+      if (o->name() != name) continue;
+      if (!any) any = o;
+      if (!active && o->activeInHierarchy()) active = o;
+    }
+  });
+  return active ? active : any;
+}
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+std::string Num(float v) { return fmt::format("{:g}", v); }
+
+CommandOutcome ExpectPosition(ScriptContext&, const ScriptLine& l) {
+  float x = *ParseNumber(l.args[1]), y = *ParseNumber(l.args[2]);
+  std::string want = Quote(l.args[0]) + " at (" + Num(x) + ", " + Num(y) + ")";
+  GameObject* o = Named(l.args[0]);
+  if (!o) return CommandOutcome::Fail(want, "no object of that name");
+  // An interface element by its anchored position, a scene object on the ground plane.
+  Vector2 at;
+  if (auto* rect = o->GetComponent<RectTransform>()) {
+    at = rect->anchoredPosition();
+  } else {
+    Vector3 p = o->transform()->position();
+    at = {p.x, p.z};
+  }
+  if (std::fabs(at.x - x) <= kPositionTolerance && std::fabs(at.y - y) <= kPositionTolerance) {
+    return CommandOutcome::Pass();
+  }
+  return CommandOutcome::Fail(want, "(" + Num(at.x) + ", " + Num(at.y) + ")");
+}
+
+CommandOutcome ExpectAlpha(ScriptContext&, const ScriptLine& l) {
+  float a = *ParseNumber(l.args[1]);
+  std::string want = Quote(l.args[0]) + " at alpha " + Num(a);
+  GameObject* o = Named(l.args[0]);
+  if (!o) return CommandOutcome::Fail(want, "no object of that name");
+  std::optional<float> alpha;
+  if (auto* graphic = o->GetComponent<Graphic>()) {
+    alpha = graphic->alpha();
+  } else if (auto* renderer = o->GetComponent<MeshRenderer>()) {
+    alpha = renderer->sharedMaterial()->color().a;
+  } else if (auto* group = o->GetComponent<CanvasGroup>()) {
+    alpha = group->alpha();
+  }
+  if (!alpha) return CommandOutcome::Fail(want, "no image, text, renderer or canvas group on it");
+  if (std::fabs(*alpha - a) <= kAlphaTolerance) return CommandOutcome::Pass();
+  return CommandOutcome::Fail(want, "alpha " + Num(*alpha));
+}
+
+// Interface elements are flat (a pulse leaves z at 0), so x and y are what a player sees.
+CommandOutcome ExpectScale(ScriptContext&, const ScriptLine& l) {
+  float s = *ParseNumber(l.args[1]);
+  std::string want = Quote(l.args[0]) + " at scale " + Num(s);
+  GameObject* o = Named(l.args[0]);
+  if (!o) return CommandOutcome::Fail(want, "no object of that name");
+  Vector3 scale = o->transform()->localScale();
+  if (std::fabs(scale.x - s) <= kScaleTolerance && std::fabs(scale.y - s) <= kScaleTolerance) {
+    return CommandOutcome::Pass();
+  }
+  return CommandOutcome::Fail(want, "scale (" + Num(scale.x) + ", " + Num(scale.y) + ")");
+}
+
+}  // namespace
+
+void RegisterPresentationCommands() {
+  ScriptCommands::Register({"expect-position", "expect-position NAME X Y", 3, 3,
+                            [](const ScriptLine& l) { return NeedNumbers(l, 1); }, ExpectPosition});
+  ScriptCommands::Register({"expect-alpha", "expect-alpha NAME A", 2, 2,
+                            [](const ScriptLine& l) { return NeedNumbers(l, 1); }, ExpectAlpha});
+  ScriptCommands::Register({"expect-scale", "expect-scale NAME S", 2, 2,
+                            [](const ScriptLine& l) { return NeedNumbers(l, 1); }, ExpectScale});
+}
+
+}  // namespace busway

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
-#include "app/window/mat4.h"
+#include <glm/gtc/type_ptr.hpp>
+
+#include "app/window/view_math.h"
 #include "engine/ui/ui.h"
 #include "sdk/ads/ad_network.h"
 
@@ -58,7 +60,7 @@ void GlUiRenderer::Draw(Vector2 screenSize, const AdOverlay* overlay) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glMatrixMode(GL_PROJECTION);
-  glLoadMatrixf(Mat4::Ortho(screenSize.x, screenSize.y).data());
+  glLoadMatrixf(glm::value_ptr(OrthoMatrix(screenSize.x, screenSize.y)));
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
 

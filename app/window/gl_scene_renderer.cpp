@@ -36,7 +36,8 @@ Color Tinted(Color c, Color tint) {
 // A daylight sky by the height of the view ray (sine of its elevation): pale
 // at the horizon, deeper blue overhead, a dull ground below.
 Color SkyAt(float sinElevation, Color tint) {
-  const Color zenith{0.30f, 0.50f, 0.82f}, horizon{0.78f, 0.85f, 0.92f}, ground{0.36f, 0.35f, 0.33f};
+  const Color zenith{0.30f, 0.50f, 0.82f}, horizon{0.78f, 0.85f, 0.92f};
+  const Color ground = RenderSettings::state().groundColor;
   Color c = sinElevation >= 0.0f ? Color::LerpUnclamped(horizon, zenith, std::sqrt(sinElevation))
                                  : Color::Lerp(horizon, ground, -sinElevation * 8.0f);
   return Tinted(c, tint);
@@ -184,9 +185,13 @@ void GlSceneRenderer::DrawSky(const Camera& camera) {
   auto vertex = [&](float vx, float vy) {
     Vector3 ray = (camera.ViewportToWorldPoint({vx, vy, 1.0f}) - eye).normalized();
     Color c = SkyAt(ray.y, tint);
-    if (settings.fog) {
-      float haze = std::exp(-std::max(ray.y, 0.0f) * 6.0f);  // thickest along the horizon
-      c = Color::Lerp(c, settings.fogColor, haze);
+    if (settings.fog && ray.y >= 0.0f) {
+      c = Color::Lerp(c, settings.fogColor, std::exp(-ray.y * 6.0f));  // thickest along the horizon
+    } else if (settings.fog) {
+      // The ground where this ray meets it, fogged as OpenGL fogs (exp2) at that distance.
+      float distance = std::max(eye.y, 0.1f) / std::max(-ray.y, 1e-4f);
+      float seen = settings.fogDensity * distance;
+      c = Color::Lerp(settings.fogColor, settings.groundColor, std::exp(-seen * seen));
     }
     glColor4f(c.r, c.g, c.b, 1.0f);
     glVertex2f(vx * 2.0f - 1.0f, vy * 2.0f - 1.0f);

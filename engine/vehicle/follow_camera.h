@@ -37,6 +37,11 @@ class FollowCamera : public Component {
 
   enum class View { Chase, Top };
   View view() const { return view_; }
+  // Cuts to the view at the next late step, without smoothing across.
+  void set_view(View view) {
+    view_ = view;
+    snapped_ = false;
+  }
 
   void SetTarget(GameObject* object);
   // Jumps to the resting place behind the target, without smoothing.

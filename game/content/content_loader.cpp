@@ -1,5 +1,6 @@
 #include "game/content/content_loader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -250,6 +251,37 @@ LevelData ReadLevel(const json& doc, const PatchLibrary& patches) {
   return level;
 }
 
+// Views for a vehicle whose data names none: far and high enough for its size.
+VehicleViewData DefaultView(const VehicleData& d) {
+  VehicleViewData view;
+  view.chaseDistance = 0.6f * d.length + 8.0f + std::max(0.0f, d.height - 3.4f) * 2.0f;
+  view.chaseHeight = 1.1f * d.height + 4.0f;
+  view.chaseLook = view.chaseHeight - view.chaseDistance * 0.23f;  // about 13 degrees down
+  view.cockpitHeight = d.height * 0.7f;
+  view.cockpitAhead = 0.5f;
+  return view;
+}
+
+VehicleViewData ReadView(const json& v, const std::string& p, const VehicleData& d) {
+  VehicleViewData view = DefaultView(d);
+  if (!v.contains("view")) return view;
+  std::string vp = Join(p, "view");
+  const json& object = Member(v, p, "view");
+  const json& chase = Member(object, vp, "chase");
+  std::string cp = Join(vp, "chase");
+  view.chaseDistance = Positive(chase, cp, "distance");
+  view.chaseHeight = Positive(chase, cp, "height");
+  view.chaseLook = Number(chase, cp, "look");
+  if (view.chaseLook >= view.chaseHeight) throw ShapeError{Join(cp, "look"), "expected below the camera's height"};
+  const json& cockpit = Member(object, vp, "cockpit");
+  std::string kp = Join(vp, "cockpit");
+  view.cockpitHeight = Positive(cockpit, kp, "height");
+  // Any nearer and the camera's near plane would cut the windscreen.
+  view.cockpitAhead = Positive(cockpit, kp, "ahead");
+  if (view.cockpitAhead < 0.35f) throw ShapeError{Join(kp, "ahead"), "expected at least 0.35 m"};
+  return view;
+}
+
 std::vector<VehicleData> ReadVehicles(const json& doc, const std::string& file) {
   std::vector<VehicleData> out;
   const json& vehicles = Array(doc, "", "vehicles");
@@ -276,6 +308,7 @@ std::vector<VehicleData> ReadVehicles(const json& doc, const std::string& file) 
     d.steerLock = Positive(v, p, "steerLock");
     if (d.steerLock >= 60.0f) throw ShapeError{Join(p, "steerLock"), "expected under 60 degrees"};
     d.grip = Positive(v, p, "grip");
+    d.view = ReadView(v, p, d);
     out.push_back(d);
   }
   if (out.empty()) throw ShapeError{"vehicles", "expected at least one vehicle"};

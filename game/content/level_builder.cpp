@@ -9,6 +9,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "game/content/level_route.h"
+#include "game/content/roadside_scenery.h"
 #include "game/content/route.h"
 
 namespace busway {
@@ -163,7 +164,9 @@ void BuildBarriers(GameObject& root, const LevelData& level, const Route& route,
     GameObject* o = Child(*barriers, label);
     Place(*o, pose.position + pose.forward() * (at < 0 ? at : kWallThickness * 0.5f) + Vector3{0, 0.6f, 0},
           pose.heading, {width, 1.2f, kWallThickness});
-    AddRenderer(*o, PrimitiveType::Box, m.barrier);
+    // The start wall closes the road behind the vehicle like the side walls;
+    // the red is for the finish end.
+    AddRenderer(*o, PrimitiveType::Box, at < 0 ? m.wall : m.barrier);
     o->set_tag("Barrier");
     o->AddComponent<BoxCollider>();
   }
@@ -278,6 +281,7 @@ GameObject* BuildLevelTemplate(const LevelData& level, const LevelDecorator& dec
     spawn->transform()->set_localPosition(pose.position);
     spawn->transform()->set_localEulerAngles({0, pose.heading, 0});
     BuildIntro(root, level);
+    root.AddComponent<RoadsideScenery>()->seed = ScenerySeed(level);
     if (decorate) decorate(root, level);
   });
 }

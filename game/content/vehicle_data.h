@@ -8,6 +8,15 @@
 
 namespace busway {
 
+// Where the cameras sit for this vehicle. Chase: `distance` behind and
+// `height` above the vehicle's base, looking at the point `look` above it, so
+// the vehicle fills the lower third and the road ahead shows over its roof.
+// Cockpit: `height` above the base and `ahead` in front of the front face.
+struct VehicleViewData {
+  float chaseDistance = 14.0f, chaseHeight = 7.5f, chaseLook = 4.0f;
+  float cockpitHeight = 2.2f, cockpitAhead = 0.5f;
+};
+
 struct VehicleData {
   std::string file;  // where it was read from, for messages
   int index = 0;     // place in the garage
@@ -21,6 +30,7 @@ struct VehicleData {
   float reverseTopSpeedKmh = 20.0f;
   float steerLock = 40.0f;         // degrees, at a standstill
   float grip = 1.0f;               // tyre friction on a dry road
+  VehicleViewData view;            // from the optional "view" object; else made from the size
 };
 
 }  // namespace busway

@@ -104,8 +104,10 @@ void DrivingHud::ShowFigures(const VehicleController& vehicle) {
   }
 }
 
+// Written as soon as the level ends, while the panels are still closed, so
+// their first frame on screen already carries the line.
 void DrivingHud::ShowOutcome() {
-  if (!failWritten_ && levelFail && levelFail->activeInHierarchy()) {
+  if (!failWritten_ && GC::isFailed && !GC::isComplete) {
     failWritten_ = true;
     std::string tag;
     if (VehicleController* vehicle = PlayerVehicle()) {
@@ -113,7 +115,7 @@ void DrivingHud::ShowOutcome() {
     }
     Show(failReason, FailLine(tag));
   }
-  if (!completeWritten_ && levelComplete && levelComplete->activeInHierarchy()) {
+  if (!completeWritten_ && GC::isComplete && !GC::isFailed) {
     completeWritten_ = true;
     Show(completeTime, "Time " + DriveTime(driveSeconds_));
   }
@@ -124,8 +126,6 @@ void DrivingHud::RemapRefs(const RefRemap& remap) {
   remap(gearText);
   remap(distanceText);
   remap(controlsHint);
-  remap(levelFail);
-  remap(levelComplete);
   remap(failReason);
   remap(completeTime);
 }

@@ -5,7 +5,8 @@
 // road. On the first level of a mode a hint of the controls shows until the
 // vehicle has gone a little way or some seconds have passed. When the fail
 // panel opens it says what was hit; when the complete panel opens it shows how
-// long the drive took, timed from the vehicle's first movement.
+// long the drive took, timed from the vehicle's first movement. Both lines are
+// written the moment the level ends.
 //
 // It sits on an object of its own: the driving interface it writes to is
 // switched off at the end of a level, and the panels' lines are written then.
@@ -25,10 +26,9 @@ class DrivingHud : public Component {
  public:
   Ref<Text> speedText, gearText, distanceText;
   Ref<GameObject> controlsHint;
-  Ref<GameObject> levelFail, levelComplete;
-  Ref<Text> failReason, completeTime;
+  Ref<Text> failReason, completeTime;  // on the fail and complete panels
   float hintSeconds = 12.0f;  // scaled time the hint stays at most
-  float hintMetres = 40.0f;   // or until the vehicle has gone this far
+  float hintMetres = 30.0f;   // or until the vehicle has gone this far
 
   // "R", "N" or "D1", "D2"...: what the gear figure shows for a controller.
   static std::string GearLabel(const VehicleController& vehicle);

@@ -61,9 +61,7 @@ DrivingHud* BuildDrivingHud(GameObject* gameplayUI, GameObject* levelFail, GameO
        38);
   hud->controlsHint = hint->gameObject();
 
-  hud->levelFail = levelFail;
   hud->failReason = Line("FailReason", levelFail, {0.5f, 0.5f}, {0, 170}, {1200, 90}, "", 56);
-  hud->levelComplete = levelComplete;
   hud->completeTime = Line("CompleteTime", levelComplete, {0.5f, 0.5f}, {0, -420}, {800, 80}, "", 52);
   hud->completeTime->set_color(kAmber);
   return hud;

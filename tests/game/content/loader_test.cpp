@@ -109,6 +109,18 @@ TEST_F(LoaderTest, BrokenPatchesAndVehiclesNameTheMember) {
       {"vehicles.json", R"({"vehicles": [{"name": "Bus", "color": [1, 1, 1], "size": [2.5, 3, 11], "wheelbase": 12,
           "mass": 11000, "engineTorque": 1100, "topSpeed": 90, "reverseTopSpeed": 20, "steerLock": 40, "grip": 1}]})",
        "vehicles[0].wheelbase: expected less than the length"},
+      {"vehicles.json", R"({"vehicles": [{"name": "Bus", "color": [1, 1, 1], "size": [2.5, 3, 11], "wheelbase": 6,
+          "mass": 11000, "engineTorque": 1100, "topSpeed": 90, "reverseTopSpeed": 20, "steerLock": 40, "grip": 1,
+          "view": {"chase": {"distance": 14, "height": 7, "look": 7.5}, "cockpit": {"height": 2, "ahead": 0.5}}}]})",
+       "vehicles[0].view.chase.look: expected below the camera's height"},
+      {"vehicles.json", R"({"vehicles": [{"name": "Bus", "color": [1, 1, 1], "size": [2.5, 3, 11], "wheelbase": 6,
+          "mass": 11000, "engineTorque": 1100, "topSpeed": 90, "reverseTopSpeed": 20, "steerLock": 40, "grip": 1,
+          "view": {"chase": {"distance": 14, "height": 7, "look": 4}, "cockpit": {"height": 2, "ahead": 0.1}}}]})",
+       "vehicles[0].view.cockpit.ahead: expected at least 0.35 m"},
+      {"vehicles.json", R"({"vehicles": [{"name": "Bus", "color": [1, 1, 1], "size": [2.5, 3, 11], "wheelbase": 6,
+          "mass": 11000, "engineTorque": 1100, "topSpeed": 90, "reverseTopSpeed": 20, "steerLock": 40, "grip": 1,
+          "view": {"chase": {"distance": 14, "height": 7, "look": 4}}}]})",
+       "vehicles[0].view.cockpit: missing"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected);

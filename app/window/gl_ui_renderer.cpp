@@ -154,15 +154,27 @@ void GlUiRenderer::DrawImage(const Image& image) {
   }
 }
 
+const GlText& GlUiRenderer::Laid(const Text& text) {
+  RectTransform* rt = text.rectTransform();
+  Rect r = rt->screenRect();
+  float pixelSize = static_cast<float>(text.fontSize()) * rt->screenScale().y;
+  return texts_.Get(text.text(), static_cast<int>(std::lround(pixelSize)), text.bold(),
+                    std::max(1, static_cast<int>(r.width)), Horizontal(text.alignment()));
+}
+
+Vector2 GlUiRenderer::DrawnTextSize(const Text& text) {
+  if (!text.rectTransform() || text.text().empty()) return {};
+  const GlText& t = Laid(text);
+  return {static_cast<float>(t.width), static_cast<float>(t.height)};
+}
+
 void GlUiRenderer::DrawText(const Text& text) {
   RectTransform* rt = text.rectTransform();
   Color c = text.drawColor();
   if (!rt || c.a <= 0.0f || text.text().empty()) return;
   Rect r = rt->screenRect();
-  float pixelSize = static_cast<float>(text.fontSize()) * rt->screenScale().y;
   TextAlign align = Horizontal(text.alignment());
-  const GlText& t = texts_.Get(text.text(), static_cast<int>(std::lround(pixelSize)), text.bold(),
-                               std::max(1, static_cast<int>(r.width)), align);
+  const GlText& t = Laid(text);
   if (!t.id) return;
   // Whole pixels keep glyphs sharp.
   float x = std::round(r.x + (r.width - static_cast<float>(t.width)) * HorizontalShare(align));

@@ -30,6 +30,7 @@ void VehicleViews::Fit() {
     follow->height = looks->view.chaseHeight;
     follow->offsetY = looks->view.chaseLook;
     follow->offsetX = 0.0f;
+    follow->topLookAhead = looks->view.chaseDistance * 0.5f;
     follow->Snap();
   }
   // The front camera is put on the body's pose when it is switched on, so the

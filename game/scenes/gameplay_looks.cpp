@@ -51,14 +51,12 @@ DrivingHud* BuildDrivingHud(GameObject* gameplayUI, GameObject* levelFail, GameO
   hud->gearText->set_color(kAmber);
   hud->distanceText = Line("DistanceText", d, {0.5f, 0}, {0, 30}, {300, 44}, "", 30);
 
-  // Upper middle, clear of the road ahead and of the vehicle.
-  RectTransform* hint = Box("ControlsHint", gameplayUI, {0.5f, 0.5f}, {0, 140}, {1300, 150});
+  // Under the top rows of buttons, over the sky: the road ahead stays clear.
+  RectTransform* hint = Box("ControlsHint", gameplayUI, {0.5f, 1}, {0, -300}, {1240, 80});
   hint->gameObject()->AddComponent<Image>()->set_color(kPanel);
   hint->gameObject()->GetComponent<Image>()->set_raycastTarget(false);
-  Line("ControlsHintText", hint->gameObject(), {0.5f, 0.5f}, {0, 0}, {1260, 140},
-       "Up: gas   Down: brake   Left, Right: steer   Space: handbrake\n"
-       "Reach the finish without touching a hurdle or the walls",
-       38);
+  Line("ControlsHintText", hint->gameObject(), {0.5f, 0.5f}, {0, 0}, {1220, 70},
+       "Up gas  \u00b7  Down brake  \u00b7  Left, Right steer  \u00b7  Space handbrake", 36);
   hud->controlsHint = hint->gameObject();
 
   hud->failReason = Line("FailReason", levelFail, {0.5f, 0.5f}, {0, 170}, {1200, 90}, "", 56);

@@ -131,6 +131,13 @@ void GlSceneRenderer::Draw(Camera* camera, int width, int height) {
   glNormalPointer(GL_FLOAT, 0, reinterpret_cast<const void*>(static_cast<size_t>(bufferVertices_) * sizeof(Vector3)));
   lit_ = true;
   DrawRenderers(*camera, view, false);
+  // The sky after the solid things, behind all of them: only the pixels they
+  // left empty are filled, which a software renderer feels.
+  if (camera->clearFlags == CameraClearFlags::Skybox) {
+    DrawSky(*camera);
+    BeginWorld(*camera, width, height);
+    lit_ = true;
+  }
   // Shadows and glass blend over what is already there; they write no depth,
   // so two of them overlapping both show.
   glDepthMask(GL_FALSE);
@@ -171,7 +178,6 @@ void GlSceneRenderer::Clear(const Camera* camera) {
   glClearColor(c.r, c.g, c.b, 1.0f);
   glClearDepth(1.0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (camera && camera->clearFlags == CameraClearFlags::Skybox) DrawSky(*camera);
 }
 
 // A grid over the screen coloured by where each of its points looks, so the
@@ -194,9 +200,12 @@ void GlSceneRenderer::DrawSky(const Camera& camera) {
       c = Color::Lerp(settings.fogColor, settings.groundColor, std::exp(-seen * seen));
     }
     glColor4f(c.r, c.g, c.b, 1.0f);
-    glVertex2f(vx * 2.0f - 1.0f, vy * 2.0f - 1.0f);
+    // Just inside the far end of the depth range: behind everything drawn.
+    glVertex3f(vx * 2.0f - 1.0f, vy * 2.0f - 1.0f, 0.99999f);
   };
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
   glDisable(GL_LIGHTING);
   glDisable(GL_FOG);
   glMatrixMode(GL_PROJECTION);
@@ -213,6 +222,7 @@ void GlSceneRenderer::DrawSky(const Camera& camera) {
     }
     glEnd();
   }
+  glDepthMask(GL_TRUE);
 }
 
 void GlSceneRenderer::DrawRenderers(const Camera& camera, const glm::mat4& view, bool seeThrough) {

@@ -105,17 +105,23 @@ void BuildPiece(GameObject& road, const Route& route, int index, const Materials
   float start = route.PieceStart(index), end = start + piece.length;
   float half = piece.width * 0.5f;
   bool turn = piece.curve != 0.0f;
-  Blocks(start, end, [&](float at, float step) {
+  auto surfaceAndWalls = [&](float at, float step) {
     // Turn blocks overlap a little so no gap opens on the outside of the bend.
     float along = turn ? step * (1.0f + (half + kWallThickness) * std::fabs(piece.curve) * Mathf::Deg2Rad / piece.length) : step;
     RouteBox(*holder, "Surface", route, at, 0.0f, along, piece.width, 0.02f, m.road);
-    RouteBox(*holder, "CentreLine", route, at, 0.0f, step * 0.5f, 0.15f, 0.03f, m.line);
     for (float side : {-1.0f, 1.0f}) {
       GameObject* wall = RouteBox(*holder, side < 0 ? "WallLeft" : "WallRight", route, at,
                                   side * (half + kWallThickness * 0.5f), along, kWallThickness, kWallHeight, m.wall);
       wall->set_tag("Barrier");
       wall->AddComponent<BoxCollider>();
     }
+  };
+  // A straight is one block of road and one wall a side: the templates of
+  // every level stay in memory all game, and the window draws fewer pieces.
+  if (turn) Blocks(start, end, surfaceAndWalls);
+  else surfaceAndWalls((start + end) * 0.5f, end - start);
+  Blocks(start, end, [&](float at, float step) {
+    RouteBox(*holder, "CentreLine", route, at, 0.0f, step * 0.5f, 0.15f, 0.03f, m.line);
   });
   if (piece.type == PieceType::Container) BuildContainers(*holder, route, start, end, half, m);
 }

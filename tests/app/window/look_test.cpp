@@ -19,6 +19,7 @@
 #include "app/window/sdl_window.h"
 #include "engine/render/render.h"
 #include "sdk/ads/ad_network.h"
+#include "game/content/level_route.h"
 #include "game/content/vehicle_looks.h"
 #include "game/gameplay/vehicle_views.h"
 #include "tests/game/gameplay/gameplay_fixture.h"
@@ -230,9 +231,13 @@ TEST_P(WindowLookTest, PausePanelDimsTheRoadAndItsButtonsRead) {
 
 TEST_P(WindowLookTest, FailPanelSaysWhatWasHit) {
   Start();
+  // The hurdle nearest the middle of the road, so the vehicle put on it touches nothing else.
   GameObject* cone = nullptr;
+  float best = 1e9f;
+  const Route& route = FindObjectOfType<LevelRoute>()->route;
   for (GameObject* o : GameObject::FindGameObjectsWithTag("Hurdle")) {
-    if (!cone && o->GetComponent<Collider>()) cone = o;
+    float across = std::fabs(route.Project(o->transform()->position()).offset);
+    if (o->GetComponent<Collider>() && across < best) cone = o, best = across;
   }
   ASSERT_NE(cone, nullptr);
   Vector3 at = cone->transform()->position();

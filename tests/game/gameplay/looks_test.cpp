@@ -106,9 +106,12 @@ TEST_F(LooksTest, TheFailPanelSaysWhatWasHit) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tag);
     Start();
+    // The one nearest the middle of the road, so the vehicle put on it touches nothing else.
     GameObject* obstacle = nullptr;
+    float best = 1e9f;
     for (GameObject* o : GameObject::FindGameObjectsWithTag(c.tag)) {
-      if (!obstacle && o->GetComponent<Collider>()) obstacle = o;
+      float across = std::fabs(Level().route.Project(o->transform()->position()).offset);
+      if (o->GetComponent<Collider>() && across < best) obstacle = o, best = across;
     }
     ASSERT_NE(obstacle, nullptr);
     Touch(*obstacle);

@@ -254,9 +254,9 @@ LevelData ReadLevel(const json& doc, const PatchLibrary& patches) {
 // Views for a vehicle whose data names none: far and high enough for its size.
 VehicleViewData DefaultView(const VehicleData& d) {
   VehicleViewData view;
-  view.chaseDistance = 0.6f * d.length + 8.0f + std::max(0.0f, d.height - 3.4f) * 2.0f;
-  view.chaseHeight = 1.1f * d.height + 4.0f;
-  view.chaseLook = view.chaseHeight - view.chaseDistance * 0.23f;  // about 13 degrees down
+  view.chaseDistance = 0.75f * d.length + 9.0f + std::max(0.0f, d.height - 3.4f) * 2.0f;
+  view.chaseHeight = 1.2f * d.height + 5.5f;
+  view.chaseLook = view.chaseHeight - view.chaseDistance * 0.27f;  // about 15 degrees down
   view.cockpitHeight = d.height * 0.7f;
   view.cockpitAhead = 0.5f;
   return view;

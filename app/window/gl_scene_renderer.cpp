@@ -129,14 +129,16 @@ void GlSceneRenderer::Draw(Camera* camera, int width, int height) {
   glEnableClientState(GL_NORMAL_ARRAY);
   glVertexPointer(3, GL_FLOAT, 0, nullptr);
   glNormalPointer(GL_FLOAT, 0, reinterpret_cast<const void*>(static_cast<size_t>(bufferVertices_) * sizeof(Vector3)));
-  lit_ = true;
+  lit_ = cull_ = true;
+  front_ = GL_CW;
   DrawRenderers(*camera, view, false);
   // The sky after the solid things, behind all of them: only the pixels they
   // left empty are filled, which a software renderer feels.
   if (camera->clearFlags == CameraClearFlags::Skybox) {
     DrawSky(*camera);
     BeginWorld(*camera, width, height);
-    lit_ = true;
+    lit_ = cull_ = true;
+    front_ = GL_CW;
   }
   // Shadows and glass blend over what is already there; they write no depth,
   // so two of them overlapping both show.
@@ -153,7 +155,11 @@ void GlSceneRenderer::BeginWorld(const Camera& camera, int width, int height) {
   glViewport(0, 0, width, height);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  glDisable(GL_CULL_FACE);  // the z mirror of the view flips winding; planes are seen from both sides
+  // Faces turned away are skipped: every shape winds counter-clockwise seen
+  // from outside, which the z mirror of the view turns clockwise on screen.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
   glEnable(GL_NORMALIZE);   // scaled transforms scale normals too
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -168,6 +174,8 @@ void GlSceneRenderer::BeginWorld(const Camera& camera, int width, int height) {
 }
 
 void GlSceneRenderer::EndWorld() {
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
   glDisable(GL_LIGHTING);
   glDisable(GL_FOG);
 }
@@ -206,6 +214,7 @@ void GlSceneRenderer::DrawSky(const Camera& camera) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
   glDisable(GL_LIGHTING);
   glDisable(GL_FOG);
   glMatrixMode(GL_PROJECTION);
@@ -240,6 +249,18 @@ void GlSceneRenderer::DrawOne(const MeshRenderer& r, const glm::mat4& view) {
   if (lit != lit_) {
     lit ? glEnable(GL_LIGHTING) : glDisable(GL_LIGHTING);
     lit_ = lit;
+  }
+  // A plane is seen from both sides; a mirrored transform turns the winding round.
+  Vector3 s = t->lossyScale();
+  GLenum front = s.x * s.y * s.z < 0.0f ? GL_CCW : GL_CW;
+  bool cull = r.shape() != PrimitiveType::Plane;
+  if (cull != cull_) {
+    cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+    cull_ = cull;
+  }
+  if (front != front_) {
+    glFrontFace(front);
+    front_ = front;
   }
   const Color& c = material.color();
   glColor4f(c.r, c.g, c.b, c.a);

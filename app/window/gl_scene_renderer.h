@@ -61,7 +61,8 @@ class GlSceneRenderer {
   std::array<Range, 5> ranges_{};
   GLuint buffer_ = 0;  // every primitive, positions then normals
   GLsizei bufferVertices_ = 0;
-  bool lit_ = true;
+  bool lit_ = true, cull_ = true;
+  GLenum front_ = GL_CW;
   size_t drawn_ = 0;
 };
 

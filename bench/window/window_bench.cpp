@@ -98,10 +98,16 @@ class Stage {
     }
     runtime_->Frame();
   }
-  void Draw() {
+  // The scene, then the interface over it; the seconds the interface took
+  // (the scene's work finished first, so the two are told apart).
+  double Draw() {
     scene_->Draw(GlSceneRenderer::ViewCamera(), kSize.width, kSize.height);
+    glFinish();
+    Clock::time_point start = Clock::now();
     ui_->Draw({static_cast<float>(kSize.width), static_cast<float>(kSize.height)}, nullptr);
     ui_->EndFrame();
+    glFinish();
+    return Seconds(Clock::now() - start);
   }
   SdlWindow& window() { return *window_; }
   GlSceneRenderer& scene() { return *scene_; }
@@ -128,14 +134,13 @@ void BM_PacedFrames(benchmark::State& state) {
   Stage* stage = SharedStage(state);
   if (!stage) return;
   int frames = 0, missed = 0;
-  double worst = 0.0, work = 0.0, step = 0.0, draw = 0.0;
+  double worst = 0.0, work = 0.0, step = 0.0, draw = 0.0, ui = 0.0;
   Clock::time_point begin = Clock::now(), next = begin;
   for (auto _ : state) {
     Clock::time_point start = Clock::now();
     stage->Step();
     Clock::time_point stepped = Clock::now();
-    stage->Draw();
-    glFinish();
+    ui += stage->Draw();
     Clock::time_point drawn = Clock::now();
     stage->window().Swap();
     double spent = Seconds(Clock::now() - start);
@@ -154,6 +159,7 @@ void BM_PacedFrames(benchmark::State& state) {
   state.counters["worst_frame_ms"] = worst * 1000.0;
   state.counters["game_step_ms"] = step / frames * 1000.0;
   state.counters["draw_ms"] = draw / frames * 1000.0;
+  state.counters["interface_ms"] = ui / frames * 1000.0;
   state.counters["renderers_drawn"] = static_cast<double>(stage->scene().drawnLastFrame());
 }
 BENCHMARK(BM_PacedFrames)->Iterations(600)->Unit(benchmark::kMillisecond);

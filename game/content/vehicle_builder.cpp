@@ -99,6 +99,9 @@ void BuildShell(GameObject& body, const VehicleData& v, float bodyHeight, const 
   }
   Renderer(*Child(body, "Roof", {0, bottom + lower + band + roof * 0.5f, 0}, {w, roof, l}), PrimitiveType::Box,
            m.paint);
+  // The cooling unit on the roof, so the vehicle reads as one from overhead too.
+  Renderer(*Child(body, "RoofUnit", {0, h * 0.5f + 0.12f, -l * 0.15f}, {w * 0.6f, 0.24f, l * 0.28f}),
+           PrimitiveType::Box, m.hub);
   float glassHeight = band + lower * 0.35f;
   float glassY = bottom + lower + band - glassHeight * 0.5f;
   Renderer(*Child(body, "Windscreen", {0, glassY, l * 0.5f + 0.01f}, {w * 0.9f, glassHeight, 0.04f}),

@@ -29,8 +29,6 @@ class Draw {
   }
   float Unit() { return static_cast<float>(Next() >> 40) / static_cast<float>(1ull << 24); }
   float Range(float lo, float hi) { return lo + (hi - lo) * Unit(); }
-  template <class T, size_t N>
-  const T& Pick(const T (&items)[N]) { return items[Next() % N]; }
 
  private:
   uint64_t state_;

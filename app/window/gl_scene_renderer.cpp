@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/window/mat4.h"
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
+
+#include "app/window/view_math.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/render.h"
@@ -32,7 +36,8 @@ Color Tinted(Color c, Color tint) {
 // A daylight sky by the height of the view ray (sine of its elevation): pale
 // at the horizon, deeper blue overhead, a dull ground below.
 Color SkyAt(float sinElevation, Color tint) {
-  const Color zenith{0.30f, 0.50f, 0.82f}, horizon{0.78f, 0.85f, 0.92f}, ground{0.36f, 0.35f, 0.33f};
+  const Color zenith{0.30f, 0.50f, 0.82f}, horizon{0.78f, 0.85f, 0.92f};
+  const Color ground = RenderSettings::state().groundColor;
   Color c = sinElevation >= 0.0f ? Color::LerpUnclamped(horizon, zenith, std::sqrt(sinElevation))
                                  : Color::Lerp(horizon, ground, -sinElevation * 8.0f);
   return Tinted(c, tint);
@@ -45,86 +50,10 @@ const Light* SunLight() {
   return nullptr;
 }
 
-}  // namespace
+// A lamp that is lit shows its own colour whatever the sun does.
+bool Emissive(const Material& m) { return m.HasProperty("_Emission") && m.GetFloat("_Emission") > 0.0f; }
 
-GlSceneRenderer::GlSceneRenderer() {
-  for (PrimitiveType shape : {PrimitiveType::Box, PrimitiveType::Cylinder, PrimitiveType::Cone, PrimitiveType::Plane,
-                              PrimitiveType::Sphere}) {
-    meshes_[static_cast<size_t>(shape)] = PrimitiveMesh::Build(shape);
-  }
-}
-
-Camera* GlSceneRenderer::ViewCamera() {
-  if (Camera* main = Camera::main()) return main;
-  const auto& all = Camera::allCameras();
-  return all.empty() ? nullptr : all.front();
-}
-
-void GlSceneRenderer::Draw(Camera* camera, int width, int height) {
-  glViewport(0, 0, width, height);
-  Clear(camera);
-  if (!camera) return;
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDisable(GL_CULL_FACE);  // the z mirror of the view flips winding; planes are seen from both sides
-  glEnable(GL_NORMALIZE);   // scaled transforms scale normals too
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-
-  glMatrixMode(GL_PROJECTION);
-  const Transform* t = camera->transform();
-  glLoadMatrixf(Mat4::Perspective(camera->fieldOfView(), camera->aspect(), camera->nearClipPlane,
-                                  camera->farClipPlane).data());
-  glMatrixMode(GL_MODELVIEW);
-  Mat4 view = Mat4::View(t->position(), t->rotation());
-  glLoadMatrixf(view.data());
-  SetUpLight();  // the light's direction is taken in the view set just above
-  SetUpFog();
-  DrawRenderers(*camera, view);
-  glDisable(GL_LIGHTING);
-  glDisable(GL_FOG);
-}
-
-void GlSceneRenderer::Clear(const Camera* camera) {
-  Color c = SkyAt(0.0f, SkyTint());
-  if (camera && camera->clearFlags == CameraClearFlags::SolidColor) c = camera->backgroundColor;
-  glClearColor(c.r, c.g, c.b, 1.0f);
-  glClearDepth(1.0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (camera && camera->clearFlags == CameraClearFlags::Skybox) DrawSky(*camera);
-}
-
-// A grid over the screen coloured by where each of its points looks, so the
-// horizon sits where the camera sees it, tilted and rolled with it.
-void GlSceneRenderer::DrawSky(const Camera& camera) {
-  constexpr int kCells = 16;
-  const Color tint = SkyTint();
-  const Vector3 eye = camera.transform()->position();
-  auto vertex = [&](float vx, float vy) {
-    Vector3 ray = (camera.ViewportToWorldPoint({vx, vy, 1.0f}) - eye).normalized();
-    Color c = SkyAt(ray.y, tint);
-    glColor4f(c.r, c.g, c.b, 1.0f);
-    glVertex2f(vx * 2.0f - 1.0f, vy * 2.0f - 1.0f);
-  };
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_LIGHTING);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  for (int row = 0; row < kCells; ++row) {
-    float y0 = static_cast<float>(row) / kCells, y1 = static_cast<float>(row + 1) / kCells;
-    glBegin(GL_TRIANGLE_STRIP);
-    for (int col = 0; col <= kCells; ++col) {
-      float x = static_cast<float>(col) / kCells;
-      vertex(x, y0);
-      vertex(x, y1);
-    }
-    glEnd();
-  }
-}
-
-void GlSceneRenderer::SetUpLight() {
+void SetUpLight() {
   const RenderSettingsState& settings = RenderSettings::state();
   const Light* sun = SunLight();
   Vector3 travel = sun ? sun->transform()->forward() : kDefaultLightTravel;
@@ -145,7 +74,7 @@ void GlSceneRenderer::SetUpLight() {
   glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
 }
 
-void GlSceneRenderer::SetUpFog() {
+void SetUpFog() {
   const RenderSettingsState& settings = RenderSettings::state();
   if (!settings.fog) return glDisable(GL_FOG);
   const GLfloat color[4] = {settings.fogColor.r, settings.fogColor.g, settings.fogColor.b, 1.0f};
@@ -155,40 +84,218 @@ void GlSceneRenderer::SetUpFog() {
   glFogfv(GL_FOG_COLOR, color);
 }
 
-// Solid renderers first, writing depth; then the see-through ones back to
-// front without writing depth, so each shows what lies behind it.
-void GlSceneRenderer::DrawRenderers(const Camera& camera, const Mat4& view) {
+}  // namespace
+
+GlSceneRenderer::GlSceneRenderer() {
+  std::vector<Vector3> positions, normals;
+  for (PrimitiveType shape : {PrimitiveType::Box, PrimitiveType::Cylinder, PrimitiveType::Cone, PrimitiveType::Plane,
+                              PrimitiveType::Sphere}) {
+    size_t i = static_cast<size_t>(shape);
+    meshes_[i] = PrimitiveMesh::Build(shape);
+    ranges_[i] = {static_cast<GLint>(positions.size()), static_cast<GLsizei>(meshes_[i].vertexCount())};
+    positions.insert(positions.end(), meshes_[i].positions.begin(), meshes_[i].positions.end());
+    normals.insert(normals.end(), meshes_[i].normals.begin(), meshes_[i].normals.end());
+  }
+  // One buffer on the card for every shape: a draw names a range of it, and
+  // nothing is copied again frame after frame.
+  bufferVertices_ = static_cast<GLsizei>(positions.size());
+  positions.insert(positions.end(), normals.begin(), normals.end());
+  glGenBuffers(1, &buffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positions.size() * sizeof(Vector3)), positions.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+GlSceneRenderer::~GlSceneRenderer() {
+  if (buffer_) glDeleteBuffers(1, &buffer_);
+}
+
+Camera* GlSceneRenderer::ViewCamera() {
+  if (Camera* main = Camera::main()) return main;
+  const auto& all = Camera::allCameras();
+  return all.empty() ? nullptr : all.front();
+}
+
+void GlSceneRenderer::Draw(Camera* camera, int width, int height) {
+  glViewport(0, 0, width, height);
+  Clear(camera);
+  drawn_ = 0;
+  if (!camera) return;
+  BeginWorld(*camera, width, height);
+  glm::mat4 view = ViewMatrix(camera->transform()->position(), camera->transform()->rotation());
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 0, nullptr);
+  glNormalPointer(GL_FLOAT, 0, reinterpret_cast<const void*>(static_cast<size_t>(bufferVertices_) * sizeof(Vector3)));
+  lit_ = cull_ = true;
+  front_ = GL_CW;
+  DrawRenderers(*camera, view, false);
+  // The sky after the solid things, behind all of them: only the pixels they
+  // left empty are filled, which a software renderer feels.
+  if (camera->clearFlags == CameraClearFlags::Skybox) {
+    DrawSky(*camera);
+    BeginWorld(*camera, width, height);
+    lit_ = cull_ = true;
+    front_ = GL_CW;
+  }
+  // Shadows and glass blend over what is already there; they write no depth,
+  // so two of them overlapping both show.
+  glDepthMask(GL_FALSE);
+  DrawRenderers(*camera, view, true);
+  glDepthMask(GL_TRUE);
+  glDisableClientState(GL_NORMAL_ARRAY);
+  glDisableClientState(GL_VERTEX_ARRAY);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  EndWorld();
+}
+
+void GlSceneRenderer::BeginWorld(const Camera& camera, int width, int height) {
+  glViewport(0, 0, width, height);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  // Faces turned away are skipped: every shape winds counter-clockwise seen
+  // from outside, which the z mirror of the view turns clockwise on screen.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glEnable(GL_NORMALIZE);   // scaled transforms scale normals too
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glMatrixMode(GL_PROJECTION);
+  glLoadMatrixf(glm::value_ptr(PerspectiveMatrix(camera.fieldOfView(), camera.aspect(), camera.nearClipPlane,
+                                                 camera.farClipPlane)));
+  glMatrixMode(GL_MODELVIEW);
+  const Transform* t = camera.transform();
+  glLoadMatrixf(glm::value_ptr(ViewMatrix(t->position(), t->rotation())));
+  SetUpLight();  // the light's direction is taken in the view set just above
+  SetUpFog();
+}
+
+void GlSceneRenderer::EndWorld() {
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_FOG);
+}
+
+void GlSceneRenderer::Clear(const Camera* camera) {
+  Color c = SkyAt(0.0f, SkyTint());
+  if (camera && camera->clearFlags == CameraClearFlags::SolidColor) c = camera->backgroundColor;
+  glClearColor(c.r, c.g, c.b, 1.0f);
+  glClearDepth(1.0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+// A grid over the screen coloured by where each of its points looks, so the
+// horizon sits where the camera sees it, tilted and rolled with it. Under fog
+// the horizon takes the fog's colour, so distant ground melts into the sky.
+void GlSceneRenderer::DrawSky(const Camera& camera) {
+  constexpr int kCells = 16;
+  const Color tint = SkyTint();
+  const RenderSettingsState& settings = RenderSettings::state();
+  const Vector3 eye = camera.transform()->position();
+  auto vertex = [&](float vx, float vy) {
+    Vector3 ray = (camera.ViewportToWorldPoint({vx, vy, 1.0f}) - eye).normalized();
+    Color c = SkyAt(ray.y, tint);
+    if (settings.fog && ray.y >= 0.0f) {
+      c = Color::Lerp(c, settings.fogColor, std::exp(-ray.y * 6.0f));  // thickest along the horizon
+    } else if (settings.fog) {
+      // The ground where this ray meets it, fogged as OpenGL fogs (exp2) at that distance.
+      float distance = std::max(eye.y, 0.1f) / std::max(-ray.y, 1e-4f);
+      float seen = settings.fogDensity * distance;
+      c = Color::Lerp(settings.fogColor, settings.groundColor, std::exp(-seen * seen));
+    }
+    glColor4f(c.r, c.g, c.b, 1.0f);
+    // Just inside the far end of the depth range: behind everything drawn.
+    glVertex3f(vx * 2.0f - 1.0f, vy * 2.0f - 1.0f, 0.99999f);
+  };
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_FOG);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  for (int row = 0; row < kCells; ++row) {
+    float y0 = static_cast<float>(row) / kCells, y1 = static_cast<float>(row + 1) / kCells;
+    glBegin(GL_TRIANGLE_STRIP);
+    for (int col = 0; col <= kCells; ++col) {
+      float x = static_cast<float>(col) / kCells;
+      vertex(x, y0);
+      vertex(x, y1);
+    }
+    glEnd();
+  }
+  glDepthMask(GL_TRUE);
+}
+
+// Solid renderers in any order; see-through ones farthest first, so each
+// blends over what lies behind it.
+void GlSceneRenderer::DrawRenderers(const Camera& camera, const glm::mat4& view, bool seeThrough) {
   seeThrough_.clear();
   const Vector3 eye = camera.transform()->position();
   for (const MeshRenderer* r : RenderSystem::Get().renderers()) {
-    if (!camera.Draws(*r)) continue;
-    if (r->sharedMaterial()->color().a < 1.0f) {
-      seeThrough_.emplace_back((r->transform()->position() - eye).sqrMagnitude(), r);
+    if ((r->sharedMaterial()->color().a < 1.0f) != seeThrough || !camera.Draws(*r)) continue;
+    if (!seeThrough) {
+      DrawOne(*r, view);
       continue;
     }
-    DrawOne(*r, view);
+    seeThrough_.emplace_back((r->transform()->position() - eye).sqrMagnitude(), r);
   }
-  if (!seeThrough_.empty()) {
-    std::sort(seeThrough_.begin(), seeThrough_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    glDepthMask(GL_FALSE);
-    for (const auto& [distance, r] : seeThrough_) DrawOne(*r, view);
-    glDepthMask(GL_TRUE);
-  }
-  glDisableClientState(GL_NORMAL_ARRAY);
-  glDisableClientState(GL_VERTEX_ARRAY);
+  std::sort(seeThrough_.begin(), seeThrough_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& [distance, r] : seeThrough_) DrawOne(*r, view);
 }
 
-void GlSceneRenderer::DrawOne(const MeshRenderer& r, const Mat4& view) {
+void GlSceneRenderer::DrawOne(const MeshRenderer& r, const glm::mat4& view) {
   const Transform* t = r.transform();
-  glLoadMatrixf((view * Mat4::Model(t->position(), t->rotation(), t->lossyScale())).data());
-  const Color& c = r.sharedMaterial()->color();
+  glLoadMatrixf(glm::value_ptr(view * ModelMatrix(t->position(), t->rotation(), t->lossyScale())));
+  const Material& material = *r.sharedMaterial();
+  bool lit = !Emissive(material);
+  if (lit != lit_) {
+    lit ? glEnable(GL_LIGHTING) : glDisable(GL_LIGHTING);
+    lit_ = lit;
+  }
+  // A plane is seen from both sides; a mirrored transform turns the winding round.
+  Vector3 s = t->lossyScale();
+  GLenum front = s.x * s.y * s.z < 0.0f ? GL_CCW : GL_CW;
+  bool cull = r.shape() != PrimitiveType::Plane;
+  if (cull != cull_) {
+    cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+    cull_ = cull;
+  }
+  if (front != front_) {
+    glFrontFace(front);
+    front_ = front;
+  }
+  const Color& c = material.color();
   glColor4f(c.r, c.g, c.b, c.a);
-  const PrimitiveMesh& mesh = meshes_[static_cast<size_t>(r.shape())];
-  glVertexPointer(3, GL_FLOAT, sizeof(Vector3), mesh.positions.data());
-  glNormalPointer(GL_FLOAT, sizeof(Vector3), mesh.normals.data());
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(mesh.vertexCount()));
+  const Range& range = ranges_[static_cast<size_t>(r.shape())];
+  glDrawArrays(GL_TRIANGLES, range.first, range.count);
+  ++drawn_;
+}
+
+void GlSceneRenderer::CollectTriangles(const Camera& camera, WorldTriangles& out) const {
+  out = {};
+  for (const MeshRenderer* r : RenderSystem::Get().renderers()) {
+    if (!camera.Draws(*r)) continue;
+    const Transform* t = r->transform();
+    glm::mat4 model = ModelMatrix(t->position(), t->rotation(), t->lossyScale());
+    glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    const PrimitiveMesh& mesh = meshes_[static_cast<size_t>(r->shape())];
+    const Color& c = r->sharedMaterial()->color();
+    for (size_t i = 0; i < mesh.vertexCount(); ++i) {
+      glm::vec4 p = model * glm::vec4(ToGlm(mesh.positions[i]), 1.0f);
+      glm::vec3 n = glm::normalize(normalMatrix * ToGlm(mesh.normals[i]));
+      out.positions.insert(out.positions.end(), {p.x, p.y, p.z});
+      out.normals.insert(out.normals.end(), {n.x, n.y, n.z});
+      out.colours.insert(out.colours.end(), {c.r, c.g, c.b, c.a});
+    }
+  }
 }
 
 }  // namespace busway

@@ -1,11 +1,16 @@
 #pragma once
 // Draws the 3D scene through one camera: the sky (or the camera's background
-// colour), then every renderer the camera draws, its primitive lit
-// by one directional light and the ambient light, in its material's colour.
+// colour), then every renderer the camera draws, its primitive lit by one
+// directional light and the ambient light, in its material's colour, through
+// the scene's fog. See-through renderers (alpha below 1: blob shadows, glass)
+// go last, over everything solid, without hiding one another; a material with
+// "_Emission" above 0 (a lit lamp) is drawn at full colour, unshaded.
 
 #include <array>
 #include <utility>
 #include <vector>
+
+#include <glm/mat4x4.hpp>
 
 #include "app/window/gl.h"
 #include "app/window/primitive_mesh.h"
@@ -14,28 +19,54 @@ namespace busway {
 
 class Camera;
 class MeshRenderer;
-struct Mat4;
+
+// One frame's triangles in world space, as a plain program would draw them:
+// what the window benchmark compares the renderer with.
+struct WorldTriangles {
+  std::vector<float> positions, normals, colours;  // 3, 3 and 4 floats a vertex
+  size_t vertexCount() const { return positions.size() / 3; }
+};
 
 class GlSceneRenderer {
  public:
   GlSceneRenderer();
+  ~GlSceneRenderer();
+  GlSceneRenderer(const GlSceneRenderer&) = delete;
+  GlSceneRenderer& operator=(const GlSceneRenderer&) = delete;
 
   // The main camera, else the first enabled one; null when there is none.
   static Camera* ViewCamera();
   // Clears the whole screen and draws; with no camera, clears only.
   void Draw(Camera* camera, int width, int height);
+  // The renderers `camera` draws, as triangles in world space (sky excluded).
+  void CollectTriangles(const Camera& camera, WorldTriangles& out) const;
+  // How many renderers the last Draw drew.
+  size_t drawnLastFrame() const { return drawn_; }
+
+  // The states Draw draws renderers with, for a program that wants to draw
+  // the same way: projection and view loaded, light and fog set up.
+  static void BeginWorld(const Camera& camera, int width, int height);
+  static void EndWorld();
 
  private:
+  struct Range {
+    GLint first = 0;
+    GLsizei count = 0;
+  };
   void Clear(const Camera* camera);
   void DrawSky(const Camera& camera);
-  void SetUpLight();
-  void SetUpFog();
-  void DrawRenderers(const Camera& camera, const Mat4& view);
-  void DrawOne(const MeshRenderer& renderer, const Mat4& view);
+  void DrawRenderers(const Camera& camera, const glm::mat4& view, bool seeThrough);
+  void DrawOne(const MeshRenderer& renderer, const glm::mat4& view);
 
   std::array<PrimitiveMesh, 5> meshes_;
-  // See-through renderers of this frame, drawn after the solid ones, farthest
-  // first; kept between frames so drawing allocates nothing.
+  std::array<Range, 5> ranges_{};
+  GLuint buffer_ = 0;  // every primitive, positions then normals
+  GLsizei bufferVertices_ = 0;
+  bool lit_ = true, cull_ = true;
+  GLenum front_ = GL_CW;
+  size_t drawn_ = 0;
+  // This frame's see-through renderers by distance; kept between frames so
+  // drawing allocates nothing.
   std::vector<std::pair<float, const MeshRenderer*>> seeThrough_;
 };
 

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
-#include "app/window/mat4.h"
+#include <glm/gtc/type_ptr.hpp>
+
+#include "app/window/view_math.h"
 #include "engine/ui/ui.h"
 #include "sdk/ads/ad_network.h"
 
@@ -58,7 +60,7 @@ void GlUiRenderer::Draw(Vector2 screenSize, const AdOverlay* overlay) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glMatrixMode(GL_PROJECTION);
-  glLoadMatrixf(Mat4::Ortho(screenSize.x, screenSize.y).data());
+  glLoadMatrixf(glm::value_ptr(OrthoMatrix(screenSize.x, screenSize.y)));
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
 
@@ -170,15 +172,27 @@ void GlUiRenderer::DrawImage(const Image& image) {
   }
 }
 
+const GlText& GlUiRenderer::Laid(const Text& text) {
+  RectTransform* rt = text.rectTransform();
+  Rect r = rt->screenRect();
+  float pixelSize = static_cast<float>(text.fontSize()) * rt->screenScale().y;
+  return texts_.Get(text.text(), static_cast<int>(std::lround(pixelSize)), text.bold(),
+                    std::max(1, static_cast<int>(r.width)), Horizontal(text.alignment()));
+}
+
+Vector2 GlUiRenderer::DrawnTextSize(const Text& text) {
+  if (!text.rectTransform() || text.text().empty()) return {};
+  const GlText& t = Laid(text);
+  return {static_cast<float>(t.width), static_cast<float>(t.height)};
+}
+
 void GlUiRenderer::DrawText(const Text& text) {
   RectTransform* rt = text.rectTransform();
   Color c = text.drawColor();
   if (!rt || c.a <= 0.0f || text.text().empty()) return;
   Rect r = rt->screenRect();
-  float pixelSize = static_cast<float>(text.fontSize()) * rt->screenScale().y;
   TextAlign align = Horizontal(text.alignment());
-  const GlText& t = texts_.Get(text.text(), static_cast<int>(std::lround(pixelSize)), text.bold(),
-                               std::max(1, static_cast<int>(r.width)), align);
+  const GlText& t = Laid(text);
   if (!t.id) return;
   // Whole pixels keep glyphs sharp.
   float x = std::round(r.x + (r.width - static_cast<float>(t.width)) * HorizontalShare(align));

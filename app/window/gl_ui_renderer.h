@@ -28,11 +28,15 @@ class GlUiRenderer {
   void Draw(Vector2 screenSize, const AdOverlay* overlay);
   // Call once a frame, after drawing.
   void EndFrame();
+  // The size in screen pixels the text widget is drawn at, which can be more
+  // than its rectangle: a word longer than the width is not broken.
+  Vector2 DrawnTextSize(const Text& text);
 
  private:
   void DrawImage(const Image& image);
   void DrawText(const Text& text);
   void DrawFocus(Vector2 screenSize);
+  const GlText& Laid(const Text& text);
   void DrawBanners(Vector2 screenSize);
   void DrawOverlay(const AdOverlay::View& view, Vector2 screenSize);
   void DrawLabel(const std::string& text, Rect area, float pixelSize, Color color, bool bold);

@@ -27,7 +27,9 @@ void BuildBox(PrimitiveMesh& mesh) {
       (axis == 0 ? u.y : axis == 1 ? u.z : u.x) = kHalf;
       (axis == 0 ? v.z : axis == 1 ? v.x : v.y) = kHalf;
       Vector3 c = n * kHalf;
-      AddQuad(mesh, c - u - v, c + u - v, c + u + v, c - u + v, n);
+      // u x v points along +axis: the faces on the minus side run the other way round.
+      if (sign > 0) AddQuad(mesh, c - u - v, c + u - v, c + u + v, c - u + v, n);
+      else AddQuad(mesh, c - u - v, c - u + v, c + u + v, c + u - v, n);
     }
   }
 }
@@ -36,9 +38,13 @@ void BuildPlane(PrimitiveMesh& mesh) {
   AddQuad(mesh, {-kHalf, 0, -kHalf}, {-kHalf, 0, kHalf}, {kHalf, 0, kHalf}, {kHalf, 0, -kHalf}, Vector3::up());
 }
 
+// The ring runs clockwise seen from above, so a disc facing up takes it backwards.
 void AddDisc(PrimitiveMesh& mesh, float y, Vector3 normal) {
   Vector3 centre{0, y, 0};
-  for (int i = 0; i < kSegments; ++i) mesh.AddFlatTriangle(centre, Ring(i, y, kHalf), Ring(i + 1, y, kHalf), normal);
+  for (int i = 0; i < kSegments; ++i) {
+    if (normal.y > 0) mesh.AddFlatTriangle(centre, Ring(i + 1, y, kHalf), Ring(i, y, kHalf), normal);
+    else mesh.AddFlatTriangle(centre, Ring(i, y, kHalf), Ring(i + 1, y, kHalf), normal);
+  }
 }
 
 void BuildCylinder(PrimitiveMesh& mesh) {
@@ -46,8 +52,8 @@ void BuildCylinder(PrimitiveMesh& mesh) {
     Vector3 b0 = Ring(i, -kHalf, kHalf), b1 = Ring(i + 1, -kHalf, kHalf);
     Vector3 t0 = Ring(i, kHalf, kHalf), t1 = Ring(i + 1, kHalf, kHalf);
     Vector3 n0 = Ring(i, 0, 1), n1 = Ring(i + 1, 0, 1);
-    mesh.AddTriangle(b0, b1, t1, n0, n1, n1);
-    mesh.AddTriangle(b0, t1, t0, n0, n1, n0);
+    mesh.AddTriangle(b0, t1, b1, n0, n1, n1);
+    mesh.AddTriangle(b0, t0, t1, n0, n0, n1);
   }
   AddDisc(mesh, kHalf, Vector3::up());
   AddDisc(mesh, -kHalf, Vector3::down());
@@ -59,7 +65,7 @@ void BuildCone(PrimitiveMesh& mesh) {
   for (int i = 0; i < kSegments; ++i) {
     Vector3 n0 = (Ring(i, 0.5f, 1)).normalized(), n1 = (Ring(i + 1, 0.5f, 1)).normalized();
     Vector3 nTip = (n0 + n1).normalized();
-    mesh.AddTriangle(Ring(i, -kHalf, kHalf), Ring(i + 1, -kHalf, kHalf), tip, n0, n1, nTip);
+    mesh.AddTriangle(Ring(i, -kHalf, kHalf), tip, Ring(i + 1, -kHalf, kHalf), n0, nTip, n1);
   }
   AddDisc(mesh, -kHalf, Vector3::down());
 }

@@ -15,6 +15,9 @@ struct RenderSettingsState {
   // about the vertical axis (degrees).
   std::shared_ptr<Material> skybox;
   Color ambientLight{0.4f, 0.4f, 0.45f, 1.0f};
+  // What the sky shows below the horizon: the ground out to infinity (under
+  // the fog, when there is fog).
+  Color groundColor{0.36f, 0.35f, 0.33f, 1.0f};
   bool fog = false;
   Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
   float fogDensity = 0.01f;

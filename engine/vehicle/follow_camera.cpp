@@ -65,7 +65,9 @@ Vector3 FollowCamera::Desired(const Transform& t) const {
   float yaw = (yaw_ + orbitX_) * Mathf::Deg2Rad;
   Vector3 back{-std::sin(yaw), 0.0f, -std::cos(yaw)};
   Vector3 side{std::cos(yaw), 0.0f, -std::sin(yaw)};
-  if (view_ == View::Top) return t.position() + back * (distance * 0.2f) + Vector3::up() * (distance * 2.5f);
+  if (view_ == View::Top) {
+    return t.position() - back * topLookAhead + back * (distance * 0.2f) + Vector3::up() * (distance * 2.5f);
+  }
   // Orbiting up and down swings the camera over a sphere around the target.
   float pitch = Mathf::Clamp(std::atan2(height, std::max(distance, 0.01f)) * Mathf::Rad2Deg + orbitY_, -80.0f, 85.0f);
   float reach = std::sqrt(distance * distance + height * height);
@@ -73,7 +75,12 @@ Vector3 FollowCamera::Desired(const Transform& t) const {
   return t.position() + back * (reach * std::cos(p)) + Vector3::up() * (reach * std::sin(p)) + side * offsetX;
 }
 
-Vector3 FollowCamera::LookPoint(const Transform& t) const { return t.position() + Vector3::up() * offsetY; }
+Vector3 FollowCamera::LookPoint(const Transform& t) const {
+  Vector3 at = t.position() + Vector3::up() * offsetY;
+  if (view_ != View::Top) return at;
+  float yaw = (yaw_ + orbitX_) * Mathf::Deg2Rad;
+  return at + Vector3{std::sin(yaw), 0.0f, std::cos(yaw)} * topLookAhead;
+}
 
 void FollowCamera::Orbit(float dt) {
   if (!useOrbit) {

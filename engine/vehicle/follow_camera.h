@@ -34,9 +34,17 @@ class FollowCamera : public Component {
   // The change-camera request switches views only when this is set; the chase
   // view stays otherwise.
   bool allowViewChange = false;
+  // The top view looks this far ahead of the target, so it shows more of the
+  // way ahead than of the way behind.
+  float topLookAhead = 0.0f;
 
   enum class View { Chase, Top };
   View view() const { return view_; }
+  // Cuts to the view at the next late step, without smoothing across.
+  void set_view(View view) {
+    view_ = view;
+    snapped_ = false;
+  }
 
   void SetTarget(GameObject* object);
   // Jumps to the resting place behind the target, without smoothing.

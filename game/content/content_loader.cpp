@@ -1,5 +1,6 @@
 #include "game/content/content_loader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -289,6 +290,43 @@ LevelData ReadLevel(const json& doc, const PatchLibrary& patches) {
 
 constexpr float kMaxCameraMetres = 100.0f;
 
+// Views for a vehicle whose data names none: far and high enough for its size.
+VehicleViewData DefaultView(const VehicleData& d) {
+  VehicleViewData view;
+  view.chaseDistance = 0.75f * d.length + 9.0f + std::max(0.0f, d.height - 3.4f) * 2.0f;
+  view.chaseHeight = 1.2f * d.height + 5.5f;
+  view.chaseLook = view.chaseHeight - view.chaseDistance * 0.27f;  // about 15 degrees down
+  view.cockpitHeight = d.height * 0.7f;
+  view.cockpitAhead = 0.5f;
+  return view;
+}
+
+VehicleViewData ReadView(const json& v, const std::string& p, const VehicleData& d) {
+  VehicleViewData view = DefaultView(d);
+  if (!v.contains("view")) return view;
+  std::string vp = Join(p, "view");
+  const json& object = Member(v, p, "view");
+  const json& chase = Member(object, vp, "chase");
+  std::string cp = Join(vp, "chase");
+  view.chaseDistance = Positive(chase, cp, "distance");
+  view.chaseHeight = Positive(chase, cp, "height");
+  view.chaseLook = Number(chase, cp, "look");
+  if (view.chaseLook >= view.chaseHeight) throw ShapeError{Join(cp, "look"), "expected below the camera's height"};
+  const json& cockpit = Member(object, vp, "cockpit");
+  std::string kp = Join(vp, "cockpit");
+  view.cockpitHeight = Positive(cockpit, kp, "height");
+  // Any nearer and the camera's near plane would cut the windscreen.
+  view.cockpitAhead = Positive(cockpit, kp, "ahead");
+  if (view.cockpitAhead < 0.35f) throw ShapeError{Join(kp, "ahead"), "expected at least 0.35 m"};
+  // A chase camera farther off than this shows the vehicle as a dot.
+  for (auto [key, value] : {std::pair{"chase.distance", view.chaseDistance}, {"chase.height", view.chaseHeight},
+                            {"chase.look", std::fabs(view.chaseLook)}, {"cockpit.height", view.cockpitHeight},
+                            {"cockpit.ahead", view.cockpitAhead}}) {
+    if (value > kMaxCameraMetres) throw ShapeError{Join(vp, key), "expected at most 100 metres"};
+  }
+  return view;
+}
+
 std::vector<VehicleData> ReadVehicles(const json& doc, const std::string& file) {
   std::vector<VehicleData> out;
   const json& vehicles = Array(doc, "", "vehicles", ContentLimits::kMaxVehicles);
@@ -315,19 +353,7 @@ std::vector<VehicleData> ReadVehicles(const json& doc, const std::string& file) 
     d.steerLock = Positive(v, p, "steerLock");
     if (d.steerLock >= 60.0f) throw ShapeError{Join(p, "steerLock"), "expected under 60 degrees"};
     d.grip = Positive(v, p, "grip");
-    if (v.contains("camera")) {
-      std::string cp = Join(p, "camera");
-      const json& c = Member(v, p, "camera");
-      d.camera.distance = Positive(c, cp, "distance");
-      d.camera.height = Positive(c, cp, "height");
-      d.camera.offsetX = Number(c, cp, "offsetX");
-      d.camera.offsetY = Number(c, cp, "offsetY");
-      // A chase camera farther off than this shows the vehicle as a dot.
-      for (auto [key, value] : {std::pair{"distance", d.camera.distance}, {"height", d.camera.height},
-                                {"offsetX", std::fabs(d.camera.offsetX)}, {"offsetY", std::fabs(d.camera.offsetY)}}) {
-        if (value > kMaxCameraMetres) throw ShapeError{Join(cp, key), "expected at most 100 metres"};
-      }
-    }
+    d.view = ReadView(v, p, d);
     out.push_back(d);
   }
   if (out.empty()) throw ShapeError{"vehicles", "expected at least one vehicle"};

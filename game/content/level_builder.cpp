@@ -10,6 +10,7 @@
 #include "engine/render/render.h"
 #include "game/content/level_dressing.h"
 #include "game/content/level_route.h"
+#include "game/content/roadside_scenery.h"
 #include "game/content/route.h"
 
 namespace busway {
@@ -106,17 +107,23 @@ void BuildPiece(GameObject& road, const Route& route, int index, const Materials
   float start = route.PieceStart(index), end = start + piece.length;
   float half = piece.width * 0.5f;
   bool turn = piece.curve != 0.0f;
-  Blocks(start, end, [&](float at, float step) {
+  auto surfaceAndWalls = [&](float at, float step) {
     // Turn blocks overlap a little so no gap opens on the outside of the bend.
     float along = turn ? step * (1.0f + (half + kWallThickness) * std::fabs(piece.curve) * Mathf::Deg2Rad / piece.length) : step;
     RouteBox(*holder, "Surface", route, at, 0.0f, along, piece.width, 0.02f, m.road);
-    RouteBox(*holder, "CentreLine", route, at, 0.0f, step * 0.5f, 0.15f, 0.03f, m.line);
     for (float side : {-1.0f, 1.0f}) {
       GameObject* wall = RouteBox(*holder, side < 0 ? "WallLeft" : "WallRight", route, at,
                                   side * (half + kWallThickness * 0.5f), along, kWallThickness, kWallHeight, m.wall);
       wall->set_tag("Barrier");
       wall->AddComponent<BoxCollider>();
     }
+  };
+  // A straight is one block of road and one wall a side: the templates of
+  // every level stay in memory all game, and the window draws fewer pieces.
+  if (turn) Blocks(start, end, surfaceAndWalls);
+  else surfaceAndWalls((start + end) * 0.5f, end - start);
+  Blocks(start, end, [&](float at, float step) {
+    RouteBox(*holder, "CentreLine", route, at, 0.0f, step * 0.5f, 0.15f, 0.03f, m.line);
   });
   if (piece.type == PieceType::Container) BuildContainers(*holder, route, start, end, half, m);
 }
@@ -187,7 +194,9 @@ void BuildBarriers(GameObject& root, const LevelData& level, const Route& route,
     GameObject* o = Child(*barriers, label);
     Place(*o, pose.position + pose.forward() * (at < 0 ? at : kWallThickness * 0.5f) + Vector3{0, 0.6f, 0},
           pose.heading, {width, 1.2f, kWallThickness});
-    AddRenderer(*o, PrimitiveType::Box, m.barrier);
+    // The start wall closes the road behind the vehicle like the side walls;
+    // the red is for the finish end.
+    AddRenderer(*o, PrimitiveType::Box, at < 0 ? m.wall : m.barrier);
     o->set_tag("Barrier");
     o->AddComponent<BoxCollider>();
   }
@@ -289,6 +298,7 @@ GameObject* BuildLevelTemplate(const LevelData& level, const LevelDecorator& dec
     auto* info = root.AddComponent<LevelRoute>();
     info->route = route;
     info->mode = level.mode;
+    info->number = level.number;
     info->spawnAt = level.spawnAt;
     info->finishAt = finishCentre - kFinishDepth * 0.5f;
 
@@ -303,6 +313,7 @@ GameObject* BuildLevelTemplate(const LevelData& level, const LevelDecorator& dec
     spawn->transform()->set_localEulerAngles({0, pose.heading, 0});
     BuildIntro(root, level);
     DressLevel(root, level, route);
+    root.AddComponent<RoadsideScenery>()->seed = ScenerySeed(level);
     if (decorate) decorate(root, level);
   });
 }

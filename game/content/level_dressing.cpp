@@ -68,12 +68,6 @@ bool NearHurdle(const LevelData& level, float at, float within) {
                      [&](const HurdleData& h) { return std::fabs(h.at - at) < within; });
 }
 
-// How far a point is from the nearest road edge (negative: on the road).
-float OffRoad(const Route& route, const Vector3& world) {
-  RoutePoint p = route.Project(world);
-  return std::fabs(p.offset) - route.HalfWidthAt(p.at);
-}
-
 void BuildFloor(GameObject& root, const Route& route) {
   Vector3 lo{1e9f, 0, 1e9f}, hi{-1e9f, 0, -1e9f};
   for (float at = 0; at <= route.length() + 0.01f; at += 5.0f) {
@@ -110,7 +104,7 @@ void BuildArrows(GameObject& root, const LevelData& level, const Route& route) {
     trigger->set_isTrigger(true);
     // An upright cone on its side, its tip toward the bend: a chevron sign
     // facing the driver.
-    GameObject* chevron = Shape(*arrow, "Chevron", PrimitiveType::Cone, {}, {2.0f, 2.6f, 0.2f}, material);
+    GameObject* chevron = Shape(*arrow, "Chevron", PrimitiveType::Cone, {}, {3.0f, 3.9f, 0.2f}, material);
     chevron->transform()->set_localEulerAngles({0, 0, piece.curve > 0 ? -90.0f : 90.0f});
   }
 }
@@ -168,42 +162,6 @@ void BuildRampZone(GameObject& root, const LevelData& level, const Route& route,
         MakeMaterial("RampMarking", Color(0.95f, 0.8f, 0.15f)));
 }
 
-void BuildScenery(GameObject& root, const Route& route, Dice& dice) {
-  GameObject* scenery = Child(root, "Scenery");
-  auto trunk = MakeMaterial("TreeTrunk", Color(0.42f, 0.28f, 0.16f));
-  auto crown = MakeMaterial("TreeCrown", Color(0.16f, 0.45f, 0.18f));
-  std::shared_ptr<Material> walls[] = {MakeMaterial("HouseCream", Color(0.9f, 0.85f, 0.7f)),
-                                       MakeMaterial("HouseBlue", Color(0.55f, 0.65f, 0.8f)),
-                                       MakeMaterial("HouseRed", Color(0.7f, 0.35f, 0.3f))};
-  int trees = 0, houses = 0;
-  for (float at = 4.0f; at < route.length(); at += 11.0f) {
-    for (float side : {-1.0f, 1.0f}) {
-      if (dice.Next() < 0.3f) continue;
-      float half = route.HalfWidthAt(at);
-      bool house = dice.Next() < 0.35f;
-      float out = house ? dice.Range(12.0f, 20.0f) : dice.Range(3.0f, 8.0f);
-      Vector3 p = route.ToWorld(at, side * (half + out));
-      float clearance = house ? 6.0f : 2.0f;
-      if (OffRoad(route, p) < clearance) continue;  // inside a bend, on another stretch of road
-      if (house) {
-        Vector3 size{dice.Range(5, 9), dice.Range(3.5f, 7), dice.Range(5, 9)};
-        ++houses;
-        GameObject* o = Shape(*scenery, Numbered("House", houses), PrimitiveType::Box,
-                              p + Vector3{0, size.y * 0.5f, 0}, size, walls[houses % 3]);
-        o->transform()->set_localEulerAngles({0, route.PoseAt(at).heading, 0});
-        SetLayerDown(*o, kSmallBuildingLayer);
-      } else {
-        GameObject* tree = Child(*scenery, Numbered("Tree", ++trees));
-        tree->transform()->set_localPosition(p);
-        float h = dice.Range(0.8f, 1.3f);
-        Shape(*tree, "Trunk", PrimitiveType::Cylinder, {0, 1.0f * h, 0}, {0.4f, 2.0f * h, 0.4f}, trunk);
-        Shape(*tree, "Crown", PrimitiveType::Cone, {0, 3.2f * h, 0}, {2.6f * h, 3.4f * h, 2.6f * h}, crown);
-        SetLayerDown(*tree, kPropLayer);
-      }
-    }
-  }
-}
-
 void BuildAnimatedProps(GameObject& root, const LevelData& level, const Route& route, Dice& dice) {
   GameObject* group = Child(root, "AnimatedProps");
   auto post = MakeMaterial("SignPost", Color(0.3f, 0.3f, 0.32f));
@@ -259,7 +217,6 @@ void DressLevel(GameObject& root, const LevelData& level, const Route& route) {
   BuildArrows(root, level, route);
   BuildSeeThrough(root, level, route);
   BuildRampZone(root, level, route, dice);
-  BuildScenery(root, route, dice);
   BuildAnimatedProps(root, level, route, dice);
   BuildBallToy(root, level, route, dice);
 }

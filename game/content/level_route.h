@@ -16,6 +16,7 @@ class LevelRoute : public Component {
 
   Route route;
   GameMode mode = GameMode::Classic;
+  int number = 1;  // 1-based within the mode
   float spawnAt = 0.0f;
   // Where the finish trigger's near edge lies along the route.
   float finishAt = 0.0f;

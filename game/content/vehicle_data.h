@@ -8,12 +8,13 @@
 
 namespace busway {
 
-// How the chase camera sits behind the vehicle: a long or tall vehicle wants
-// the camera farther back and higher to show the road ahead of it.
-struct VehicleCameraData {
-  float distance = 12.0f;  // metres behind
-  float height = 4.5f;     // metres above
-  float offsetX = 0.0f, offsetY = 1.5f;  // where it looks, from the vehicle's origin
+// Where the cameras sit for this vehicle. Chase: `distance` behind and
+// `height` above the vehicle's base, looking at the point `look` above it, so
+// the vehicle fills the lower third and the road ahead shows over its roof.
+// Cockpit: `height` above the base and `ahead` in front of the front face.
+struct VehicleViewData {
+  float chaseDistance = 14.0f, chaseHeight = 7.5f, chaseLook = 4.0f;
+  float cockpitHeight = 2.2f, cockpitAhead = 0.5f;
 };
 
 struct VehicleData {
@@ -29,7 +30,7 @@ struct VehicleData {
   float reverseTopSpeedKmh = 20.0f;
   float steerLock = 40.0f;         // degrees, at a standstill
   float grip = 1.0f;               // tyre friction on a dry road
-  VehicleCameraData camera;
+  VehicleViewData view;            // from the optional "view" object; else made from the size
 };
 
 }  // namespace busway

@@ -74,11 +74,13 @@ void AddLevelTriggers(GameObject& root) {
 }
 
 void AddVehiclePresentation(GameObject& vehicle, const VehicleData& data, GameObject* animcam) {
+  // The chase view's values: the view switcher puts the same ones back on
+  // the follow camera when it returns to the chase view.
   auto* config = vehicle.AddComponent<CameraConfig>();
-  config->TPSDistance = data.camera.distance;
-  config->TPSHeight = data.camera.height;
-  config->OffsetX = data.camera.offsetX;
-  config->OffsetY = data.camera.offsetY;
+  config->TPSDistance = data.view.chaseDistance;
+  config->TPSHeight = data.view.chaseHeight;
+  config->OffsetX = 0.0f;
+  config->OffsetY = data.view.chaseLook;
   if (animcam) vehicle.AddComponent<AnimCam>()->animcam = animcam;
   // On the vehicle itself: a trigger of its own would hand the vehicle's
   // collision handler every trigger it meets early (the finish included).

@@ -27,6 +27,8 @@
 #include "game/gameplay/dashboard_button.h"
 #include "game/gameplay/fail_controller.h"
 #include "game/gameplay/gameplay_controller.h"
+#include "game/gameplay/last_hit.h"
+#include "game/gameplay/vehicle_views.h"
 #include "game/gameplay/gameplay_model.h"
 #include "game/gameplay/gamplay_controls_anim.h"
 #include "game/gameplay/level_controller.h"
@@ -40,6 +42,7 @@
 #include "game/presentation/level_triggers.h"
 #include "game/presentation/presentation_kit.h"
 #include "game/scenes/game_scenes.h"
+#include "game/scenes/gameplay_looks.h"
 #include "game/state/events_manager.h"
 
 namespace busway {
@@ -81,6 +84,7 @@ void DecorateVehicle(GameObject& root, const VehicleData& vehicle) {
   auto* handler = root.AddComponent<CollisionHandler>();
   handler->carController = root.GetComponent<VehicleController>();
   if (!root.GetComponent<VehicleRecorder>()) root.AddComponent<VehicleRecorder>();
+  root.AddComponent<LastHit>();
   auto* crash = root.AddComponent<AudioSource>();
   crash->playOnAwake = false;
   crash->set_clip(ClipLibrary::Get("crash"));
@@ -166,6 +170,7 @@ struct Layout {
   GameObject* backCam = nullptr;
   GameObject* normalCam = nullptr;
   GameObject* frontCamera = nullptr;
+  GameObject* cockpitEye = nullptr;
   GameObject* music = nullptr;
   GameObject* completeSound = nullptr;
   GameObject* particles = nullptr;
@@ -370,8 +375,12 @@ void BuildCameras(Layout& l) {
   rearView->AddComponent<Camera>()->depth = 1.0f;
   GameObject::Create("BackCamSwitch")->AddComponent<BackCam>()->backCam = rearView;
 
+  // The front camera is put on the vehicle's body when switched on; its eye
+  // sits ahead of the windscreen (VehicleViews places it per vehicle).
   l.frontCamera = GameObject::Create("FrontViewerCamera");
-  l.frontCamera->AddComponent<Camera>();
+  l.cockpitEye = GameObject::Create("CockpitEye");
+  l.cockpitEye->transform()->SetParent(l.frontCamera->transform(), false);
+  l.cockpitEye->AddComponent<Camera>();
   l.frontCamera->SetActive(false);
 }
 
@@ -433,6 +442,8 @@ void BuildGameplayScene() {
   BuildLoadingCanvas(l);
   BuildCameras(l);
   BuildSoundsAndEffects(l);
+  BuildDrivingHud(l.gameplayUI, l.levelFail, l.levelComplete);
+  BuildGameplayLight();
   GameObject::Create("EventsManager")->AddComponent<EventsManager>();
 
   GameObject* ui = GameObject::Create("UIController");
@@ -473,7 +484,10 @@ void BuildGameplayScene() {
   controller->arrows = l.arrows;
   controller->FrontViewerCamera = l.frontCamera;
   controller->MyPartical = l.particles;
-  l.changeCamera->onClick.AddListener(controller, &GameplayController::ChnageCamera);
+  auto* views = GameObject::Create("CameraViews")->AddComponent<VehicleViews>();
+  views->controller = controller;
+  views->cockpitEye = l.cockpitEye->transform();
+  l.changeCamera->onClick.AddListener(views, &VehicleViews::Next);
 }
 
 }  // namespace busway

@@ -71,6 +71,21 @@ TEST(PrimitiveMesh, NormalsAreUnitAndPointOutOfTheShape) {
   }
 }
 
+// The renderer skips the faces turned away from the eye, so every triangle
+// must run counter-clockwise seen from outside: its winding agrees with its normal.
+TEST(PrimitiveMesh, EveryTriangleWindsTowardsItsNormal) {
+  for (PrimitiveType shape : kShapes) {
+    SCOPED_TRACE(Name(shape));
+    PrimitiveMesh mesh = PrimitiveMesh::Build(shape);
+    for (size_t i = 0; i < mesh.vertexCount(); i += 3) {
+      const Vector3 &a = mesh.positions[i], &b = mesh.positions[i + 1], &c = mesh.positions[i + 2];
+      Vector3 wound = Vector3::Cross(b - a, c - a);
+      Vector3 normal = mesh.normals[i] + mesh.normals[i + 1] + mesh.normals[i + 2];
+      ASSERT_GT(Vector3::Dot(wound, normal), 0.0f) << "triangle " << i / 3;
+    }
+  }
+}
+
 TEST(PrimitiveMesh, TheConeNarrowsToItsTipAtTheTop) {
   PrimitiveMesh cone = PrimitiveMesh::Build(PrimitiveType::Cone);
   for (const Vector3& p : cone.positions) {

@@ -178,7 +178,7 @@ TEST(WindowScreenshot, AShippedLevelShowsItsDressing) {
   // Tree trunks and crowns, and the houses' walls, beside the road.
   size_t scenery = pic.CountWhere([](int r, int g, int b) { return g > 30 && g < 110 && g > r + 20 && g > b + 15; });
   EXPECT_GT(floor, all / 10);
-  EXPECT_GT(arrow, 100u);
+  EXPECT_GT(arrow, 30u) << "the arrow before the first turn, far down the road from the chase camera";
   EXPECT_GT(building, 500u);
   EXPECT_GT(scenery, 300u);
   // The camera behind the spawn point looks down the road, not over the red end wall.

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/window/gl_scene_renderer.h"
-#include "app/window/mat4.h"
+#include "app/window/view_math.h"
 #include "engine/core/core.h"
 #include "engine/render/render.h"
 #include "tests/support/fresh_process.h"
@@ -37,12 +37,12 @@ TEST_F(ViewMathTest, ProjectionAgreesWithTheCameraAtAnyPoseAndScreenShape) {
     Screen::SetSize(w, h);
     for (const Pose& pose : poses) {
       Camera* camera = MakeCamera("Eye", pose.position, pose.euler);
-      Mat4 viewProjection = CameraViewProjection(*camera);
+      glm::mat4 viewProjection = CameraViewProjection(*camera);
       for (Vector3 local : points) {
         // Points are placed relative to the camera, so every pose sees them in front.
         Vector3 world = camera->transform()->position() + camera->transform()->rotation() * local;
-        float clipW = 0;
-        Vector3 clip = viewProjection.TransformPoint(world, &clipW);
+        glm::vec4 clip = ToClip(viewProjection, world);
+        float clipW = clip.w;
         ASSERT_GT(clipW, 0.0f) << "in front of the camera";
         Vector3 expected = camera->WorldToViewportPoint(world);
         EXPECT_NEAR((clip.x / clipW + 1) * 0.5f, expected.x, 1e-4f);
@@ -61,12 +61,11 @@ TEST_F(ViewMathTest, ProjectionAgreesWithTheCameraAtAnyPoseAndScreenShape) {
 TEST_F(ViewMathTest, NearAndFarPlanesBoundTheDepthAndPointsBehindAreCulled) {
   EmptyScene();
   Camera* camera = MakeCamera("Eye", {1, 2, 3}, {0, 90, 0});  // looking along +x
-  Mat4 vp = CameraViewProjection(*camera);
-  float w = 0;
-  EXPECT_NEAR(vp.TransformPoint({1.5f, 2, 3}, &w).z / w, -1.0f, 1e-4f) << "on the near plane";
-  EXPECT_NEAR(vp.TransformPoint({201, 2, 3}, &w).z / w, 1.0f, 1e-3f) << "on the far plane";
-  vp.TransformPoint({-5, 2, 3}, &w);
-  EXPECT_LT(w, 0.0f) << "behind the camera";
+  glm::mat4 vp = CameraViewProjection(*camera);
+  glm::vec4 nearPoint = ToClip(vp, {1.5f, 2, 3}), farPoint = ToClip(vp, {201, 2, 3});
+  EXPECT_NEAR(nearPoint.z / nearPoint.w, -1.0f, 1e-4f) << "on the near plane";
+  EXPECT_NEAR(farPoint.z / farPoint.w, 1.0f, 1e-3f) << "on the far plane";
+  EXPECT_LT(ToClip(vp, {-5, 2, 3}).w, 0.0f) << "behind the camera";
 }
 
 TEST_F(ViewMathTest, TheViewCameraIsTheMainOneElseTheFirstEnabled) {
@@ -84,10 +83,10 @@ TEST_F(ViewMathTest, TheViewCameraIsTheMainOneElseTheFirstEnabled) {
 TEST(ModelMatrix, PlacesRotatesAndScalesLikeTheTransform) {
   Quaternion rotation = Quaternion::Euler(30, -70, 10);
   Vector3 position{4, -2, 9}, scale{2, 0.5f, 3};
-  Mat4 model = Mat4::Model(position, rotation, scale);
+  glm::mat4 model = ModelMatrix(position, rotation, scale);
   for (Vector3 p : {Vector3{0.5f, 0.5f, 0.5f}, Vector3{-0.5f, 0.2f, 0.1f}, Vector3{0, 0, -0.5f}}) {
     Vector3 expected = position + rotation * Vector3::Scale(p, scale);
-    Vector3 got = model.TransformPoint(p);
+    glm::vec4 got = ToClip(model, p);
     EXPECT_NEAR(got.x, expected.x, 1e-5f);
     EXPECT_NEAR(got.y, expected.y, 1e-5f);
     EXPECT_NEAR(got.z, expected.z, 1e-5f);

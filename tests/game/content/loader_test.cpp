@@ -151,12 +151,20 @@ TEST_F(LoaderTest, BrokenPatchesAndVehiclesNameTheMember) {
        "vehicles[0].wheelbase: expected less than the length"},
       {"vehicles.json", R"({"vehicles": [{"name": "Bus", "color": [1, 1, 1], "size": [2.5, 3, 11], "wheelbase": 6,
           "mass": 11000, "engineTorque": 1100, "topSpeed": 90, "reverseTopSpeed": 20, "steerLock": 40, "grip": 1,
-          "camera": {"distance": 0, "height": 5, "offsetX": 0, "offsetY": 1}}]})",
-       "vehicles[0].camera.distance: expected a positive number, got 0"},
+          "view": {"chase": {"distance": 14, "height": 7, "look": 7.5}, "cockpit": {"height": 2, "ahead": 0.5}}}]})",
+       "vehicles[0].view.chase.look: expected below the camera's height"},
       {"vehicles.json", R"({"vehicles": [{"name": "Bus", "color": [1, 1, 1], "size": [2.5, 3, 11], "wheelbase": 6,
           "mass": 11000, "engineTorque": 1100, "topSpeed": 90, "reverseTopSpeed": 20, "steerLock": 40, "grip": 1,
-          "camera": {"distance": 12, "height": 5, "offsetX": -400, "offsetY": 1}}]})",
-       "vehicles[0].camera.offsetX: expected at most 100 metres"},
+          "view": {"chase": {"distance": 14, "height": 7, "look": 4}, "cockpit": {"height": 2, "ahead": 0.1}}}]})",
+       "vehicles[0].view.cockpit.ahead: expected at least 0.35 m"},
+      {"vehicles.json", R"({"vehicles": [{"name": "Bus", "color": [1, 1, 1], "size": [2.5, 3, 11], "wheelbase": 6,
+          "mass": 11000, "engineTorque": 1100, "topSpeed": 90, "reverseTopSpeed": 20, "steerLock": 40, "grip": 1,
+          "view": {"chase": {"distance": 14, "height": 7, "look": 4}}}]})",
+       "vehicles[0].view.cockpit: missing"},
+      {"vehicles.json", R"({"vehicles": [{"name": "Bus", "color": [1, 1, 1], "size": [2.5, 3, 11], "wheelbase": 6,
+          "mass": 11000, "engineTorque": 1100, "topSpeed": 90, "reverseTopSpeed": 20, "steerLock": 40, "grip": 1,
+          "view": {"chase": {"distance": 400, "height": 7, "look": 4}, "cockpit": {"height": 2, "ahead": 0.5}}}]})",
+       "vehicles[0].view.chase.distance: expected at most 100 metres"},
       {"vehicles.json", R"({"vehicles": [{"name": "Bus", "color": [1, 1, 1], "size": [2.5, 3, 1e400]}]})",
        "not JSON: vehicles[0].size[2]: number overflow parsing '1e400'"},
       {"patches.json", R"({"pieces": [{"name": "A", "type": "Straight", "length": 1e5, "curve": 0, "width": 9}]})",
@@ -188,7 +196,7 @@ TEST_F(LoaderTest, ShippedContentLoadsAndGetsHarderWithinEachMode) {
   auto content = LoadContent(SourceData());
   ASSERT_TRUE(content.ok()) << content.error;
   EXPECT_EQ(content.value.vehicles.size(), 8u);
-  EXPECT_NE(content.value.vehicles[0].camera.distance, content.value.vehicles[5].camera.distance)
+  EXPECT_NE(content.value.vehicles[0].view.chaseDistance, content.value.vehicles[5].view.chaseDistance)
       << "each vehicle's own chase camera is read";
   auto routeLength = [](const LevelData& l) {
     float length = 0;

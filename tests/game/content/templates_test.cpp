@@ -62,8 +62,17 @@ TEST_F(TemplatesTest, LevelTemplateCarriesTaggedObstaclesFinishSpawnAndIntro) {
 
   // Walls along both edges of every piece, the level's block, the two end walls.
   auto barriers = Tagged(root, "Barrier");
-  EXPECT_GT(barriers.size(), 20u);
+  Transform* road = root->transform()->Find("Road");
+  ASSERT_NE(road, nullptr);
+  EXPECT_GE(barriers.size(), 2u * road->childCount() + 2u);
   for (GameObject* b : barriers) EXPECT_NE(b->GetComponent<BoxCollider>(), nullptr) << b->name();
+  for (int i = 0; i < road->childCount(); ++i) {
+    for (const char* wall : {"WallLeft", "WallRight"}) {
+      Transform* w = road->GetChild(i)->Find(wall);
+      ASSERT_NE(w, nullptr) << road->GetChild(i)->gameObject()->name() << " has no " << wall;
+      EXPECT_EQ(w->gameObject()->tag(), "Barrier");
+    }
+  }
 
   auto finish = Tagged(root, "FinishLine");
   ASSERT_EQ(finish.size(), 1u);

@@ -32,7 +32,7 @@ TEST_F(GameplayTest, TheSpawnedVehicleSetsTheChaseCamera) {
     EXPECT_EQ(camera->height, config->TPSHeight);
     EXPECT_EQ(camera->offsetY, config->OffsetY);
   }
-  EXPECT_EQ(FindObjectOfType<CameraConfig>()->TPSDistance, 9.0f) << "the Shuttle Van's own value from vehicles.json";
+  EXPECT_EQ(FindObjectOfType<CameraConfig>()->TPSDistance, 13.2f) << "the Shuttle Van's own chase distance from vehicles.json";
 }
 
 class CamerasTest : public EngineTest {

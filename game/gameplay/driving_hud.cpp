@@ -1,0 +1,136 @@
+#include "game/gameplay/driving_hud.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/vehicle/vehicle_controller.h"
+#include "game/content/level_route.h"
+#include "game/gameplay/gameplay_controller.h"
+#include "game/gameplay/last_hit.h"
+#include "game/state/game_constants.h"
+
+namespace busway {
+namespace {
+using GC = GameConstants;
+
+void Show(Ref<Text>& text, std::string value) {
+  if (text) text->set_text(std::move(value));
+}
+
+VehicleController* PlayerVehicle() {
+  GameplayController* gameplay = GameplayController::Instance();
+  if (gameplay && gameplay->currentVehicle) {
+    if (auto* c = gameplay->currentVehicle->GetComponent<VehicleController>()) return c;
+  }
+  return VehicleController::ActivePlayer();
+}
+}  // namespace
+
+std::string DrivingHud::GearLabel(const VehicleController& vehicle) {
+  if (vehicle.neutralGear) return "N";
+  if (vehicle.currentGear() < 0) return "R";
+  return "D" + std::to_string(vehicle.currentGear() + 1);
+}
+
+std::string DrivingHud::DriveTime(float seconds) {
+  int tenths = static_cast<int>(std::lround(std::max(seconds, 0.0f) * 10.0f));
+  char text[32];
+  std::snprintf(text, sizeof text, "%d:%02d.%d", tenths / 600, tenths / 10 % 60, tenths % 10);
+  return text;
+}
+
+std::string DrivingHud::FailLine(const std::string& tag) {
+  if (tag == "Hurdle") return "You hit a hurdle";
+  if (tag == "Barrier") return "You hit a barrier";
+  return "The drive is over";
+}
+
+bool DrivingHud::FirstLevel() const {
+  // The level being driven says which it is; the selection is only a guess
+  // when a run starts straight in a level.
+  if (route_) return route_->number == 1;
+  switch (GC::ModeID) {
+    case kModeClassic: return GC::SelectedLevel == 0;
+    case kModePro: return GC::SelectedProLevel == 0;
+    default: return GC::ReverseLevel == 1;
+  }
+}
+
+void DrivingHud::Start() {
+  route_ = FindObjectOfType<LevelRoute>();
+  if (controlsHint) controlsHint->SetActive(FirstLevel());
+}
+
+void DrivingHud::Update() {
+  VehicleController* vehicle = PlayerVehicle();
+  if (vehicle) ShowFigures(*vehicle);
+  ShowOutcome();
+}
+
+void DrivingHud::ShowFigures(const VehicleController& vehicle) {
+  int speed = static_cast<int>(std::lround(vehicle.speed()));
+  if (speed != shownSpeed_) {
+    shownSpeed_ = speed;
+    Show(speedText, std::to_string(speed));
+  }
+  std::string gear = GearLabel(vehicle);
+  if (gear != shownGear_) {
+    shownGear_ = gear;
+    Show(gearText, gear);
+  }
+  float at = 0.0f;
+  if (route_) {
+    at = route_->route.Project(vehicle.transform()->position(), routeHint_, &routeHint_).at;
+    int metres = static_cast<int>(std::ceil(std::max(route_->finishAt - at, 0.0f)));
+    if (metres != shownMetres_) {
+      shownMetres_ = metres;
+      Show(distanceText, std::to_string(metres) + " m to finish");
+    }
+  }
+  // The clock starts with the first movement, so the loading cover and a
+  // player who waits before driving add nothing.
+  bool over = GC::isComplete || GC::isFailed;
+  if (!moving_ && vehicle.speed() > 0.5f) {
+    moving_ = true;
+    startAt_ = at;
+  }
+  if (moving_ && !over) driveSeconds_ += Time::deltaTime();
+  if (controlsHint && controlsHint->activeSelf()) {
+    hintElapsed_ += Time::deltaTime();
+    if (hintElapsed_ > hintSeconds || (moving_ && std::fabs(at - startAt_) > hintMetres) || over) {
+      controlsHint->SetActive(false);
+    }
+  }
+}
+
+// Written as soon as the level ends, while the panels are still closed, so
+// their first frame on screen already carries the line.
+void DrivingHud::ShowOutcome() {
+  if (!failWritten_ && GC::isFailed && !GC::isComplete) {
+    failWritten_ = true;
+    std::string tag;
+    if (VehicleController* vehicle = PlayerVehicle()) {
+      if (auto* hit = vehicle->gameObject()->GetComponent<LastHit>()) tag = hit->tag();
+    }
+    Show(failReason, FailLine(tag));
+  }
+  if (!completeWritten_ && GC::isComplete && !GC::isFailed) {
+    completeWritten_ = true;
+    Show(completeTime, "Time " + DriveTime(driveSeconds_));
+  }
+}
+
+void DrivingHud::RemapRefs(const RefRemap& remap) {
+  remap(speedText);
+  remap(gearText);
+  remap(distanceText);
+  remap(controlsHint);
+  remap(failReason);
+  remap(completeTime);
+}
+
+}  // namespace busway

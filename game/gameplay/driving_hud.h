@@ -1,0 +1,60 @@
+#pragma once
+// DrivingHud: the figures a driver reads while driving, and the lines the
+// outcome panels add. Every frame: the speed in km/h, the gear (R, N, or D and
+// the forward gear's number) and the metres left to the finish line along the
+// road. On the first level of a mode a hint of the controls shows until the
+// vehicle has gone a little way or some seconds have passed. When the fail
+// panel opens it says what was hit; when the complete panel opens it shows how
+// long the drive took, timed from the vehicle's first movement. Both lines are
+// written the moment the level ends.
+//
+// It sits on an object of its own: the driving interface it writes to is
+// switched off at the end of a level, and the panels' lines are written then.
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/ui/text.h"
+
+namespace busway {
+
+class LevelRoute;
+class VehicleController;
+
+class DrivingHud : public Component {
+ public:
+  Ref<Text> speedText, gearText, distanceText;
+  Ref<GameObject> controlsHint;
+  Ref<Text> failReason, completeTime;  // on the fail and complete panels
+  float hintSeconds = 12.0f;  // scaled time the hint stays at most
+  float hintMetres = 30.0f;   // or until the vehicle has gone this far
+
+  // "R", "N" or "D1", "D2"...: what the gear figure shows for a controller.
+  static std::string GearLabel(const VehicleController& vehicle);
+  // "0:42.3": minutes, seconds and tenths.
+  static std::string DriveTime(float seconds);
+  // "You hit a hurdle", "You hit a barrier", or a plain line when nothing was hit.
+  static std::string FailLine(const std::string& tag);
+
+  float driveSeconds() const { return driveSeconds_; }
+
+  void Start() override;
+  void Update() override;
+  void RemapRefs(const RefRemap& remap) override;
+
+ private:
+  void ShowFigures(const VehicleController& vehicle);
+  void ShowOutcome();
+  bool FirstLevel() const;
+
+  Ref<LevelRoute> route_;
+  int routeHint_ = -1;
+  int shownSpeed_ = -1, shownMetres_ = -1;
+  std::string shownGear_;
+  bool moving_ = false, failWritten_ = false, completeWritten_ = false;
+  float driveSeconds_ = 0.0f, hintElapsed_ = 0.0f;
+  float startAt_ = 0.0f;
+};
+
+}  // namespace busway

@@ -47,6 +47,7 @@ void RegisterAllCommands() {
     RegisterAutopilotCommands();
     RegisterAudioCommands();
     RegisterNotificationCommands();
+    RegisterPadCommands();
   });
 }
 

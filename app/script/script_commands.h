@@ -52,6 +52,7 @@ void RegisterAdCommands();
 void RegisterAutopilotCommands();
 void RegisterAudioCommands();
 void RegisterNotificationCommands();
+void RegisterPadCommands();
 // Every command set; called once by the runner.
 void RegisterAllCommands();
 

@@ -13,6 +13,7 @@
 //   Return                 presses the focused control, as a tap would
 //   Escape                 presses the topmost reachable control marked with
 //                          KeyboardBack
+// A game controller works it too: the d-pad moves, A presses, B goes back.
 // The first key shows the focus on the panel's first control (the reachable
 // one marked KeyboardFirst, else the first in reading order); a pointer press
 // hides it again. When the focused control goes out of reach (its panel
@@ -21,7 +22,9 @@
 //
 // A control is reachable when it is an active, interactable Button whose
 // centre is on the screen and would take a tap there (nothing covers it).
-// One navigator works at a time: the last one enabled.
+// One navigator works at a time: the last one enabled. With a scope, only the
+// controls below that object count (a level's panels, and not the driving
+// controls the arrow keys are busy with).
 
 #include <vector>
 
@@ -42,6 +45,8 @@ class FocusNavigator : public Component {
  public:
   // The navigator at work, or null.
   static FocusNavigator* Active() { return active_.get(); }
+
+  Ref<GameObject> scope;  // empty: every canvas
 
   void OnEnable() override;
   void OnDisable() override;
@@ -69,6 +74,7 @@ class FocusNavigator : public Component {
   // Shows the focus, keeping a reachable one or taking the first in reading order.
   Button* Show();
   Button* Current() const;
+  void Gather(std::vector<Button*>& out) const;
   static void SortReadingOrder(std::vector<Button*>& buttons);
 
   static inline Ref<FocusNavigator> active_;

@@ -25,6 +25,7 @@
 #include "game/gameplay/collision_handler.h"
 #include "game/gameplay/complete_controller.h"
 #include "game/gameplay/dashboard_button.h"
+#include "game/gameplay/desktop_controls.h"
 #include "game/gameplay/fail_controller.h"
 #include "game/gameplay/gameplay_controller.h"
 #include "game/gameplay/gameplay_model.h"
@@ -36,6 +37,7 @@
 #include "game/gameplay/ui_controller.h"
 #include "game/gameplay/ui_model.h"
 #include "game/scenes/game_scenes.h"
+#include "game/scenes/steering_wheel_sprite.h"
 #include "game/state/events_manager.h"
 
 namespace busway {
@@ -121,6 +123,8 @@ Button* MakeButton(const std::string& name, GameObject* parent, Vector2 anchor, 
   auto* button = rt->gameObject()->AddComponent<Button>();
   GameObject* text = FullScreen(name + "Caption", rt->gameObject())->gameObject();
   Label(text, caption.empty() ? name : std::move(caption), 40);
+  // Toggles that turn white when on keep a caption that reads.
+  text->AddComponent<ReadableCaption>();
   return button;
 }
 
@@ -138,6 +142,7 @@ struct Layout {
   GameObject* gameplayUI = nullptr;
   CanvasGroup* gameplayGroup = nullptr;
   CanvasGroup* buttonsGroup = nullptr;
+  CanvasGroup* touchControls = nullptr;
   GameObject* arrows = nullptr;
   GameObject* steering = nullptr;
   GameObject* levelLabel = nullptr;
@@ -167,12 +172,12 @@ struct Layout {
 };
 
 // A held driving button that slides down while pressed.
-ControlButton* DrivingButton(const std::string& name, GameObject* parent, float x, Layout& l) {
+ControlButton* DrivingButton(const std::string& name, GameObject* parent, float x, Layout& l, int fontSize = 36) {
   Vector2 anchor = x < 0 ? Vector2{1, 0} : Vector2{0, 0};
   RectTransform* rt = Rect(name, parent, anchor, {x, GamplayControlsAnim::ReleasedY(name)}, {200, 200});
   // Dark and see-through, so the white caption reads over a light road.
   rt->gameObject()->AddComponent<Image>()->set_color(Color{0.1f, 0.1f, 0.15f, 0.6f});
-  Label(FullScreen(name + "Caption", rt->gameObject())->gameObject(), name, 36);
+  Label(FullScreen(name + "Caption", rt->gameObject())->gameObject(), name, fontSize);
   auto* button = rt->gameObject()->AddComponent<ControlButton>();
   auto* events = rt->gameObject()->AddComponent<PointerEvents>();
   events->onPointerDown.AddListener(l.controlsAnim, &GamplayControlsAnim::OnInputDown, rt);
@@ -184,6 +189,8 @@ void BuildDrivingControls(GameObject* parent, Layout& l) {
   GameObject* controls = FullScreen("Controls", parent)->gameObject();
   controls->set_tag("UI");  // what the intro takes away while it flies
   auto* panel = controls->AddComponent<VehicleControlPanel>();
+  // Faded out while a keyboard or a pad drives (DesktopControls).
+  l.touchControls = controls->AddComponent<CanvasGroup>();
   // The game shows the arrows or the wheel itself (ControlMode); the panel
   // only feeds the vehicle.
   l.arrows = FullScreen("Arrows", controls)->gameObject();
@@ -191,11 +198,13 @@ void BuildDrivingControls(GameObject* parent, Layout& l) {
   panel->rightButton = DrivingButton("Right", l.arrows, 420, l);
   l.steering = FullScreen("Steering", controls)->gameObject();
   RectTransform* wheel = Rect("SteeringWheel", l.steering, {0, 0}, {320, 300}, {420, 420});
-  wheel->gameObject()->AddComponent<Image>()->set_color(Color{0.2f, 0.2f, 0.2f, 0.9f});
+  auto* picture = wheel->gameObject()->AddComponent<Image>();
+  picture->set_sprite(SteeringWheelSprite());
+  picture->set_preserveAspect(true);
   panel->steeringWheel = wheel->gameObject()->AddComponent<SteeringWheel>();
   panel->gasButton = DrivingButton("Gas", controls, -200, l);
   panel->brakeButton = DrivingButton("Brake", controls, -440, l);
-  panel->handbrakeButton = DrivingButton("Handbrake", controls, -680, l);
+  panel->handbrakeButton = DrivingButton("Handbrake", controls, -680, l, 30);  // the longest caption
 }
 
 // Short captions that fit the small dashboard keys.
@@ -216,18 +225,26 @@ std::string DashboardCaption(ButtonType type) {
   }
 }
 
+// One row under the top bar, in groups (engine, aids, lights, gears, replay),
+// narrow enough for a 5:4 screen, the narrowest a desktop has.
 void BuildDashboard(GameObject* parent) {
-  static constexpr ButtonType kTypes[] = {
-      ButtonType::Start, ButtonType::ABS, ButtonType::ESP, ButtonType::TCS, ButtonType::Headlights,
-      ButtonType::LeftIndicator, ButtonType::RightIndicator, ButtonType::GearUp, ButtonType::GearDown,
-      ButtonType::HazardLights, ButtonType::SlowMo, ButtonType::Record, ButtonType::Replay, ButtonType::Neutral};
+  static constexpr ButtonType kGroups[][4] = {
+      {ButtonType::Start},
+      {ButtonType::ABS, ButtonType::ESP, ButtonType::TCS},
+      {ButtonType::Headlights, ButtonType::LeftIndicator, ButtonType::RightIndicator, ButtonType::HazardLights},
+      {ButtonType::GearUp, ButtonType::Neutral, ButtonType::GearDown},
+      {ButtonType::SlowMo, ButtonType::Record, ButtonType::Replay}};
+  static constexpr size_t kGroupSizes[] = {1, 3, 4, 3, 3};
+  constexpr float kKey = 100, kGap = 6, kGroupGap = 16;
   GameObject* dashboard = FullScreen("Dashboard", parent)->gameObject();
-  float x = 90;
-  for (ButtonType type : kTypes) {
-    Button* button = MakeButton(DashboardButton::NameOf(type), dashboard, {0, 1}, {x, -200}, {120, 90},
+  float x = 30 + kKey / 2;
+  for (size_t g = 0; g < std::size(kGroups); ++g) {
+   for (size_t k = 0; k < kGroupSizes[g]; ++k) {
+    ButtonType type = kGroups[g][k];
+    Button* button = MakeButton(DashboardButton::NameOf(type), dashboard, {0, 1}, {x, -185}, {kKey, 76},
                                 DashboardCaption(type));
-    if (Text* caption = button->gameObject()->GetComponentInChildren<Text>(true)) caption->set_fontSize(26);
-    x += 130;
+    if (Text* caption = button->gameObject()->GetComponentInChildren<Text>(true)) caption->set_fontSize(22);
+    x += kKey + kGap;
     auto* dash = button->gameObject()->AddComponent<DashboardButton>();
     dash->_buttonType = type;
     // The two gear buttons pick the direction: GearUp reverse, GearDown drive.
@@ -238,6 +255,8 @@ void BuildDashboard(GameObject* parent) {
     } else {
       button->onClick.AddListener(dash, &DashboardButton::OnClicked);
     }
+   }
+   x += kGroupGap;
   }
 }
 
@@ -250,12 +269,14 @@ void BuildGameplayCanvas(Layout& l) {
   l.buttonsGroup = buttons->AddComponent<CanvasGroup>();
   BuildDrivingControls(buttons, l);
   BuildDashboard(buttons);
-  l.pauseButton = MakeButton("Pause", l.gameplayUI, {1, 1}, {-120, -80}, {180, 110});
-  l.changeCamera = MakeButton("ChangeCamera", l.gameplayUI, {1, 1}, {-320, -80}, {180, 110}, "Camera");
-  l.controlArrows = MakeButton("ControlArrows", l.gameplayUI, {1, 1}, {-520, -80}, {180, 110}, "Arrows");
-  l.controlSteering = MakeButton("ControlSteering", l.gameplayUI, {1, 1}, {-720, -80}, {180, 110}, "Wheel");
-  l.levelLabel = Rect("LevelLabel", l.gameplayUI, {0.5f, 1}, {0, -80}, {500, 100})->gameObject();
-  Label(l.levelLabel, "Level.1", 64);
+  // The top bar: the level at the left, the view and pause keys at the right,
+  // clear of each other down to a 5:4 screen.
+  l.pauseButton = MakeButton("Pause", l.gameplayUI, {1, 1}, {-115, -70}, {170, 96});
+  l.changeCamera = MakeButton("ChangeCamera", l.gameplayUI, {1, 1}, {-297, -70}, {170, 96}, "Camera");
+  l.controlArrows = MakeButton("ControlArrows", l.gameplayUI, {1, 1}, {-479, -70}, {170, 96}, "Arrows");
+  l.controlSteering = MakeButton("ControlSteering", l.gameplayUI, {1, 1}, {-661, -70}, {170, 96}, "Wheel");
+  l.levelLabel = Rect("LevelLabel", l.gameplayUI, {0, 1}, {230, -70}, {400, 96})->gameObject();
+  Label(l.levelLabel, "Level.1", 60)->set_alignment(TextAnchor::MiddleLeft);
   // The banners stay up while the driving interface is hidden at the end of a level.
   l.failText = Rect("FailText", canvas->gameObject(), {0.5f, 0.5f}, {0, 0}, {1400, 220})->gameObject();
   Label(l.failText, "LEVEL FAILED", 120)->set_color(Color::red());
@@ -274,6 +295,8 @@ void BuildPanels(Layout& l) {
   l.pause->_completeModel.resumeButton = MakeButton("Resume", l.levelPause, {0.5f, 0.5f}, {0, 80})->GetComponent<RectTransform>();
   l.pause->_completeModel.restartButton = MakeButton("Restart", l.levelPause, {0.5f, 0.5f}, {-300, -120})->GetComponent<RectTransform>();
   l.pause->_completeModel.homeButton = MakeButton("Home", l.levelPause, {0.5f, 0.5f}, {300, -120})->GetComponent<RectTransform>();
+  // A desktop player leaves the game from here as from the menu's Exit.
+  MakeButton("Quit", l.levelPause, {0.5f, 0.5f}, {0, -300})->onClick.AddListener([] { Application::Quit(); });
 
   l.levelComplete = Panel("LevelComplete", root, "LEVEL COMPLETE");
   l.complete = l.levelComplete->AddComponent<CompleteController>();
@@ -309,6 +332,13 @@ void BuildPanels(Layout& l) {
   wire(l.levelFail, "Restart", l.fail, &FailController::RestartPressed);
   wire(l.levelFail, "Home", l.fail, &FailController::HomePressed);
   for (GameObject* panel : {l.levelPause, l.levelComplete, l.levelFail}) panel->SetActive(false);
+
+  // Keys and pads work the panels; the focus keeps to them, since the arrows
+  // drive the bus the rest of the time.
+  root->AddComponent<FocusNavigator>()->scope.reset(root);
+  l.levelPause->transform()->Find("Resume")->gameObject()->AddComponent<KeyboardFirst>();
+  l.levelComplete->transform()->Find("Next")->gameObject()->AddComponent<KeyboardFirst>();
+  l.levelFail->transform()->Find("Restart")->gameObject()->AddComponent<KeyboardFirst>();
 }
 
 // On top of everything, and a raycast target, so nothing below takes a tap
@@ -447,6 +477,12 @@ void BuildGameplayScene() {
   controller->FrontViewerCamera = l.frontCamera;
   controller->MyPartical = l.particles;
   l.changeCamera->onClick.AddListener(controller, &GameplayController::ChnageCamera);
+
+  auto* desktop = GameObject::Create("DesktopControls")->AddComponent<DesktopControls>();
+  desktop->touchControls = l.touchControls;
+  desktop->pauseButton = l.pauseButton;
+  desktop->pausePanel = l.levelPause;
+  desktop->resumeButton = l.levelPause->transform()->Find("Resume")->gameObject()->GetComponent<Button>();
 }
 
 }  // namespace busway

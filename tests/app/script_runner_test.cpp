@@ -2,6 +2,7 @@
 
 #include "app/runtime/game_runtime.h"
 #include "app/script/script_runner.h"
+#include "game/state/game_state.h"
 #include "tests/support/fresh_process.h"
 
 namespace busway {
@@ -14,10 +15,12 @@ struct ScriptRun {
 
 class ScriptRunnerTest : public ::testing::Test {
  protected:
-  ScriptRun Script(const std::string& text) {
+  ScriptRun Script(const std::string& text, int scene = 0) {
     testing::ResetProcessState();
+    ResetGameState();  // a level's interface left subscribed to the hub by the last run
     LaunchOptions options;
     options.headless = true;
+    options.scene = scene;
     options.dataDir = dir.path();
     GameRuntime runtime(options);
     EXPECT_TRUE(runtime.Boot());
@@ -55,6 +58,18 @@ TEST_F(ScriptRunnerTest, AWrongExpectationFailsNamingTheLine) {
   EXPECT_NE(r.err.find("script line 2: expected \"Nobody\" active, got no object of that name"), std::string::npos);
   r = Script("expect-pref \"Unlocked Level\" 2\n");
   EXPECT_NE(r.err.find("expected \"Unlocked Level\" = 2, got absent"), std::string::npos) << r.err;
+}
+
+// The pause panel's Quit ends the game: what it left can still be checked,
+// but a script that goes on acting fails rather than passing unplayed.
+TEST_F(ScriptRunnerTest, AfterTheGameQuitsOnlyExpectationsRun) {
+  const std::string start = "set-pref \"CutScene\" 0\nwait 2.5\nkey Escape 0.1\nclick Quit\n";
+  ScriptRun r = Script(start + "expect-active LevelPause\nexpect-pref \"CutScene\" 0\nquit\n", 2);
+  EXPECT_EQ(r.status, 0) << r.err;
+  r = Script(start + "expect-pref \"CutScene\" 0\nwait 1\nexpect-scene 2\n", 2);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("script line 6: expected the game running for wait, got it ended at line 4"), std::string::npos)
+      << r.err;
 }
 
 TEST_F(ScriptRunnerTest, UnusableScriptsStopBeforeAnythingRuns) {

@@ -48,6 +48,7 @@ void RegisterAllCommands() {
     RegisterAudioCommands();
     RegisterNotificationCommands();
     RegisterPadCommands();
+    RegisterLayoutCommands();
   });
 }
 

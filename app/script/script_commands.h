@@ -53,6 +53,7 @@ void RegisterAutopilotCommands();
 void RegisterAudioCommands();
 void RegisterNotificationCommands();
 void RegisterPadCommands();
+void RegisterLayoutCommands();
 // Every command set; called once by the runner.
 void RegisterAllCommands();
 

@@ -28,6 +28,8 @@ class GlUiRenderer {
   void Draw(Vector2 screenSize, const AdOverlay* overlay);
   // Call once a frame, after drawing.
   void EndFrame();
+  // Pixels a text takes, drawn as the interface draws it (a line per newline).
+  Vector2 MeasureText(const std::string& text, int pixelSize, bool bold) { return texts_.Measure(text, pixelSize, bold); }
 
  private:
   void DrawImage(const Image& image);

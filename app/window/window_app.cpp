@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/runtime/game_runtime.h"
+#include "app/script/layout_commands.h"
 #include "app/script/script_runner.h"
 #include "app/window/ad_overlay.h"
 #include "app/window/audio_device.h"
@@ -25,7 +26,10 @@ class WindowLoop {
  public:
   WindowLoop(SdlWindow& window, GameRuntime& runtime, const WindowOptions& options, std::optional<int> frames)
       : window_(window), runtime_(runtime), options_(options), frames_(frames),
-        overlay_(InstallOverlay()), input_(window, overlay_), audio_(AudioSystem::Get().mixer()) {}
+        overlay_(InstallOverlay()), input_(window, overlay_), audio_(AudioSystem::Get().mixer()) {
+    SetTextMeasurer([this](const std::string& text, int pixels, bool bold) { return ui_.MeasureText(text, pixels, bold); });
+  }
+  ~WindowLoop() { SetTextMeasurer(nullptr); }
 
   int Run();
   // Plays a script, drawing every frame it runs; with a screenshot asked for,

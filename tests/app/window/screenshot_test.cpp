@@ -113,6 +113,43 @@ TEST(WindowScreenshot, MenuScreensAreDrawnAtEverySize) {
   }
 }
 
+// A level at the sizes players use. Each script asserts from the layout, with
+// the window's own fonts, that every shown button is on the screen, clear of
+// the others and of the level label, and that its caption fits (a run whose
+// layout does not fit exits 1); the pictures then show what the layout said.
+TEST(WindowScreenshot, GameplayScreensFitAtEverySize) {
+  const char* shots[] = {"gameplay_driving", "gameplay_pause", "gameplay_wheel"};
+  for (const char* size : {"800x600", "1280x720", "1920x1080"}) {
+    for (const char* shot : shots) {
+      SCOPED_TRACE(std::string(shot) + " at " + size);
+      TempDir dir;
+      std::string png = dir.File("shot.png");
+      ASSERT_EQ(RunWindowed(dir, std::string("--scene 2 --window-size ") + size + " --script " BUSWAY_SHOTS_DIR "/" +
+                                     shot + ".script --screenshot " + png),
+                0);
+      Picture pic = Load(png);
+      ASSERT_TRUE(pic.rgb) << stbi_failure_reason();
+      EXPECT_EQ(std::to_string(pic.width) + "x" + std::to_string(pic.height), size);
+      // The keys' blue, in the top fifth of the picture: the top bar and the dashboard row.
+      size_t keys = 0;
+      for (int y = 0; y < pic.height / 5; ++y) {
+        for (int x = 0; x < pic.width; ++x) {
+          const unsigned char* p = pic.rgb.get() + (y * pic.width + x) * 3;
+          keys += p[0] == 38 && p[1] == 115 && p[2] == 217;
+        }
+      }
+      size_t frame = pic.Count(0, 255, 255);
+      if (std::string(shot) == "gameplay_pause") {
+        EXPECT_GT(frame, 400u) << "the keys' focus on Resume is not drawn";
+        EXPECT_EQ(keys, 0u) << "the pause panel's shade should dim the driving keys";
+      } else {
+        EXPECT_GT(keys, static_cast<size_t>(pic.width * pic.height) / 100) << "no top bar or dashboard drawn";
+        EXPECT_EQ(frame, 0u);
+      }
+    }
+  }
+}
+
 TEST(WindowScreenshot, AScreenshotNeedsFramesAndAWindow) {
   TempDir dir;
   std::string png = dir.File("never.png");

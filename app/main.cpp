@@ -2,9 +2,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
+#include <optional>
 
+#include "app/runtime/demo.h"
 #include "app/runtime/game_runtime.h"
 #include "app/script/script_runner.h"
 #include "app/tools/notifications.h"
@@ -16,6 +21,28 @@
 
 namespace {
 
+std::optional<int> ParseFrameCount(const std::string& text) {
+  int value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size() || value < 0) return std::nullopt;
+  return value;
+}
+
+// The tools log nothing unless asked: --log FILE (or - for the console).
+std::shared_ptr<busway::LogSink> ToolLog(const std::string& logFile) {
+  if (logFile.empty()) return nullptr;
+  std::shared_ptr<busway::LogSink> sink;
+  if (logFile == busway::kLogToConsole) {
+    sink = std::make_shared<busway::StdoutSink>();
+  } else {
+    auto file = std::make_shared<busway::FileSink>(logFile);
+    if (!file->ok()) return nullptr;
+    sink = file;
+  }
+  busway::Log::AddSink(sink);
+  return sink;
+}
+
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -23,10 +50,11 @@ bool HasDisplay() {
 }
 
 int RunHeadless(busway::LaunchOptions options) {
+  if (options.script.empty() && !options.frames) return busway::RunDemo(std::move(options));
   busway::GameRuntime runtime(options);
   if (!runtime.Boot()) return 2;
   if (!options.script.empty()) return busway::RunScriptFile(runtime, options.script);
-  runtime.Frames(options.frames.value_or(busway::kDefaultHeadlessFrames));
+  runtime.Frames(*options.frames);
   runtime.Quit();
   return 0;
 }
@@ -39,7 +67,11 @@ int main(int argc, char** argv) {
   busway::LaunchOptions options;
   int frames = -1;
   cli.add_flag("--headless", options.headless, "Run without a window; the log goes to standard output");
-  cli.add_option("--frames", frames, "Run N frames, then quit")->check(CLI::NonNegativeNumber);
+  cli.add_option_function<std::string>(
+         "--frames", [&frames](const std::string& text) { frames = *ParseFrameCount(text); }, "Run N frames, then quit")
+      ->check([](const std::string& text) {
+        return ParseFrameCount(text) ? std::string() : "expected a whole number of frames, got \"" + text + "\"";
+      });
   cli.add_option("--script", options.script, "Drive the run with a script (in a window it is drawn as it plays)")
       ->check(CLI::ExistingFile);
   cli.add_option("--data-dir", options.dataDir, "Keep preferences, analytics and caches in DIR");
@@ -47,7 +79,8 @@ int main(int argc, char** argv) {
       ->check(CLI::ExistingFile);
   cli.add_option("--remote-config", options.remoteConfigUrl,
                  "Where remote values are fetched (file://, http:// or https://)");
-  cli.add_option("--log", options.logFile, "Also write the log to FILE");
+  cli.add_option("--log", options.logFile,
+                 "Write the log to FILE (a window's default: busway.log in the data folder; - for the console)");
   cli.add_option("--seed", options.seed, "Seed of the game's random choices");
   cli.add_option("--scene", options.scene, "Start at scene N (0 first run, 1 main menu, 2 gameplay)");
 #ifdef BUSWAY_WINDOW
@@ -55,6 +88,9 @@ int main(int argc, char** argv) {
   busway::AddWindowFlags(cli, window);
 #endif
 
+  // The common options work after a tool's name too: `busway validate-levels --log out.txt`
+  // (subcommands take this from the parent when they are made).
+  cli.fallthrough();
   busway::ValidateOptions validate;
   std::string validateMode;
   auto* validateCmd = cli.add_subcommand(
@@ -77,6 +113,16 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return cli.exit(e) == 0 ? 0 : 2;
   }
+  bool tool = *validateCmd || *renderCmd;
+  if (tool && !options.logFile.empty() && options.logFile != busway::kLogToConsole) {
+    if (std::FILE* probe = std::fopen(options.logFile.c_str(), "a")) {
+      std::fclose(probe);
+    } else {
+      std::cerr << "busway: cannot open the log file " << options.logFile << "\n";
+      return 2;
+    }
+  }
+  auto toolLog = tool ? ToolLog(options.logFile) : nullptr;
   if (*validateCmd) {
     if (!validateMode.empty()) {
       busway::GameMode mode;

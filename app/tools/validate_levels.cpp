@@ -30,7 +30,6 @@ void Progress(int done, int total, const std::string& label) {
 LevelDrive DriveLevel(const LevelData& level, const VehicleData& vehicle) {
   LevelDrive result;
   World::Reset();
-  Log::ClearSinks();
   SceneManager::Register(0, "Validate", [](Scene&) {});
   SceneManager::LoadScene(0);
   World::Get().Frame(kFrameStep);

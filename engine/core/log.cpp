@@ -55,6 +55,13 @@ void StdoutSink::Write(LogLevel, std::string_view line) {
   std::fflush(stdout);
 }
 
+void StderrSink::Write(LogLevel level, std::string_view line) {
+  if (level < least_) return;
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
 FileSink::FileSink(const std::string& path) : file_(std::fopen(path.c_str(), "a")) {}
 FileSink::~FileSink() {
   if (file_) std::fclose(file_);

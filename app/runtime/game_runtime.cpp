@@ -8,6 +8,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/ui_system.h"
 #include "game/scenes/game_scenes.h"
+#include "game/state/display_settings.h"
 
 
 namespace busway {
@@ -65,6 +66,7 @@ bool GameRuntime::Boot() {
   Preferences prefs((fs::path(folders_.data) / "prefs.json").string());
   prefs.Load();
   World::Get().set_prefs(std::move(prefs));
+  DisplaySettings::ApplyStored();  // the window follows it before the first frame is shown
 
   RegisterGameScenes();
   if (!SceneManager::IsRegistered(options_.scene)) {
@@ -116,6 +118,8 @@ void GameRuntime::ConnectServices() { UiSystem::Get(); }
 
 void GameRuntime::Frame() {
   World::Get().Frame(1.0 / 60.0);
+  // Full screen on and off from anywhere in the game, menus and levels alike.
+  if (Input::GetKeyDown(KeyCode::F11)) DisplaySettings::ToggleFullscreen();
   if (afterFrame_ && running()) afterFrame_();
 }
 

@@ -26,6 +26,7 @@
 #include "game/gameplay/complete_controller.h"
 #include "game/gameplay/dashboard_button.h"
 #include "game/gameplay/desktop_controls.h"
+#include "game/gameplay/engine_sound.h"
 #include "game/gameplay/fail_controller.h"
 #include "game/gameplay/gameplay_controller.h"
 #include "game/gameplay/gameplay_model.h"
@@ -81,6 +82,16 @@ void DecorateVehicle(GameObject& root, const VehicleData& vehicle) {
   auto* crash = root.AddComponent<AudioSource>();
   crash->playOnAwake = false;
   crash->set_clip(ClipLibrary::Get("crash"));
+  // On a child: the vehicle's own source is the crash the collision rules play.
+  GameObject* hum = GameObject::Create("EngineSound");
+  hum->transform()->SetParent(root.transform(), false);
+  auto* humSource = hum->AddComponent<AudioSource>();
+  humSource->playOnAwake = false;
+  humSource->loop = true;
+  humSource->set_clip(ClipLibrary::Get("engine"));
+  auto* engine = hum->AddComponent<EngineSound>();
+  engine->source = humSource;
+  engine->vehicle = root.GetComponent<VehicleController>();
   // The finish shot: ahead of the vehicle and to its side, looking back at it.
   GameObject* animcam = GameObject::Create("AnimationCamera");
   animcam->transform()->SetParent(root.transform(), false);
@@ -383,6 +394,7 @@ void BuildSoundsAndEffects(Layout& l) {
   auto* music = l.music->AddComponent<AudioSource>();
   music->playOnAwake = false;
   music->loop = true;
+  music->group = AudioGroup::Music;
   music->set_volume(0.5f);
   music->set_clip(ClipLibrary::Get("gameplay_music"));
 

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -113,19 +114,20 @@ TEST(WindowScreenshot, MenuScreensAreDrawnAtEverySize) {
   }
 }
 
-// A level at the sizes players use. Each script asserts from the layout, with
+// A level, and the settings panel, at the sizes players use. Each script asserts from the layout, with
 // the window's own fonts, that every shown button is on the screen, clear of
 // the others and of the level label, and that its caption fits (a run whose
 // layout does not fit exits 1); the pictures then show what the layout said.
 TEST(WindowScreenshot, GameplayScreensFitAtEverySize) {
-  const char* shots[] = {"gameplay_driving", "gameplay_pause", "gameplay_wheel"};
+  const char* shots[] = {"gameplay_driving", "gameplay_pause", "gameplay_wheel", "settings"};
   for (const char* size : {"800x600", "1280x720", "1920x1080"}) {
     for (const char* shot : shots) {
       SCOPED_TRACE(std::string(shot) + " at " + size);
       TempDir dir;
       std::string png = dir.File("shot.png");
-      ASSERT_EQ(RunWindowed(dir, std::string("--scene 2 --window-size ") + size + " --script " BUSWAY_SHOTS_DIR "/" +
-                                     shot + ".script --screenshot " + png),
+      bool menu = std::string(shot) == "settings";
+      ASSERT_EQ(RunWindowed(dir, std::string(menu ? "--scene 1" : "--scene 2") + " --window-size " + size +
+                                     " --script " BUSWAY_SHOTS_DIR "/" + shot + ".script --screenshot " + png),
                 0);
       Picture pic = Load(png);
       ASSERT_TRUE(pic.rgb) << stbi_failure_reason();
@@ -139,6 +141,7 @@ TEST(WindowScreenshot, GameplayScreensFitAtEverySize) {
         }
       }
       size_t frame = pic.Count(0, 255, 255);
+      if (menu) continue;  // the settings panel: its layout is what the script checked
       if (std::string(shot) == "gameplay_pause") {
         EXPECT_GT(frame, 400u) << "the keys' focus on Resume is not drawn";
         EXPECT_EQ(keys, 0u) << "the pause panel's shade should dim the driving keys";
@@ -148,6 +151,25 @@ TEST(WindowScreenshot, GameplayScreensFitAtEverySize) {
       }
     }
   }
+}
+
+// The window size chosen in the settings is stored and the next launch opens
+// at it; a size given on the command line still wins.
+TEST(WindowScreenshot, TheStoredWindowSizeAppliesAtStart) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.File("data"));
+  {
+    std::ofstream prefs(dir.File("data/prefs.json"));
+    prefs << R"({"int": {"WindowWidth": 1024, "WindowHeight": 768, "VSync": 0}, "float": {}, "string": {}})";
+  }
+  std::string png = dir.File("stored.png");
+  ASSERT_EQ(RunWindowed(dir, "--screenshot " + png + " --frames 20"), 0);
+  Picture pic = Load(png);
+  ASSERT_TRUE(pic.rgb) << stbi_failure_reason();
+  EXPECT_EQ(std::to_string(pic.width) + "x" + std::to_string(pic.height), "1024x768");
+  ASSERT_EQ(RunWindowed(dir, "--window-size 800x600 --screenshot " + png + " --frames 20"), 0);
+  pic = Load(png);
+  EXPECT_EQ(std::to_string(pic.width) + "x" + std::to_string(pic.height), "800x600");
 }
 
 TEST(WindowScreenshot, AScreenshotNeedsFramesAndAWindow) {

@@ -118,10 +118,10 @@ TEST(WindowScreenshot, MenuScreensAreDrawnAtEverySize) {
 // the window's own fonts, that every shown button is on the screen, clear of
 // the others and of the level label, and that its caption fits (a run whose
 // layout does not fit exits 1); the pictures then show what the layout said.
-TEST(WindowScreenshot, GameplayScreensFitAtEverySize) {
-  const char* shots[] = {"gameplay_driving", "gameplay_pause", "gameplay_wheel", "settings"};
-  for (const char* size : {"800x600", "1280x720", "1920x1080"}) {
-    for (const char* shot : shots) {
+void CheckGameplayScreens(const char* size) {
+  const char* shots[] = {"gameplay_driving", "gameplay_pause", "gameplay_wheel", "gameplay_complete", "settings"};
+  for (const char* shot : shots) {
+    {
       SCOPED_TRACE(std::string(shot) + " at " + size);
       TempDir dir;
       std::string png = dir.File("shot.png");
@@ -142,9 +142,10 @@ TEST(WindowScreenshot, GameplayScreensFitAtEverySize) {
       }
       size_t frame = pic.Count(0, 255, 255);
       if (menu) continue;  // the settings panel: its layout is what the script checked
-      if (std::string(shot) == "gameplay_pause") {
-        EXPECT_GT(frame, 400u) << "the keys' focus on Resume is not drawn";
-        EXPECT_EQ(keys, 0u) << "the pause panel's shade should dim the driving keys";
+      std::string name = shot;
+      if (name == "gameplay_pause" || name == "gameplay_complete") {
+        if (name == "gameplay_pause") EXPECT_GT(frame, 400u) << "the keys' focus on Resume is not drawn";
+        EXPECT_EQ(keys, 0u) << "the panel's shade should dim the driving keys";
       } else {
         EXPECT_GT(keys, static_cast<size_t>(pic.width * pic.height) / 100) << "no top bar or dashboard drawn";
         EXPECT_EQ(frame, 0u);
@@ -152,6 +153,11 @@ TEST(WindowScreenshot, GameplayScreensFitAtEverySize) {
     }
   }
 }
+
+// One size a test, so the three run side by side.
+TEST(WindowScreenshot, GameplayScreensFitAt800x600) { CheckGameplayScreens("800x600"); }
+TEST(WindowScreenshot, GameplayScreensFitAt1280x720) { CheckGameplayScreens("1280x720"); }
+TEST(WindowScreenshot, GameplayScreensFitAt1920x1080) { CheckGameplayScreens("1920x1080"); }
 
 // The window size chosen in the settings is stored and the next launch opens
 // at it; a size given on the command line still wins.

@@ -3,7 +3,6 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -29,18 +28,18 @@ std::optional<int> ParseFrameCount(const std::string& text) {
 }
 
 // The tools log nothing unless asked: --log FILE (or - for the console).
-std::shared_ptr<busway::LogSink> ToolLog(const std::string& logFile) {
-  if (logFile.empty()) return nullptr;
-  std::shared_ptr<busway::LogSink> sink;
+// False when FILE cannot be opened.
+bool ConnectToolLog(const std::string& logFile, std::shared_ptr<busway::LogSink>& sink) {
+  if (logFile.empty()) return true;
   if (logFile == busway::kLogToConsole) {
     sink = std::make_shared<busway::StdoutSink>();
   } else {
     auto file = std::make_shared<busway::FileSink>(logFile);
-    if (!file->ok()) return nullptr;
+    if (!file->ok()) return false;
     sink = file;
   }
   busway::Log::AddSink(sink);
-  return sink;
+  return true;
 }
 
 bool HasDisplay() {
@@ -71,7 +70,8 @@ int main(int argc, char** argv) {
          "--frames", [&frames](const std::string& text) { frames = *ParseFrameCount(text); }, "Run N frames, then quit")
       ->check([](const std::string& text) {
         return ParseFrameCount(text) ? std::string() : "expected a whole number of frames, got \"" + text + "\"";
-      });
+      })
+      ->type_name("N");
   cli.add_option("--script", options.script, "Drive the run with a script (in a window it is drawn as it plays)")
       ->check(CLI::ExistingFile);
   cli.add_option("--data-dir", options.dataDir, "Keep preferences, analytics and caches in DIR");
@@ -113,16 +113,11 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return cli.exit(e) == 0 ? 0 : 2;
   }
-  bool tool = *validateCmd || *renderCmd;
-  if (tool && !options.logFile.empty() && options.logFile != busway::kLogToConsole) {
-    if (std::FILE* probe = std::fopen(options.logFile.c_str(), "a")) {
-      std::fclose(probe);
-    } else {
-      std::cerr << "busway: cannot open the log file " << options.logFile << "\n";
-      return 2;
-    }
+  std::shared_ptr<busway::LogSink> toolLog;
+  if ((*validateCmd || *renderCmd) && !ConnectToolLog(options.logFile, toolLog)) {
+    std::cerr << "busway: cannot open the log file " << options.logFile << "\n";
+    return 2;
   }
-  auto toolLog = tool ? ToolLog(options.logFile) : nullptr;
   if (*validateCmd) {
     if (!validateMode.empty()) {
       busway::GameMode mode;

@@ -19,9 +19,7 @@ struct LaunchOptions {
   int scene = 0;
 };
 
+// --log - : the log on the console, even in a window.
 inline constexpr const char* kLogToConsole = "-";
-
-// The headless demo's length when neither --frames nor --script is given.
-inline constexpr int kDefaultHeadlessFrames = 600;
 
 }  // namespace busway

@@ -40,6 +40,16 @@ void WindowInput::OnPadAdded(int deviceIndex) {
   Log::Info(std::string("Game controller connected: ") + (name ? name : "unnamed"));
 }
 
+// An advert on screen takes the pad's presses as it takes the keys': B (or
+// Start) closes it, as Escape does; a pad-only player is never stuck behind one.
+void WindowInput::OnPadButton(const SDL_ControllerButtonEvent& e) {
+  PadButton button = PadButtonFromSdl(e.button);
+  bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+  KeyCode asKey = button == PadButton::B || button == PadButton::Start ? KeyCode::Escape : KeyCode::None;
+  if (overlay_ && overlay_->HandleKey(asKey, down)) return;
+  Input::state().FeedPadButton(button, down);
+}
+
 void WindowInput::OnPadRemoved(SDL_JoystickID id) {
   for (auto it = pads_.begin(); it != pads_.end(); ++it) {
     if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) != id) continue;
@@ -72,9 +82,7 @@ bool WindowInput::Poll() {
       case SDL_CONTROLLERDEVICEADDED: OnPadAdded(e.cdevice.which); break;
       case SDL_CONTROLLERDEVICEREMOVED: OnPadRemoved(e.cdevice.which); break;
       case SDL_CONTROLLERBUTTONDOWN:
-      case SDL_CONTROLLERBUTTONUP:
-        Input::state().FeedPadButton(PadButtonFromSdl(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
-        break;
+      case SDL_CONTROLLERBUTTONUP: OnPadButton(e.cbutton); break;
       case SDL_CONTROLLERAXISMOTION:
         Input::state().FeedPadAxis(PadAxisFromSdl(e.caxis.axis), PadAxisValue(e.caxis.value));
         break;

@@ -38,6 +38,7 @@ class WindowInput {
   void OnKey(const SDL_KeyboardEvent& e);
   void OnPadAdded(int deviceIndex);
   void OnPadRemoved(SDL_JoystickID id);
+  void OnPadButton(const SDL_ControllerButtonEvent& e);
   void UpdatePause();
 
   const SdlWindow& window_;

@@ -24,6 +24,7 @@
 #include "game/content/content.h"
 #include "game/gameplay/collision_handler.h"
 #include "game/gameplay/complete_controller.h"
+#include "game/gameplay/control_mode_buttons.h"
 #include "game/gameplay/dashboard_button.h"
 #include "game/gameplay/desktop_controls.h"
 #include "game/gameplay/engine_sound.h"
@@ -495,6 +496,9 @@ void BuildGameplayScene() {
   desktop->pauseButton = l.pauseButton;
   desktop->pausePanel = l.levelPause;
   desktop->resumeButton = l.levelPause->transform()->Find("Resume")->gameObject()->GetComponent<Button>();
+  auto* modes = desktop->gameObject()->AddComponent<ControlModeButtons>();
+  modes->arrows = l.controlArrows->GetComponent<Image>();
+  modes->wheel = l.controlSteering->GetComponent<Image>();
 }
 
 }  // namespace busway

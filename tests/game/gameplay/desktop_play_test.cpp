@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio.h"
 #include "game/audio/volume_settings.h"
+#include "game/gameplay/control_mode_buttons.h"
 #include "game/gameplay/desktop_controls.h"
 #include "game/gameplay/engine_sound.h"
 #include "tests/game/gameplay/gameplay_fixture.h"
@@ -82,6 +83,18 @@ TEST_F(DesktopPlayTest, EscapePausesOnlyWhereATapCouldAndTheQuitEntryEndsTheGame
   ASSERT_TRUE(desktop->TogglePause());
   ASSERT_TRUE(Named("Quit")->GetComponent<Button>()->Click());
   EXPECT_TRUE(Application::isQuitting());
+}
+
+TEST_F(DesktopPlayTest, TheModeKeyInUseStandsOut) {
+  Drive();
+  auto colour = [](const char* name) { return Named(name)->GetComponent<Image>()->color(); };
+  Color chosen = FindObjectOfType<ControlModeButtons>()->chosen;
+  EXPECT_EQ(colour("ControlArrows"), chosen) << "a fresh game drives with the arrows";
+  EXPECT_NE(colour("ControlSteering"), chosen);
+  ASSERT_TRUE(Named("ControlSteering")->GetComponent<Button>()->Click());
+  Frames(1);
+  EXPECT_EQ(colour("ControlSteering"), chosen);
+  EXPECT_NE(colour("ControlArrows"), chosen);
 }
 
 }  // namespace

@@ -60,15 +60,14 @@ void FocusNavigator::Reachable(std::vector<Button*>& out) {
   std::erase_if(out, [](const Button* b) { return !IsReachable(b); });
 }
 
+bool FocusNavigator::Ignored(const Button* button) const {
+  const GameObject* root = ignore.get();
+  return root && button->transform()->IsChildOf(root->transform());
+}
+
 void FocusNavigator::Gather(std::vector<Button*>& out) const {
-  GameObject* root = scope.get();
-  if (!root) {
-    Reachable(out);
-    return;
-  }
-  out.clear();
-  if (root->activeInHierarchy()) CollectButtons(root, out);
-  std::erase_if(out, [](const Button* b) { return !IsReachable(b); });
+  Reachable(out);
+  if (ignore) std::erase_if(out, [this](const Button* b) { return Ignored(b); });
 }
 
 void FocusNavigator::SortReadingOrder(std::vector<Button*>& buttons) {
@@ -82,7 +81,7 @@ void FocusNavigator::SortReadingOrder(std::vector<Button*>& buttons) {
 Button* FocusNavigator::Current() const {
   GameObject* o = focused_.get();
   Button* b = o ? o->GetComponent<Button>() : nullptr;
-  if (b && scope && !b->transform()->IsChildOf(scope->transform())) return nullptr;
+  if (b && Ignored(b)) return nullptr;
   return IsReachable(b) ? b : nullptr;
 }
 

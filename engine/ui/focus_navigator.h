@@ -22,9 +22,9 @@
 //
 // A control is reachable when it is an active, interactable Button whose
 // centre is on the screen and would take a tap there (nothing covers it).
-// One navigator works at a time: the last one enabled. With a scope, only the
-// controls below that object count (a level's panels, and not the driving
-// controls the arrow keys are busy with).
+// One navigator works at a time: the last one enabled. Controls below its
+// `ignore` object never take the focus (a level's driving interface, whose
+// arrow keys steer the bus), whatever is over them.
 
 #include <vector>
 
@@ -46,7 +46,7 @@ class FocusNavigator : public Component {
   // The navigator at work, or null.
   static FocusNavigator* Active() { return active_.get(); }
 
-  Ref<GameObject> scope;  // empty: every canvas
+  Ref<GameObject> ignore;  // empty: every control counts
 
   void OnEnable() override;
   void OnDisable() override;
@@ -75,6 +75,7 @@ class FocusNavigator : public Component {
   Button* Show();
   Button* Current() const;
   void Gather(std::vector<Button*>& out) const;
+  bool Ignored(const Button* button) const;
   static void SortReadingOrder(std::vector<Button*>& buttons);
 
   static inline Ref<FocusNavigator> active_;

@@ -345,9 +345,9 @@ void BuildPanels(Layout& l) {
   wire(l.levelFail, "Home", l.fail, &FailController::HomePressed);
   for (GameObject* panel : {l.levelPause, l.levelComplete, l.levelFail}) panel->SetActive(false);
 
-  // Keys and pads work the panels; the focus keeps to them, since the arrows
-  // drive the bus the rest of the time.
-  root->AddComponent<FocusNavigator>()->scope.reset(root);
+  // Keys and pads work the panels and any dialog over them; the driving
+  // interface never takes the focus, since the arrows drive the bus.
+  root->AddComponent<FocusNavigator>();
   l.levelPause->transform()->Find("Resume")->gameObject()->AddComponent<KeyboardFirst>();
   l.levelComplete->transform()->Find("Next")->gameObject()->AddComponent<KeyboardFirst>();
   l.levelFail->transform()->Find("Restart")->gameObject()->AddComponent<KeyboardFirst>();
@@ -490,6 +490,8 @@ void BuildGameplayScene() {
   controller->FrontViewerCamera = l.frontCamera;
   controller->MyPartical = l.particles;
   l.changeCamera->onClick.AddListener(controller, &GameplayController::ChnageCamera);
+
+  if (auto* keys = FindObjectOfType<FocusNavigator>()) keys->ignore.reset(l.gameplayUI);
 
   auto* desktop = GameObject::Create("DesktopControls")->AddComponent<DesktopControls>();
   desktop->touchControls = l.touchControls;

@@ -132,11 +132,13 @@ TEST_F(FocusTest, APadMovesPressesAndGoesBackAsTheKeysDo) {
 }
 
 // A level's panels are worked by keys while the arrows also steer the bus:
-// the focus must keep to the panels.
-TEST_F(FocusTest, AScopedNavigatorKeepsToTheControlsBelowItsScope) {
+// the driving interface never takes the focus.
+TEST_F(FocusTest, IgnoredControlsNeverTakeTheFocus) {
+  RectTransform* driving = Box("Driving", nullptr, {0, 0}, {10, 10});
+  for (const char* name : {"A", "B", "C", "D", "E", "F"}) GameObject::Find(name)->transform()->SetParent(driving->transform());
   RectTransform* panel = Box("Panel", nullptr, {0, -400}, {1920, 200});
   MakeButton("Resume", panel->gameObject(), {0, 0});
-  navigator->scope.reset(panel->gameObject());
+  navigator->ignore.reset(driving->gameObject());
   std::string seen;
   for (int i = 0; i < 3; ++i) {
     Key(KeyCode::Tab);
@@ -147,7 +149,7 @@ TEST_F(FocusTest, AScopedNavigatorKeepsToTheControlsBelowItsScope) {
   Key(KeyCode::Right);
   Key(KeyCode::Return);
   EXPECT_EQ(Focused(), "");
-  EXPECT_TRUE(clicks.empty()) << "with its scope closed nothing is pressed";
+  EXPECT_TRUE(clicks.empty()) << "with the panel closed nothing is pressed";
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/audio/audio.h"
 #include "game/audio/volume_settings.h"
 #include "game/gameplay/control_mode_buttons.h"
@@ -83,6 +85,20 @@ TEST_F(DesktopPlayTest, EscapePausesOnlyWhereATapCouldAndTheQuitEntryEndsTheGame
   ASSERT_TRUE(desktop->TogglePause());
   ASSERT_TRUE(Named("Quit")->GetComponent<Button>()->Click());
   EXPECT_TRUE(Application::isQuitting());
+}
+
+// A dashboard toggle turns white when on: its caption must turn dark with it.
+TEST_F(DesktopPlayTest, AToggleThatTurnsWhiteKeepsAReadableCaption) {
+  Drive();
+  Image* key = Named("ABS")->GetComponent<Image>();
+  Text* caption = Named("ABSCaption")->GetComponent<Text>();
+  for (int press = 0; press < 2; ++press) {
+    ASSERT_TRUE(Named("ABS")->GetComponent<Button>()->Click());
+    Frames(1);
+    float keyLight = key->color().r + key->color().g + key->color().b;
+    float inkLight = caption->color().r + caption->color().g + caption->color().b;
+    EXPECT_GT(std::fabs(keyLight - inkLight), 1.5f) << "press " << press << ": caption and key too alike";
+  }
 }
 
 TEST_F(DesktopPlayTest, TheModeKeyInUseStandsOut) {

@@ -251,24 +251,24 @@ void BuildDashboard(GameObject* parent) {
   GameObject* dashboard = FullScreen("Dashboard", parent)->gameObject();
   float x = 30 + kKey / 2;
   for (size_t g = 0; g < std::size(kGroups); ++g) {
-   for (size_t k = 0; k < kGroupSizes[g]; ++k) {
-    ButtonType type = kGroups[g][k];
-    Button* button = MakeButton(DashboardButton::NameOf(type), dashboard, {0, 1}, {x, -185}, {kKey, 76},
-                                DashboardCaption(type));
-    if (Text* caption = button->gameObject()->GetComponentInChildren<Text>(true)) caption->set_fontSize(22);
-    x += kKey + kGap;
-    auto* dash = button->gameObject()->AddComponent<DashboardButton>();
-    dash->_buttonType = type;
-    // The two gear buttons pick the direction: GearUp reverse, GearDown drive.
-    if (type == ButtonType::GearUp) {
-      button->onClick.AddListener(dash, &DashboardButton::Gearup);
-    } else if (type == ButtonType::GearDown) {
-      button->onClick.AddListener(dash, &DashboardButton::GearDown);
-    } else {
-      button->onClick.AddListener(dash, &DashboardButton::OnClicked);
+    for (size_t k = 0; k < kGroupSizes[g]; ++k) {
+      ButtonType type = kGroups[g][k];
+      Button* button = MakeButton(DashboardButton::NameOf(type), dashboard, {0, 1}, {x, -185}, {kKey, 76},
+                                  DashboardCaption(type));
+      if (Text* caption = button->gameObject()->GetComponentInChildren<Text>(true)) caption->set_fontSize(22);
+      x += kKey + kGap;
+      auto* dash = button->gameObject()->AddComponent<DashboardButton>();
+      dash->_buttonType = type;
+      // The two gear buttons pick the direction: GearUp reverse, GearDown drive.
+      if (type == ButtonType::GearUp) {
+        button->onClick.AddListener(dash, &DashboardButton::Gearup);
+      } else if (type == ButtonType::GearDown) {
+        button->onClick.AddListener(dash, &DashboardButton::GearDown);
+      } else {
+        button->onClick.AddListener(dash, &DashboardButton::OnClicked);
+      }
     }
-   }
-   x += kGroupGap;
+    x += kGroupGap;
   }
 }
 
@@ -347,7 +347,7 @@ void BuildPanels(Layout& l) {
 
   // Keys and pads work the panels and any dialog over them; the driving
   // interface never takes the focus, since the arrows drive the bus.
-  root->AddComponent<FocusNavigator>();
+  root->AddComponent<FocusNavigator>()->ignore.reset(l.gameplayUI);
   l.levelPause->transform()->Find("Resume")->gameObject()->AddComponent<KeyboardFirst>();
   l.levelComplete->transform()->Find("Next")->gameObject()->AddComponent<KeyboardFirst>();
   l.levelFail->transform()->Find("Restart")->gameObject()->AddComponent<KeyboardFirst>();
@@ -490,8 +490,6 @@ void BuildGameplayScene() {
   controller->FrontViewerCamera = l.frontCamera;
   controller->MyPartical = l.particles;
   l.changeCamera->onClick.AddListener(controller, &GameplayController::ChnageCamera);
-
-  if (auto* keys = FindObjectOfType<FocusNavigator>()) keys->ignore.reset(l.gameplayUI);
 
   auto* desktop = GameObject::Create("DesktopControls")->AddComponent<DesktopControls>();
   desktop->touchControls = l.touchControls;

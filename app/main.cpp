@@ -2,11 +2,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/runtime/demo.h"
 #include "app/runtime/game_runtime.h"
 #include "app/script/script_runner.h"
 #include "app/tools/generate_track.h"
@@ -44,6 +48,38 @@ bool ParseLevelNumber(const std::string& text, int& number) {
   return true;
 }
 
+// About nineteen days of game time at 60 frames a second.
+constexpr int kMostFrames = 100'000'000;
+
+std::optional<int> ParseFrameCount(const std::string& text) {
+  int value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size() || value < 0) return std::nullopt;
+  return value;
+}
+
+std::string CheckFrameCount(const std::string& text) {
+  std::optional<int> n = ParseFrameCount(text);
+  if (!n) return "expected a whole number of frames, got \"" + text + "\"";
+  if (*n > kMostFrames) return "expected at most " + std::to_string(kMostFrames) + " frames, got " + text;
+  return std::string();
+}
+
+// The tools log nothing unless asked: --log FILE (or - for the console).
+// False when FILE cannot be opened.
+bool ConnectToolLog(const std::string& logFile, std::shared_ptr<busway::LogSink>& sink) {
+  if (logFile.empty()) return true;
+  if (logFile == busway::kLogToConsole) {
+    sink = std::make_shared<busway::StdoutSink>();
+  } else {
+    auto file = std::make_shared<busway::FileSink>(logFile);
+    if (!file->ok()) return false;
+    sink = file;
+  }
+  busway::Log::AddSink(sink);
+  return true;
+}
+
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -51,10 +87,11 @@ bool HasDisplay() {
 }
 
 int RunHeadless(busway::LaunchOptions options) {
+  if (options.script.empty() && !options.frames) return busway::RunDemo(std::move(options));
   busway::GameRuntime runtime(options);
   if (!runtime.Boot()) return 2;
   if (!options.script.empty()) return busway::RunScriptFile(runtime, options.script);
-  runtime.Frames(options.frames.value_or(busway::kDefaultHeadlessFrames));
+  runtime.Frames(*options.frames);
   runtime.Quit();
   return 0;
 }
@@ -67,8 +104,10 @@ int main(int argc, char** argv) {
   busway::LaunchOptions options;
   int frames = -1;
   cli.add_flag("--headless", options.headless, "Run without a window; the log goes to standard output");
-  // About nineteen days of game time at 60 frames a second.
-  cli.add_option("--frames", frames, "Run N frames, then quit")->check(CLI::Range(0, 100'000'000));
+  cli.add_option_function<std::string>(
+         "--frames", [&frames](const std::string& text) { frames = *ParseFrameCount(text); }, "Run N frames, then quit")
+      ->check(CheckFrameCount)
+      ->type_name("N");
   cli.add_option("--script", options.script, "Drive the run with a script (in a window it is drawn as it plays)")
       ->check(CLI::ExistingFile);
   cli.add_option("--data-dir", options.dataDir, "Keep preferences, analytics and caches in DIR");
@@ -76,7 +115,8 @@ int main(int argc, char** argv) {
       ->check(CLI::ExistingFile);
   cli.add_option("--remote-config", options.remoteConfigUrl,
                  "Where remote values are fetched (file://, http:// or https://)");
-  cli.add_option("--log", options.logFile, "Also write the log to FILE");
+  cli.add_option("--log", options.logFile,
+                 "Write the log to FILE (a window's default: busway.log in the data folder; - for the console)");
   cli.add_option("--seed", options.seed, "Seed of the game's random choices")->check(CLI::NonNegativeNumber);
   cli.add_option("--scene", options.scene, "Start at scene N (0 first run, 1 main menu, 2 gameplay)")
       ->check(CLI::Range(0, 2));
@@ -85,6 +125,9 @@ int main(int argc, char** argv) {
   busway::AddWindowFlags(cli, window);
 #endif
 
+  // The common options work after a tool's name too: `busway validate-levels --log out.txt`
+  // (subcommands take this from the parent when they are made).
+  cli.fallthrough();
   busway::ValidateOptions validate;
   std::string validateMode;
   auto* validateCmd = cli.add_subcommand(
@@ -123,6 +166,11 @@ int main(int argc, char** argv) {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return cli.exit(e) == 0 ? 0 : 2;
+  }
+  std::shared_ptr<busway::LogSink> toolLog;
+  if ((*validateCmd || *renderCmd || *trackCmd) && !ConnectToolLog(options.logFile, toolLog)) {
+    std::cerr << "busway: cannot open the log file " << options.logFile << "\n";
+    return 2;
   }
   if (*validateCmd) {
     if (!validateMode.empty()) {

@@ -8,6 +8,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/ui_system.h"
 #include "game/scenes/game_scenes.h"
+#include "game/state/display_settings.h"
 
 
 namespace busway {
@@ -33,19 +34,7 @@ bool GameRuntime::Boot() {
   fs::create_directories(folders_.cache, ec);
 
   Log::AddSink(memoryLog_);
-  if (options_.headless) {
-    stdoutLog_ = std::make_shared<StdoutSink>();
-    Log::AddSink(stdoutLog_);
-  }
-  if (!options_.logFile.empty()) {
-    auto file = std::make_shared<FileSink>(options_.logFile);
-    if (!file->ok()) {
-      std::cerr << "busway: cannot open the log file " << options_.logFile << "\n";
-      return false;
-    }
-    fileLog_ = file;
-    Log::AddSink(fileLog_);
-  }
+  if (!ConnectLog()) return false;
 
   std::unique_ptr<Clock> clock;
   // A script keeps its manual clock in a window too, so it plays the same
@@ -77,6 +66,7 @@ bool GameRuntime::Boot() {
   Preferences prefs((fs::path(folders_.data) / "prefs.json").string());
   prefs.Load();
   World::Get().set_prefs(std::move(prefs));
+  DisplaySettings::ApplyStored();  // the window follows it before the first frame is shown
 
   RegisterGameScenes();
   if (!SceneManager::IsRegistered(options_.scene)) {
@@ -91,12 +81,46 @@ bool GameRuntime::Boot() {
   return true;
 }
 
+// Headless runs are read on the terminal: everything goes to standard output.
+// A window keeps the terminal for what went wrong and writes the full log to
+// a file in the data folder (the last run's kept beside it), unless
+// `--log FILE` names another file or `--log -` asks for the console.
+bool GameRuntime::ConnectLog() {
+  bool toConsole = options_.headless || options_.logFile == kLogToConsole;
+  if (toConsole) {
+    stdoutLog_ = std::make_shared<StdoutSink>();
+  } else {
+    stdoutLog_ = std::make_shared<StderrSink>(LogLevel::Warning);
+  }
+  Log::AddSink(stdoutLog_);
+  std::string path = options_.logFile;
+  if (path == kLogToConsole) return true;
+  bool ownFile = path.empty() && !options_.headless;
+  if (ownFile) {
+    path = (fs::path(folders_.data) / "busway.log").string();
+    std::error_code ec;
+    if (fs::exists(path, ec)) fs::rename(path, path + ".1", ec);
+  }
+  if (path.empty()) return true;
+  auto file = std::make_shared<FileSink>(path);
+  if (!file->ok()) {
+    std::cerr << "busway: cannot open the log file " << path << "\n";
+    return false;
+  }
+  fileLog_ = file;
+  Log::AddSink(fileLog_);
+  if (ownFile) std::cout << "busway: the log is in " << path << std::endl;
+  return true;
+}
+
 // Pointer handling exists even in a scene without a canvas. (The services
 // object points the service clients at the folders set above when it is built.)
 void GameRuntime::ConnectServices() { UiSystem::Get(); }
 
 void GameRuntime::Frame() {
   World::Get().Frame(1.0 / 60.0);
+  // Full screen on and off from anywhere in the game, menus and levels alike.
+  if (Input::GetKeyDown(KeyCode::F11)) DisplaySettings::ToggleFullscreen();
   if (afterFrame_ && running()) afterFrame_();
 }
 

@@ -38,6 +38,7 @@ class GameRuntime {
   MemorySink& log() { return *memoryLog_; }
 
  private:
+  bool ConnectLog();
   void ConnectServices();
   LaunchOptions options_;
   std::function<void()> afterFrame_;

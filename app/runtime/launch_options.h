@@ -14,12 +14,12 @@ struct LaunchOptions {
   std::string dataDir;        // empty: the XDG data folder
   std::string configFile;     // empty: the shipped data/config.json
   std::string remoteConfigUrl;  // empty: the shipped data/remote-config.json
-  std::string logFile;
+  std::string logFile;         // empty: the data folder's busway.log in a window; "-": the console
   uint64_t seed = 1;
   int scene = 0;
 };
 
-// The headless demo's length when neither --frames nor --script is given.
-inline constexpr int kDefaultHeadlessFrames = 600;
+// --log - : the log on the console, even in a window.
+inline constexpr const char* kLogToConsole = "-";
 
 }  // namespace busway

@@ -17,10 +17,13 @@ namespace {
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
 // Why a playing source is not heard, or empty when it is: a muted source, one
-// at volume 0 or one held by the listener's pause goes on playing unheard.
+// at volume 0 (its own, the whole mix's or its group's) or one held by the
+// listener's pause goes on playing unheard.
 std::string Unheard(const AudioSource& source) {
   if (source.mute) return "muted";
-  if (source.volume() <= 0.0f || AudioListener::volume() <= 0.0f) return "at volume 0";
+  if (source.volume() <= 0.0f || AudioListener::volume() <= 0.0f || AudioListener::groupVolume(source.group) <= 0.0f) {
+    return "at volume 0";
+  }
   if (AudioListener::pause() && !source.ignoreListenerPause) return "held by the listener's pause";
   return "";
 }

@@ -48,6 +48,8 @@ void RegisterAllCommands() {
     RegisterAudioCommands();
     RegisterNotificationCommands();
     RegisterPresentationCommands();
+    RegisterPadCommands();
+    RegisterLayoutCommands();
   });
 }
 

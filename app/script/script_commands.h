@@ -56,6 +56,8 @@ void RegisterAutopilotCommands();
 void RegisterAudioCommands();
 void RegisterNotificationCommands();
 void RegisterPresentationCommands();
+void RegisterPadCommands();
+void RegisterLayoutCommands();
 // Every command set; called once by the runner.
 void RegisterAllCommands();
 

@@ -22,9 +22,19 @@ int RunScriptText(GameRuntime& runtime, const std::string& text) {
   }
   ScopedLogWatch watch(watched, runtime.log());
   ScriptContext ctx{runtime, &watch.watch()};
+  int endedAt = 0;  // the line during which the game quit by itself
   for (const ScriptLine& line : script.lines) {
-    if (!runtime.running()) break;
-    CommandOutcome outcome = ScriptCommands::Find(line.command)->run(ctx, line);
+    CommandOutcome outcome;
+    if (!runtime.running() && line.command == "quit") break;
+    if (!runtime.running() && line.command.rfind("expect-", 0) != 0) {
+      // What the game left behind can still be checked; acting on it cannot,
+      // and skipping the rest in silence would pass a script that never ran.
+      outcome = CommandOutcome::Fail("the game running for " + line.command,
+                                     "it ended at line " + std::to_string(endedAt));
+    } else {
+      outcome = ScriptCommands::Find(line.command)->run(ctx, line);
+    }
+    if (endedAt == 0 && !runtime.running()) endedAt = line.number;
     if (outcome.kind == CommandOutcome::Failed) {
       std::string message = "script line " + std::to_string(line.number) + ": " + outcome.message;
       Log::Error(message);

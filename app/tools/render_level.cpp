@@ -1,7 +1,11 @@
 #include "app/tools/render_level.h"
 
+#include <filesystem>
+
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string>
 #include <cstdio>
 #include <cstdint>
 #include <vector>
@@ -11,6 +15,7 @@
 #include <stb/stb_image_write.h>
 
 #include "app/runtime/data_folders.h"
+#include "app/tools/picture_text.h"
 #include "engine/core/core.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
@@ -29,6 +34,7 @@ class Canvas {
   int width() const { return width_; }
   int height() const { return height_; }
   const uint8_t* data() const { return pixels_.data(); }
+  const std::vector<uint8_t>& pixels() const { return pixels_; }
 
   void Fill(const Color& c) {
     for (int y = 0; y < height_; ++y)
@@ -98,6 +104,86 @@ void DrawRenderer(Canvas& canvas, const MeshRenderer& r) {
   }
 }
 
+// What a colour on the picture stands for, from the objects the level is made of.
+struct LegendEntry {
+  std::string label;
+  Color color;
+  bool ring = false;  // drawn as a ring, not a filled square
+};
+
+std::string Kind(const GameObject& o) {
+  std::string name = o.name();
+  size_t cut = name.find_first_of("0123456789 ");
+  return cut == std::string::npos ? name : name.substr(0, cut);
+}
+
+// Labels by what the level builder calls its pieces; anything else tagged as
+// an obstacle or the finish gets the tag's meaning; the rest (dressing) none.
+std::string LegendLabel(const GameObject& o) {
+  std::string kind = Kind(o);
+  if (kind == "Surface") return "Road";
+  if (kind == "CentreLine") return "Centre line";
+  if (kind == "WallLeft" || kind == "WallRight") return "Wall (a barrier)";
+  if (kind == "Cone") return "Cone (a hurdle)";
+  if (kind == "Barrel") return "Barrel (a hurdle)";
+  if (o.CompareTag("Barrier")) return "Barrier";
+  if (o.CompareTag("Hurdle")) return "Hurdle";
+  for (const Transform* t = o.transform(); t; t = t->parent()) {
+    if (t->gameObject()->CompareTag("FinishLine")) return "Finish line";
+  }
+  return "";
+}
+
+void AddEntry(std::vector<LegendEntry>& legend, LegendEntry entry) {
+  for (const LegendEntry& e : legend) {
+    if (e.label == entry.label) return;
+  }
+  legend.push_back(std::move(entry));
+}
+
+// The level on the left, a panel with the title and the legend on the right.
+std::vector<uint8_t> WithLegend(const Canvas& level, const std::string& title, const std::string& subtitle,
+                                const std::vector<LegendEntry>& legend, int& width, int& height) {
+  constexpr int kPanel = 300, kPad = 14, kTitle = 26, kText = 17, kRow = 30, kSwatch = 20;
+  int panelHeight = kPad * 3 + kTitle + kText + static_cast<int>(legend.size()) * kRow + kPad;
+  width = level.width() + kPanel;
+  height = std::max(level.height(), panelHeight);
+  std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+  auto put = [&](int x, int y, const Color& c) {
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+    p[0] = static_cast<uint8_t>(Mathf::Clamp01(c.r) * 255.0f);
+    p[1] = static_cast<uint8_t>(Mathf::Clamp01(c.g) * 255.0f);
+    p[2] = static_cast<uint8_t>(Mathf::Clamp01(c.b) * 255.0f);
+  };
+  const Color panel(0.11f, 0.12f, 0.15f);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) put(x, y, x < level.width() ? Color(0.32f, 0.55f, 0.28f) : panel);
+  }
+  for (int y = 0; y < level.height(); ++y) {
+    std::copy_n(&level.pixels()[static_cast<size_t>(y) * level.width() * 3], level.width() * 3,
+                &rgb[static_cast<size_t>(y) * width * 3]);
+  }
+  PictureText text;
+  int x = level.width() + kPad, y = kPad;
+  text.Draw(rgb, width, height, x, y, title, kTitle, Color(1, 1, 1));
+  y += kTitle + kPad / 2;
+  text.Draw(rgb, width, height, x, y, subtitle, kText, Color(0.75f, 0.78f, 0.82f));
+  y += kText + kPad * 2;
+  for (const LegendEntry& e : legend) {
+    for (int dy = 0; dy < kSwatch; ++dy) {
+      for (int dx = 0; dx < kSwatch; ++dx) {
+        float r = std::hypot(dx - kSwatch / 2.0f + 0.5f, dy - kSwatch / 2.0f + 0.5f);
+        bool inside = e.ring ? (r <= kSwatch / 2.0f && r >= kSwatch / 2.0f - 4) : true;
+        if (inside) put(x + dx, y + dy, e.color);
+      }
+    }
+    text.Draw(rgb, width, height, x + kSwatch + 10, y + (kSwatch - kText) / 2 - 1, e.label, kText, Color(0.92f, 0.93f, 0.95f));
+    y += kRow;
+  }
+  return rgb;
+}
+
 }  // namespace
 
 int RunRenderLevel(const RenderLevelOptions& options) {
@@ -161,7 +247,13 @@ int RunRenderLevel(const RenderLevelOptions& options) {
   std::stable_sort(renderers.begin(), renderers.end(), [](MeshRenderer* a, MeshRenderer* b) {
     return a->bounds().max().y < b->bounds().max().y;
   });
-  for (MeshRenderer* r : renderers) DrawRenderer(canvas, *r);
+  std::vector<LegendEntry> legend;
+  for (MeshRenderer* r : renderers) {
+    DrawRenderer(canvas, *r);
+    std::string label = LegendLabel(*r->gameObject());
+    if (!label.empty()) AddEntry(legend, {label, r->sharedMaterial()->color()});
+  }
+  AddEntry(legend, {"Route (its middle)", Color(0.55f, 0.8f, 1.0f)});
   for (float at = 0.0f; at < route.length(); at += 0.5f) {
     canvas.Disc(route.ToWorld(at, 0.0f), 0.12f, Color(0.55f, 0.8f, 1.0f));
   }
@@ -170,14 +262,28 @@ int RunRenderLevel(const RenderLevelOptions& options) {
     GameObject* o = c->gameObject();
     if (o->CompareTag("Hurdle") && !o->GetComponent<MeshRenderer>()) {
       canvas.Disc(o->transform()->position(), 0.6f, Color(1, 0, 1), 0.35f);
+      AddEntry(legend, {"Unseen hurdle", Color(1, 0, 1), true});
     }
   }
   if (Transform* spawn = root->transform()->Find("SpawnPoint")) {
     Vector3 p = spawn->position(), f = spawn->forward();
     for (float u = 0.0f; u <= 4.0f; u += 0.2f) canvas.Disc(p + f * u, 0.35f * (1.0f - u / 5.0f) + 0.1f, Color(0.1f, 0.9f, 1.0f));
-    canvas.Disc(p, 0.8f, level.value.drivenBackwards() ? Color(1, 0.2f, 0.8f) : Color(0.1f, 0.9f, 1.0f));
+    bool backwards = level.value.drivenBackwards();
+    canvas.Disc(p, 0.8f, backwards ? Color(1, 0.2f, 0.8f) : Color(0.1f, 0.9f, 1.0f));
+    AddEntry(legend, {backwards ? "Start (driven in reverse)" : "Start", backwards ? Color(1, 0.2f, 0.8f) : Color(0.1f, 0.9f, 1.0f)});
+    AddEntry(legend, {"Heading from the start", Color(0.1f, 0.9f, 1.0f)});
   }
-  int ok = stbi_write_png(options.output.c_str(), canvas.width(), canvas.height(), 3, canvas.data(), canvas.width() * 3);
+  std::string modeName(ModeFolder(mode));
+  if (!modeName.empty()) modeName[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(modeName[0])));
+  char subtitle[96];
+  std::snprintf(subtitle, sizeof subtitle, "%.0f m, %zu hurdles, %zu barriers", route.length(),
+                level.value.hurdles.size(), level.value.barriers.size());
+  int width = 0, height = 0;
+  // A level file is titled by its name: its number means nothing outside the shipped set.
+  std::string title = options.file.empty() ? modeName + " level " + std::to_string(options.number)
+                                           : std::filesystem::path(options.file).filename().string();
+  std::vector<uint8_t> picture = WithLegend(canvas, title, subtitle, legend, width, height);
+  int ok = stbi_write_png(options.output.c_str(), width, height, 3, picture.data(), width * 3);
   World::Reset();
   if (!ok) {
     std::fprintf(stderr, "render-level: cannot write %s\n", options.output.c_str());
@@ -185,9 +291,9 @@ int RunRenderLevel(const RenderLevelOptions& options) {
   }
   if (options.file.empty()) {
     std::printf("%s: %s level %d, %dx%d pixels\n", options.output.c_str(), std::string(ModeFolder(mode)).c_str(),
-                options.number, canvas.width(), canvas.height());
+                options.number, width, height);
   } else {
-    std::printf("%s: %s, %dx%d pixels\n", options.output.c_str(), options.file.c_str(), canvas.width(), canvas.height());
+    std::printf("%s: %s, %dx%d pixels\n", options.output.c_str(), options.file.c_str(), width, height);
   }
   return 0;
 }

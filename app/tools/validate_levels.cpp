@@ -46,7 +46,6 @@ Loaded<ContentSet> LoadOneLevel(const std::string& dataDir, const ValidateOption
 LevelDrive DriveLevel(const LevelData& level, const VehicleData& vehicle) {
   LevelDrive result;
   World::Reset();
-  Log::ClearSinks();
   SceneManager::Register(0, "Validate", [](Scene&) {});
   SceneManager::LoadScene(0);
   World::Get().Frame(kFrameStep);

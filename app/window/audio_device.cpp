@@ -1,18 +1,58 @@
 #include "app/window/audio_device.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
-#include <iostream>
+#include <string>
 
 #include "engine/audio/audio_mixer.h"
+#include "engine/core/log.h"
 
 namespace busway {
+namespace {
+
+// The sound libraries below SDL (ALSA above all) print their own complaints
+// straight to standard error while a device is looked for, eight lines on a
+// machine without a sound card. SDL reports the failure that matters through
+// SDL_GetError, which goes to the log; the library's chatter is kept off the
+// player's console while the device is opened and closed.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+
+}  // namespace
 
 AudioDevice::AudioDevice(std::shared_ptr<AudioMixer> mixer) : mixer_(std::move(mixer)) {
   if (!mixer_) return;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::cerr << "busway: no sound (" << SDL_GetError() << ")\n";
-    return;
-  }
+  std::string error = Open();
+  // Said once the console is back, so the player hears why there is no sound.
+  if (!error.empty()) Log::Warning("No sound: " + error);
+}
+
+std::string AudioDevice::Open() {
+  QuietStderr quiet;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_GetError();
   SDL_AudioSpec want{}, have{};
   want.freq = kFrequency;
   want.format = AUDIO_F32SYS;
@@ -24,17 +64,19 @@ AudioDevice::AudioDevice(std::shared_ptr<AudioMixer> mixer) : mixer_(std::move(m
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
                                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   if (!device_) {
-    std::cerr << "busway: no sound (" << SDL_GetError() << ")\n";
+    std::string error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
+    return error;
   }
   channels_ = have.channels;
   frequency_ = have.freq;
   SDL_PauseAudioDevice(device_, 0);
+  return "";
 }
 
 AudioDevice::~AudioDevice() {
   if (!device_) return;
+  QuietStderr quiet;
   // Closing waits for a running callback, so the mixer is not read after this.
   SDL_CloseAudioDevice(device_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -2,11 +2,13 @@
 // The sound card: an SDL audio device (44100 Hz, stereo, float samples) whose
 // callback asks the engine's mixer for samples from the device's thread. It
 // holds the mixer itself, so the callback never outlives what it reads.
-// Without a sound device the game runs silent, with one line on stderr.
+// Without a sound device the game runs silent, with one warning in the log
+// (which a window's console shows).
 
 #include <SDL2/SDL.h>
 
 #include <memory>
+#include <string>
 
 namespace busway {
 
@@ -25,6 +27,8 @@ class AudioDevice {
   bool open() const { return device_ != 0; }
 
  private:
+  // Empty when the device is open; otherwise why not.
+  std::string Open();
   static void Callback(void* self, Uint8* stream, int bytes);
 
   std::shared_ptr<AudioMixer> mixer_;

@@ -72,6 +72,25 @@ GlText GlTextCache::Render(const std::string& text, int pixelSize, bool bold, in
   return out;
 }
 
+Vector2 GlTextCache::Measure(const std::string& text, int pixelSize, bool bold) {
+  if (!ok()) return {};
+  TTF_Font* font = bold ? bold_ : regular_;
+  TTF_SetFontSize(font, std::clamp(pixelSize, 1, kMaxPixelSize));
+  int widest = 0, lines = 0;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    int w = 0, h = 0;
+    if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0) widest = std::max(widest, w);
+    ++lines;
+    start = end + 1;
+  }
+  float height = static_cast<float>(TTF_FontHeight(font) + (lines - 1) * TTF_FontLineSkip(font));
+  return {static_cast<float>(widest), height};
+}
+
 void GlTextCache::EndFrame() {
   ++frame_;
   for (auto it = entries_.begin(); it != entries_.end();) {

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "app/window/gl.h"
+#include "engine/core/math.h"
 
 namespace busway {
 
@@ -35,6 +36,8 @@ class GlTextCache {
   bool ok() const { return regular_ != nullptr; }
   // `wrapWidth` 0: break lines only at newlines. An empty result for empty text.
   const GlText& Get(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlign align);
+  // Width and height in pixels, one line per newline, without drawing; 0x0 without a font.
+  Vector2 Measure(const std::string& text, int pixelSize, bool bold);
   // Call once a frame.
   void EndFrame();
 

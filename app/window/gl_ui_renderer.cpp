@@ -5,6 +5,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "app/window/view_math.h"
+#include "engine/core/transform.h"
 #include "engine/ui/ui.h"
 #include "sdk/ads/ad_network.h"
 
@@ -155,6 +156,18 @@ void GlUiRenderer::DrawImage(const Image& image) {
     texture = textures_.Get(sprite->texture());
     uv = SpriteUv(*sprite);
     if (image.preserveAspect() && sprite->rect().height > 0) r = FitAspect(r, sprite->rect().width / sprite->rect().height);
+  }
+  // A turned image (the steering wheel) turns about its centre.
+  float turn = rt->transform()->eulerAngles().z;
+  if (std::fabs(turn) > 0.01f && image.type() != Image::Type::Filled) {
+    Vector2 centre = r.center();
+    glPushMatrix();
+    glTranslatef(centre.x, centre.y, 0);
+    glRotatef(turn, 0, 0, 1);
+    glTranslatef(-centre.x, -centre.y, 0);
+    Quad(r, c, texture, uv);
+    glPopMatrix();
+    return;
   }
   if (image.type() != Image::Type::Filled || image.fillAmount() >= 1.0f) return Quad(r, c, texture, uv);
   float fill = image.fillAmount();

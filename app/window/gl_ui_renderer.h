@@ -31,6 +31,8 @@ class GlUiRenderer {
   // The size in screen pixels the text widget is drawn at, which can be more
   // than its rectangle: a word longer than the width is not broken.
   Vector2 DrawnTextSize(const Text& text);
+  // Pixels a text takes, drawn as the interface draws it (a line per newline).
+  Vector2 MeasureText(const std::string& text, int pixelSize, bool bold) { return texts_.Measure(text, pixelSize, bold); }
 
  private:
   void DrawImage(const Image& image);

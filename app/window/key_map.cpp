@@ -19,6 +19,7 @@ KeyCode KeyFromSdl(SDL_Keycode key) {
     case SDLK_TAB: return KeyCode::Tab;
     case SDLK_LSHIFT: return KeyCode::LeftShift;
     case SDLK_RSHIFT: return KeyCode::RightShift;
+    case SDLK_F11: return KeyCode::F11;
     default: return KeyCode::None;
   }
 }

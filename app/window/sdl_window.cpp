@@ -35,6 +35,14 @@ SdlWindow::~SdlWindow() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool SdlWindow::SetFullscreen(bool on) {
+  return SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+void SdlWindow::SetSize(WindowSize size) { SDL_SetWindowSize(window_, size.width, size.height); }
+
+bool SdlWindow::SetVSync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
+
 WindowSize SdlWindow::drawableSize() const {
   WindowSize s;
   SDL_GL_GetDrawableSize(window_, &s.width, &s.height);

@@ -26,6 +26,11 @@ class SdlWindow {
   // Frames the display shows a second; 60 when it does not say.
   int refreshRate() const;
   void Swap() { SDL_GL_SwapWindow(window_); }
+  // Full screen at the desktop's resolution, or back to a window.
+  bool SetFullscreen(bool on);
+  void SetSize(WindowSize size);
+  // False when the driver cannot turn waiting for the display on or off.
+  bool SetVSync(bool on);
   Uint32 id() const { return SDL_GetWindowID(window_); }
 
  private:

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/runtime/game_runtime.h"
+#include "app/script/layout_commands.h"
 #include "app/script/script_runner.h"
 #include "app/window/ad_overlay.h"
 #include "app/window/audio_device.h"
@@ -16,6 +17,7 @@
 #include "app/window/window_input.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/application.h"
+#include "engine/core/log.h"
 #include "sdk/ads/ad_network.h"
 
 namespace busway {
@@ -25,7 +27,10 @@ class WindowLoop {
  public:
   WindowLoop(SdlWindow& window, GameRuntime& runtime, const WindowOptions& options, std::optional<int> frames)
       : window_(window), runtime_(runtime), options_(options), frames_(frames),
-        overlay_(InstallOverlay()), input_(window, overlay_), audio_(AudioSystem::Get().mixer()) {}
+        overlay_(InstallOverlay()), input_(window, overlay_), audio_(AudioSystem::Get().mixer()) {
+    SetTextMeasurer([this](const std::string& text, int pixels, bool bold) { return ui_.MeasureText(text, pixels, bold); });
+  }
+  ~WindowLoop() { SetTextMeasurer(nullptr); }
 
   int Run();
   // Plays a script, drawing every frame it runs; with a screenshot asked for,
@@ -35,6 +40,8 @@ class WindowLoop {
  private:
   AdOverlay* InstallOverlay();
   void Draw();
+  // Follows the display mode the game asks for (the settings, F11) once it changes.
+  void FollowDisplayMode();
   void Pace(Uint64 frameStart);
   bool LastFrame() const { return frames_ && frameCount_ >= *frames_; }
 
@@ -49,6 +56,9 @@ class WindowLoop {
   GlUiRenderer ui_;
   int frameCount_ = 0;
   bool screenshotFailed_ = false;
+  uint64_t displaySerial_ = ~uint64_t{0};
+  bool firstMode_ = true;
+  bool vSync_ = true;
 };
 
 AdOverlay* WindowLoop::InstallOverlay() {
@@ -64,6 +74,7 @@ int WindowLoop::Run() {
   while (runtime_.running()) {
     Uint64 frameStart = SDL_GetPerformanceCounter();
     if (!input_.Poll()) break;
+    FollowDisplayMode();
     runtime_.Frame();
     if (!runtime_.running()) break;  // the game quit itself: nothing more to show
     ++frameCount_;
@@ -87,8 +98,10 @@ int WindowLoop::RunScript(const std::string& path) {
   bool drawn = false;
   // Each frame is shown when the next one is drawn, so the back buffer still
   // holds the last frame when the script ends.
+  FollowDisplayMode();
   runtime_.set_afterFrame([this, &drawn] {
     if (!input_.Poll()) Application::Quit();  // the window was closed: the script ends with the game
+    FollowDisplayMode();
     if (drawn) window_.Swap();
     Draw();
     drawn = true;
@@ -110,11 +123,27 @@ void WindowLoop::Draw() {
   ui_.EndFrame();
 }
 
+void WindowLoop::FollowDisplayMode() {
+  if (Screen::displayModeSerial() == displaySerial_) return;
+  displaySerial_ = Screen::displayModeSerial();
+  const DisplayMode& mode = Screen::displayMode();
+  bool keepSize = firstMode_ && options_.sizeGiven;  // the command line's size wins at start
+  firstMode_ = false;
+  if (!window_.SetFullscreen(mode.fullScreen)) Log::Warning(std::string("Full screen refused: ") + SDL_GetError());
+  if (!mode.fullScreen && !keepSize && mode.width > 0 && mode.height > 0) window_.SetSize({mode.width, mode.height});
+  if (!window_.SetVSync(mode.vSync)) Log::Warning(std::string("Vsync cannot be changed: ") + SDL_GetError());
+  vSync_ = mode.vSync;
+  WindowSize s = window_.drawableSize();
+  Screen::SetSize(s.width, s.height);
+}
+
 // Without a swap that waits for the display (a virtual one, or vsync turned
 // off), the loop would spin as fast as it can; hold it to the refresh rate.
 // While minimised nothing is seen, so a slow pace spares the processor.
 void WindowLoop::Pace(Uint64 frameStart) {
-  double rate = input_.minimised() ? 10.0 : window_.refreshRate();
+  // With vsync off the player asked not to wait for the display: frames come
+  // as fast as they are made, up to a cap that spares the processor.
+  double rate = input_.minimised() ? 10.0 : vSync_ ? window_.refreshRate() : 300.0;
   double target = 1.0 / rate;
   double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
                  static_cast<double>(SDL_GetPerformanceFrequency());

@@ -2,12 +2,65 @@
 
 #include "app/window/ad_overlay.h"
 #include "app/window/key_map.h"
+#include "app/window/pad_map.h"
 #include "app/window/sdl_window.h"
 #include "engine/core/application.h"
 #include "engine/core/input.h"
+#include "engine/core/log.h"
 #include "sdk/ads/ad_network.h"
 
 namespace busway {
+
+WindowInput::WindowInput(const SdlWindow& window, AdOverlay* overlay) : window_(window), overlay_(overlay) {
+  // Pads already plugged in arrive as "added" events at the first poll.
+  padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!padsStarted_) Log::Warning(std::string("Game controllers are not available: ") + SDL_GetError());
+}
+
+WindowInput::~WindowInput() {
+  for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+  if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void WindowInput::OnPadAdded(int deviceIndex) {
+  SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+  if (!pad) {
+    Log::Warning(std::string("A game controller could not be opened: ") + SDL_GetError());
+    return;
+  }
+  SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+  for (SDL_GameController* open : pads_) {
+    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(open)) == id) {
+      SDL_GameControllerClose(pad);  // the same pad, announced twice
+      return;
+    }
+  }
+  pads_.push_back(pad);
+  const char* name = SDL_GameControllerName(pad);
+  Log::Info(std::string("Game controller connected: ") + (name ? name : "unnamed"));
+}
+
+// An advert on screen takes the pad's presses as it takes the keys': B (or
+// Start) closes it, as Escape does; a pad-only player is never stuck behind one.
+void WindowInput::OnPadButton(const SDL_ControllerButtonEvent& e) {
+  PadButton button = PadButtonFromSdl(e.button);
+  bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+  KeyCode asKey = button == PadButton::B || button == PadButton::Start ? KeyCode::Escape : KeyCode::None;
+  if (overlay_ && overlay_->HandleKey(asKey, down)) return;
+  Input::state().FeedPadButton(button, down);
+}
+
+void WindowInput::OnPadRemoved(SDL_JoystickID id) {
+  for (auto it = pads_.begin(); it != pads_.end(); ++it) {
+    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) != id) continue;
+    SDL_GameControllerClose(*it);
+    pads_.erase(it);
+    for (int b = 0; b < static_cast<int>(PadButton::Count); ++b) Input::state().FeedPadButton(static_cast<PadButton>(b), false);
+    for (int a = 0; a < static_cast<int>(PadAxis::Count); ++a) Input::state().FeedPadAxis(static_cast<PadAxis>(a), 0.0f);
+    Log::Info("Game controller disconnected");
+    return;
+  }
+}
 
 bool WindowInput::Poll() {
   SDL_Event e;
@@ -26,6 +79,13 @@ bool WindowInput::Poll() {
       }
       case SDL_KEYDOWN:
       case SDL_KEYUP: OnKey(e.key); break;
+      case SDL_CONTROLLERDEVICEADDED: OnPadAdded(e.cdevice.which); break;
+      case SDL_CONTROLLERDEVICEREMOVED: OnPadRemoved(e.cdevice.which); break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP: OnPadButton(e.cbutton); break;
+      case SDL_CONTROLLERAXISMOTION:
+        Input::state().FeedPadAxis(PadAxisFromSdl(e.caxis.axis), PadAxisValue(e.caxis.value));
+        break;
       default: break;
     }
   }

@@ -7,8 +7,14 @@
 // Losing the focus pauses the game, as a phone app is paused when it leaves
 // the screen; minimising also tells the ad network the app went to the
 // background, which is what app-open adverts wait for.
+//
+// Game controllers come and go while the game runs: each one plugged in is
+// opened, and one pulled out lets go of every button and axis it held, so a
+// trigger held at the moment of unplugging does not drive on.
 
 #include <SDL2/SDL.h>
+
+#include <vector>
 
 namespace busway {
 
@@ -17,7 +23,10 @@ class SdlWindow;
 
 class WindowInput {
  public:
-  WindowInput(const SdlWindow& window, AdOverlay* overlay) : window_(window), overlay_(overlay) {}
+  WindowInput(const SdlWindow& window, AdOverlay* overlay);
+  ~WindowInput();
+  WindowInput(const WindowInput&) = delete;
+  WindowInput& operator=(const WindowInput&) = delete;
 
   // Handles every pending event. False once the player closed the window.
   bool Poll();
@@ -27,12 +36,17 @@ class WindowInput {
   void OnWindowEvent(const SDL_WindowEvent& e);
   void OnPointer(int x, int y, bool* down);
   void OnKey(const SDL_KeyboardEvent& e);
+  void OnPadAdded(int deviceIndex);
+  void OnPadRemoved(SDL_JoystickID id);
+  void OnPadButton(const SDL_ControllerButtonEvent& e);
   void UpdatePause();
 
   const SdlWindow& window_;
   AdOverlay* overlay_;
   bool focused_ = true, minimised_ = false, paused_ = false;
   bool gameButtonDown_ = false;
+  bool padsStarted_ = false;
+  std::vector<SDL_GameController*> pads_;
 };
 
 }  // namespace busway

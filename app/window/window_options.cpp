@@ -30,7 +30,10 @@ std::optional<WindowSize> ParseWindowSize(std::string_view text) {
 void AddWindowFlags(CLI::App& cli, WindowOptions& options) {
   cli.add_option_function<std::string>(
          "--window-size",
-         [&options](const std::string& text) { options.size = *ParseWindowSize(text); },
+         [&options](const std::string& text) {
+           options.size = *ParseWindowSize(text);
+           options.sizeGiven = true;
+         },
          "Window size in pixels, WxH (default 1280x720)")
       ->check([](const std::string& text) {
         return ParseWindowSize(text) ? std::string() : "expected WxH, e.g. 1280x720";

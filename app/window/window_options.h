@@ -19,6 +19,7 @@ struct WindowSize {
 
 struct WindowOptions {
   WindowSize size;
+  bool sizeGiven = false;  // --window-size was given: it wins over the stored size
   std::string screenshot;  // empty: no screenshot
 };
 

@@ -12,4 +12,8 @@ float AudioListener::volume() { return AudioSystem::Get().volume(); }
 
 void AudioListener::set_volume(float volume) { AudioSystem::Get().set_volume(volume); }
 
+float AudioListener::groupVolume(AudioGroup group) { return AudioSystem::Get().groupVolume(group); }
+
+void AudioListener::set_groupVolume(AudioGroup group, float volume) { AudioSystem::Get().set_groupVolume(group, volume); }
+
 }  // namespace busway

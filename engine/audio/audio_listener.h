@@ -3,6 +3,7 @@
 // global pause and volume of all game sound. The pause and volume belong to the
 // world, so a new world starts unpaused at full volume.
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 
 namespace busway {
@@ -16,6 +17,9 @@ class AudioListener : public Component {
   // Scales the whole mix; clamped to 0..1.
   static float volume();
   static void set_volume(float volume);
+  // Scales the sources of one group (music or effects) under the whole mix; 0..1.
+  static float groupVolume(AudioGroup group);
+  static void set_groupVolume(AudioGroup group, float volume);
 };
 
 }  // namespace busway

@@ -18,6 +18,7 @@ AudioSource::AudioSource(const AudioSource& other)
       mute(other.mute),
       playOnAwake(other.playOnAwake),
       ignoreListenerPause(other.ignoreListenerPause),
+      group(other.group),
       clip_(other.clip_),
       volume_(other.volume_),
       pitch_(other.pitch_) {}

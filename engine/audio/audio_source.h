@@ -12,6 +12,10 @@
 
 namespace busway {
 
+// Which volume setting a source answers to besides its own: the player turns
+// music and effects up and down separately.
+enum class AudioGroup { Effects, Music, Count };
+
 class AudioSource : public Component {
  public:
   AudioSource() = default;
@@ -28,6 +32,7 @@ class AudioSource : public Component {
   bool playOnAwake = true;
   // Plays on while the listener is paused (UI sounds over a paused game).
   bool ignoreListenerPause = false;
+  AudioGroup group = AudioGroup::Effects;
 
   float volume() const { return volume_; }
   void set_volume(float v);  // clamped to 0..1

@@ -20,6 +20,14 @@ AudioSystem::~AudioSystem() {
   mixer_->Submit(voices_);
 }
 
+void AudioSystem::set_groupVolume(AudioGroup group, float volume) {
+  if (!std::isfinite(volume) || group >= AudioGroup::Count) {
+    Log::Warning("AudioListener group volume must be finite; it stays");
+    return;
+  }
+  groupVolumes_[Index(group)] = std::clamp(volume, 0.0f, 1.0f);
+}
+
 void AudioSystem::set_volume(float volume) {
   if (!std::isfinite(volume)) {
     Log::Warning("AudioListener.volume must be finite; it stays " + std::to_string(volume_));
@@ -61,7 +69,7 @@ const std::vector<VoiceState>& AudioSystem::voices() {
     out.generation = v.generation;
     out.clip = v.clip;
     out.position = v.position;
-    out.gain = s.mute ? 0.0f : s.volume() * v.volumeScale * volume_;
+    out.gain = s.mute ? 0.0f : s.volume() * v.volumeScale * volume_ * groupVolume(s.group);
     out.pitch = s.pitch();
     out.loop = slot == 0 && s.loop;
     out.paused = s.isPaused() || (paused_ && !s.ignoreListenerPause);

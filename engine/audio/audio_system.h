@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 
 namespace busway {
@@ -22,6 +23,8 @@ class AudioSystem : public EngineSystem {
   void set_paused(bool paused) { paused_ = paused; }
   float volume() const { return volume_; }
   void set_volume(float volume);
+  float groupVolume(AudioGroup group) const { return groupVolumes_[Index(group)]; }
+  void set_groupVolume(AudioGroup group, float volume);
 
   // Every voice playing now (main clips and one-shots), as the mixer gets it.
   const std::vector<VoiceState>& voices();
@@ -42,6 +45,8 @@ class AudioSystem : public EngineSystem {
   std::shared_ptr<AudioMixer> mixer_;
   bool paused_ = false;
   float volume_ = 1.0f;
+  static size_t Index(AudioGroup g) { return g < AudioGroup::Count ? static_cast<size_t>(g) : 0; }
+  float groupVolumes_[static_cast<size_t>(AudioGroup::Count)] = {1.0f, 1.0f};
   bool warnedFull_ = false;
 };
 

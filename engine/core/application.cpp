@@ -53,6 +53,22 @@ int Screen::sleepTimeout() { return A().sleepTimeout; }
 void Screen::set_sleepTimeout(int value) { A().sleepTimeout = value; }
 int Screen::width() { return A().screenWidth; }
 int Screen::height() { return A().screenHeight; }
+const DisplayMode& Screen::displayMode() { return A().display; }
+uint64_t Screen::displayModeSerial() { return A().displaySerial; }
+void Screen::SetDisplayMode(const DisplayMode& mode) {
+  DisplayMode next = mode;
+  bool asOpened = mode.width == 0 && mode.height == 0;
+  if (!asOpened && (mode.width < 320 || mode.height < 240 || mode.width > 16384 || mode.height > 16384)) {
+    Log::Warning("Screen: a window of " + std::to_string(mode.width) + "x" + std::to_string(mode.height) +
+                 " is refused; the size stays");
+    next.width = A().display.width;
+    next.height = A().display.height;
+  }
+  if (next == A().display) return;
+  A().display = next;
+  ++A().displaySerial;
+}
+
 void Screen::SetSize(int width, int height) {
   A().screenWidth = std::max(1, width);
   A().screenHeight = std::max(1, height);

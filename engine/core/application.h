@@ -2,6 +2,7 @@
 // Application-level services: quitting, focus and pause, the browser, the
 // screen's sleep setting, vibration, graphics quality and the product name.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -9,6 +10,14 @@
 #include <vector>
 
 namespace busway {
+
+// How the game asks to be shown; the window applies it, headless runs only keep it.
+struct DisplayMode {
+  int width = 0, height = 0;  // the window's size when not full screen; 0: as it was opened
+  bool fullScreen = false;
+  bool vSync = true;          // wait for the display's refresh at each frame
+  bool operator==(const DisplayMode&) const = default;
+};
 
 struct AppState {
   bool quitRequested = false;
@@ -20,6 +29,8 @@ struct AppState {
   std::string dataPath;
   int screenWidth = 1920, screenHeight = 1080;
   int sleepTimeout = -2;  // Screen::SystemSetting
+  DisplayMode display;
+  uint64_t displaySerial = 0;
   int vibrations = 0;
   int qualityLevel = 2;
   std::map<std::string, std::string, std::less<>> settings;
@@ -70,6 +81,12 @@ class Screen {
   static int width();
   static int height();
   static void SetSize(int width, int height);
+  // The display mode asked for. Sizes outside 320x240 ... 16384x16384 (other
+  // than 0x0) are refused with a warning and the old size kept.
+  static const DisplayMode& displayMode();
+  static void SetDisplayMode(const DisplayMode& mode);
+  // Changes whenever the mode asked for changes, so the window can tell.
+  static uint64_t displayModeSerial();
 };
 
 class Handheld {

@@ -16,6 +16,7 @@ enum class KeyCode {
   None, Up, Down, Left, Right, Space, Escape, Return, Backspace, Tab, LeftShift, RightShift,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+  F11,
   Count
 };
 
@@ -23,12 +24,36 @@ enum class KeyCode {
 std::optional<KeyCode> ParseKeyCode(std::string_view name);
 std::string_view KeyName(KeyCode key);
 
+// A game controller's buttons and axes, in the order and under the names SDL's
+// game-controller layer gives them (a, b, x, y as on an Xbox pad).
+enum class PadButton {
+  A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+  DpadUp, DpadDown, DpadLeft, DpadRight, Count
+};
+enum class PadAxis { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight, Count };
+
+// "start", "A", "dpup": case-insensitive; nullopt for an unknown name.
+std::optional<PadButton> ParsePadButton(std::string_view name);
+// "leftx", "triggerright" (also "righttrigger"): case-insensitive.
+std::optional<PadAxis> ParsePadAxis(std::string_view name);
+std::string_view PadButtonName(PadButton button);
+std::string_view PadAxisName(PadAxis axis);
+
+// What the player drove with last: the touch controls show for a pointer and
+// hide for the other two.
+enum class InputDevice { Pointer, Keyboard, Pad };
+
 class InputState {
  public:
   // Feeds (any order, any time between frames).
   void FeedPointerPosition(Vector2 screen);
   void FeedPointerButton(bool down);
   void FeedKey(KeyCode key, bool down);
+  // Pads: every connected pad feeds the same buttons and axes. Sticks read
+  // -1..1 (y down positive, as SDL has it), triggers 0..1; values outside are
+  // clamped, NaN reads 0.
+  void FeedPadButton(PadButton button, bool down);
+  void FeedPadAxis(PadAxis axis, float value);
 
   // The input step: applies queued feeds and works out this frame's edges.
   void BeginFrame();
@@ -42,20 +67,32 @@ class InputState {
   bool key(KeyCode k) const { return keys_[Index(k)]; }
   bool keyDown(KeyCode k) const { return keys_[Index(k)] && !previousKeys_[Index(k)]; }
   bool keyUp(KeyCode k) const { return !keys_[Index(k)] && previousKeys_[Index(k)]; }
+  bool padButton(PadButton b) const { return pad_[Index(b)]; }
+  bool padButtonDown(PadButton b) const { return pad_[Index(b)] && !previousPad_[Index(b)]; }
+  bool padButtonUp(PadButton b) const { return !pad_[Index(b)] && previousPad_[Index(b)]; }
+  float padAxis(PadAxis a) const { return axes_[Index(a)]; }
+  InputDevice lastDevice() const { return lastDevice_; }
 
  private:
   static size_t Index(KeyCode k) { return static_cast<size_t>(k); }
+  static size_t Index(PadButton b) { return static_cast<size_t>(b); }
+  static size_t Index(PadAxis a) { return static_cast<size_t>(a); }
   struct Feed {
-    enum Kind { Position, Button, Key } kind;
+    enum Kind { Position, Button, Key, PadKey, PadStick } kind;
     Vector2 position;
     bool down;
     KeyCode key;
+    size_t pad = 0;  // the PadButton or PadAxis
   };
   std::vector<Feed> queued_;
   Vector2 pointer_, previousPointer_, pointerDelta_;
   bool button_ = false, buttonDown_ = false, buttonUp_ = false;
   bool keys_[static_cast<size_t>(KeyCode::Count)] = {};
   bool previousKeys_[static_cast<size_t>(KeyCode::Count)] = {};
+  bool pad_[static_cast<size_t>(PadButton::Count)] = {};
+  bool previousPad_[static_cast<size_t>(PadButton::Count)] = {};
+  float axes_[static_cast<size_t>(PadAxis::Count)] = {};
+  InputDevice lastDevice_ = InputDevice::Pointer;
 };
 
 class Input {
@@ -70,6 +107,10 @@ class Input {
   static bool GetKey(KeyCode key);
   static bool GetKeyDown(KeyCode key);
   static bool GetKeyUp(KeyCode key);
+  static bool GetPadButton(PadButton button);
+  static bool GetPadButtonDown(PadButton button);
+  static float GetPadAxis(PadAxis axis);
+  static InputDevice lastDevice();
   static InputState& state();
 };
 

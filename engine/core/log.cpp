@@ -55,6 +55,13 @@ void StdoutSink::Write(LogLevel, std::string_view line) {
   std::fflush(stdout);
 }
 
+void StderrSink::Write(LogLevel level, std::string_view line) {
+  if (level < least_) return;
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
 FileSink::FileSink(const std::string& path, size_t maxBytes)
     : path_(path), maxBytes_(maxBytes), file_(std::fopen(path.c_str(), "a")) {
   if (file_ && std::fseek(file_, 0, SEEK_END) == 0) {

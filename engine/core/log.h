@@ -40,6 +40,16 @@ class StdoutSink : public LogSink {
   void Write(LogLevel level, std::string_view line) override;
 };
 
+// Standard error, from a level up: a window's console shows only what went wrong.
+class StderrSink : public LogSink {
+ public:
+  explicit StderrSink(LogLevel least = LogLevel::Info) : least_(least) {}
+  void Write(LogLevel level, std::string_view line) override;
+
+ private:
+  LogLevel least_;
+};
+
 // Appends to a file; the file is opened once and flushed after every line so a
 // crash loses nothing that was logged. Past maxBytes the file becomes
 // FILE.1 (replacing the one before) and a new FILE is started, so a long run

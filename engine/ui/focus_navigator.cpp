@@ -5,6 +5,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/input.h"
+#include "engine/core/transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
@@ -59,6 +60,16 @@ void FocusNavigator::Reachable(std::vector<Button*>& out) {
   std::erase_if(out, [](const Button* b) { return !IsReachable(b); });
 }
 
+bool FocusNavigator::Ignored(const Button* button) const {
+  const GameObject* root = ignore.get();
+  return root && button->transform()->IsChildOf(root->transform());
+}
+
+void FocusNavigator::Gather(std::vector<Button*>& out) const {
+  Reachable(out);
+  if (ignore) std::erase_if(out, [this](const Button* b) { return Ignored(b); });
+}
+
 // Top down, then rows of nearly equal height left to right. Two plain sorts
 // (a tolerance inside one comparison would not be a strict ordering).
 void FocusNavigator::SortReadingOrder(std::vector<Button*>& buttons) {
@@ -75,13 +86,16 @@ void FocusNavigator::SortReadingOrder(std::vector<Button*>& buttons) {
 Button* FocusNavigator::Current() const {
   GameObject* o = focused_.get();
   Button* b = o ? o->GetComponent<Button>() : nullptr;
+  if (b && Ignored(b)) return nullptr;
   return IsReachable(b) ? b : nullptr;
 }
 
 Button* FocusNavigator::Show() {
-  visible_ = true;
-  if (Button* b = Current()) return b;
-  Reachable(scratch_);
+  if (Button* b = Current()) {
+    visible_ = true;
+    return b;
+  }
+  Gather(scratch_);
   SortReadingOrder(scratch_);
   Button* first = scratch_.empty() ? nullptr : scratch_.front();
   for (Button* b : scratch_) {
@@ -91,6 +105,9 @@ Button* FocusNavigator::Show() {
     }
   }
   focused_.reset(first ? first->gameObject() : nullptr);
+  // A key pressed with nothing to focus shows nothing: the next control to
+  // come up is shown by the next key, not moved away from.
+  visible_ = first != nullptr;
   return first;
 }
 
@@ -103,7 +120,7 @@ bool FocusNavigator::Move(Vector2 direction) {
   float length = direction.magnitude();
   if (!(length > 0)) return true;
   Vector2 dir = direction / length;
-  Reachable(scratch_);
+  Gather(scratch_);
   Button* best = nullptr;
   float bestScore = 0;
   for (Button* b : scratch_) {
@@ -127,7 +144,7 @@ bool FocusNavigator::Step(int delta) {
   Button* from = Show();
   if (!from) return false;
   if (!wasShown) return true;
-  Reachable(scratch_);
+  Gather(scratch_);
   SortReadingOrder(scratch_);
   auto it = std::find(scratch_.begin(), scratch_.end(), from);
   int n = static_cast<int>(scratch_.size());
@@ -143,7 +160,7 @@ bool FocusNavigator::Press() {
 }
 
 bool FocusNavigator::Back() {
-  Reachable(scratch_);
+  Gather(scratch_);
   for (size_t i = scratch_.size(); i-- > 0;) {
     if (scratch_[i]->GetComponent<KeyboardBack>()) {
       visible_ = true;
@@ -156,15 +173,16 @@ bool FocusNavigator::Back() {
 void FocusNavigator::Update() {
   if (active_.get() != this) return;
   if (Input::GetMouseButtonDown(0)) Hide();
-  if (Input::GetKeyDown(KeyCode::Up)) Move({0, 1});
-  else if (Input::GetKeyDown(KeyCode::Down)) Move({0, -1});
-  else if (Input::GetKeyDown(KeyCode::Left)) Move({-1, 0});
-  else if (Input::GetKeyDown(KeyCode::Right)) Move({1, 0});
+  auto down = [](KeyCode key, PadButton pad) { return Input::GetKeyDown(key) || Input::GetPadButtonDown(pad); };
+  if (down(KeyCode::Up, PadButton::DpadUp)) Move({0, 1});
+  else if (down(KeyCode::Down, PadButton::DpadDown)) Move({0, -1});
+  else if (down(KeyCode::Left, PadButton::DpadLeft)) Move({-1, 0});
+  else if (down(KeyCode::Right, PadButton::DpadRight)) Move({1, 0});
   else if (Input::GetKeyDown(KeyCode::Tab)) {
     Step(Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift) ? -1 : 1);
-  } else if (Input::GetKeyDown(KeyCode::Return)) {
+  } else if (down(KeyCode::Return, PadButton::A)) {
     Press();
-  } else if (Input::GetKeyDown(KeyCode::Escape)) {
+  } else if (down(KeyCode::Escape, PadButton::B)) {
     Back();
   } else if (visible_ && !Current()) {
     Show();  // the panel changed under the focus

@@ -13,6 +13,7 @@
 //   Return                 presses the focused control, as a tap would
 //   Escape                 presses the topmost reachable control marked with
 //                          KeyboardBack
+// A game controller works it too: the d-pad moves, A presses, B goes back.
 // The first key shows the focus on the panel's first control (the reachable
 // one marked KeyboardFirst, else the first in reading order); a pointer press
 // hides it again. When the focused control goes out of reach (its panel
@@ -21,7 +22,9 @@
 //
 // A control is reachable when it is an active, interactable Button whose
 // centre is on the screen and would take a tap there (nothing covers it).
-// One navigator works at a time: the last one enabled.
+// One navigator works at a time: the last one enabled. Controls below its
+// `ignore` object never take the focus (a level's driving interface, whose
+// arrow keys steer the bus), whatever is over them.
 
 #include <vector>
 
@@ -42,6 +45,8 @@ class FocusNavigator : public Component {
  public:
   // The navigator at work, or null.
   static FocusNavigator* Active() { return active_.get(); }
+
+  Ref<GameObject> ignore;  // empty: every control counts
 
   void OnEnable() override;
   void OnDisable() override;
@@ -69,6 +74,8 @@ class FocusNavigator : public Component {
   // Shows the focus, keeping a reachable one or taking the first in reading order.
   Button* Show();
   Button* Current() const;
+  void Gather(std::vector<Button*>& out) const;
+  bool Ignored(const Button* button) const;
   static void SortReadingOrder(std::vector<Button*>& buttons);
 
   static inline Ref<FocusNavigator> active_;

@@ -34,6 +34,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/pointer_handler.h"
+#include "engine/ui/readable_caption.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite.h"

@@ -1,5 +1,8 @@
 #include "engine/vehicle/vehicle_control_panel.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
 #include "engine/core/math.h"
@@ -17,8 +20,17 @@ const bool kRegistered = [] {
   return true;
 }();
 
-bool Held(const Ref<ControlButton>& button, bool keyboard, KeyCode key) {
-  return (button && button->pressed()) || (keyboard && Input::GetKey(key));
+bool Held(const Ref<ControlButton>& button, bool keyboard, KeyCode key, PadButton pad = PadButton::Count) {
+  return (button && button->pressed()) ||
+         (keyboard && (Input::GetKey(key) || (pad != PadButton::Count && Input::GetPadButton(pad))));
+}
+
+// The stick's travel past the dead zone, spread over the rest of its range, so
+// steering starts at 0 rather than jumping to the dead zone's edge.
+float PastDeadZone(float value, float deadZone) {
+  float magnitude = std::fabs(value);
+  if (magnitude <= deadZone || deadZone >= 1.0f) return 0.0f;
+  return std::copysign((magnitude - deadZone) / (1.0f - deadZone), value);
 }
 }  // namespace
 
@@ -33,7 +45,7 @@ void VehicleControlPanel::Axis::Advance(bool held, float up, float down, float d
 
 float VehicleControlPanel::steerInput() const {
   float wheel = steeringWheel ? steeringWheel->input() : 0.0f;
-  return Mathf::Clamp(right_.value - left_.value + wheel, -1.0f, 1.0f);
+  return Mathf::Clamp(right_.value - left_.value + wheel + stick_, -1.0f, 1.0f);
 }
 
 void VehicleControlPanel::Start() {
@@ -60,10 +72,13 @@ void VehicleControlPanel::ShowLayout() {
 void VehicleControlPanel::ReadControls(float dt) {
   gas_.Advance(Held(gasButton, useKeyboard, KeyCode::Up), sensitivity, gravity, dt);
   brake_.Advance(Held(brakeButton, useKeyboard, KeyCode::Down), sensitivity, gravity, dt);
-  left_.Advance(Held(leftButton, useKeyboard, KeyCode::Left), sensitivity, gravity, dt);
-  right_.Advance(Held(rightButton, useKeyboard, KeyCode::Right), sensitivity, gravity, dt);
-  handbrake_.Advance(Held(handbrakeButton, useKeyboard, KeyCode::Space), sensitivity, gravity, dt);
-  boost_.Advance(Held(boostButton, useKeyboard, KeyCode::LeftShift), sensitivity, gravity, dt);
+  left_.Advance(Held(leftButton, useKeyboard, KeyCode::Left, PadButton::DpadLeft), sensitivity, gravity, dt);
+  right_.Advance(Held(rightButton, useKeyboard, KeyCode::Right, PadButton::DpadRight), sensitivity, gravity, dt);
+  handbrake_.Advance(Held(handbrakeButton, useKeyboard, KeyCode::Space, PadButton::A), sensitivity, gravity, dt);
+  boost_.Advance(Held(boostButton, useKeyboard, KeyCode::LeftShift, PadButton::LeftShoulder), sensitivity, gravity, dt);
+  stick_ = useKeyboard ? PastDeadZone(Input::GetPadAxis(PadAxis::LeftX), stickDeadZone) : 0.0f;
+  gasTrigger_ = useKeyboard ? Input::GetPadAxis(PadAxis::TriggerRight) : 0.0f;
+  brakeTrigger_ = useKeyboard ? Input::GetPadAxis(PadAxis::TriggerLeft) : 0.0f;
 }
 
 void VehicleControlPanel::Feed() {
@@ -74,8 +89,8 @@ void VehicleControlPanel::Feed() {
     factor = kReverseFactor;
     reversedOnce_ = true;
   }
-  vehicle->throttleInput = gas_.value / factor;
-  vehicle->brakeInput = brake_.value;
+  vehicle->throttleInput = gasInput() / factor;
+  vehicle->brakeInput = brakeInput();
   vehicle->steerInput = steerInput();
   vehicle->handbrakeInput = handbrake_.value;
   vehicle->boostInput = boost_.value;

@@ -3,9 +3,12 @@
 //
 // Held buttons (gas, brake, left, right, handbrake, boost) and a steering
 // wheel; the keyboard presses the same controls (Up gas, Down brake, Left and
-// Right steer, Space handbrake, Left Shift boost). Each held control rises
-// smoothly to 1 and falls back when let go. The arrows or the wheel are shown
-// by the mobile-controller setting.
+// Right steer, Space handbrake, Left Shift boost), and so does a game
+// controller (the d-pad steers, A handbrake, left shoulder boost). Each held
+// control rises smoothly to 1 and falls back when let go. A pad's analogue
+// inputs go straight through: the left stick steers (beyond a small dead
+// zone), the right trigger is gas, the left one brake. The arrows or the wheel
+// are shown by the mobile-controller setting.
 //
 // Every frame, while the active player vehicle can be controlled and is not
 // externally driven, the panel feeds it:
@@ -14,6 +17,8 @@
 //              reversed, else gas / 1.2; the mark is cleared when the panel
 //              starts (each load of its scene);
 //   brake, steer (right - left + wheel), handbrake and boost unscaled.
+
+#include <algorithm>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -38,13 +43,14 @@ class VehicleControlPanel : public Component {
   // The two control sets; the one the setting asks for is shown when the panel
   // starts and whenever the setting changes to 0 or 1.
   Ref<GameObject> arrowControls, wheelControls;
-  bool useKeyboard = true;
+  bool useKeyboard = true;  // the keyboard and the pads
+  float stickDeadZone = 0.15f;
   float sensitivity = 5.0f;  // per second, rising while held
   float gravity = 5.0f;      // per second, falling once let go
 
   bool reversedOnce() const { return reversedOnce_; }
-  float gasInput() const { return gas_.value; }
-  float brakeInput() const { return brake_.value; }
+  float gasInput() const { return std::max(gas_.value, gasTrigger_); }
+  float brakeInput() const { return std::max(brake_.value, brakeTrigger_); }
   float steerInput() const;
 
   void Start() override;
@@ -61,6 +67,7 @@ class VehicleControlPanel : public Component {
   void Feed();
 
   Axis gas_, brake_, left_, right_, handbrake_, boost_;
+  float stick_ = 0.0f, gasTrigger_ = 0.0f, brakeTrigger_ = 0.0f;
   bool reversedOnce_ = false;
   int shownLayout_ = -1;
 };

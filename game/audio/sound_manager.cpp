@@ -7,6 +7,7 @@
 #include "engine/core/preferences.h"
 #include "engine/core/static_state.h"
 #include "engine/core/transform.h"
+#include "game/audio/volume_settings.h"
 #include "game/state/game_constants.h"
 #include "game/state/pref_keys.h"
 
@@ -232,6 +233,7 @@ void SoundManager::StopSound() {
 void SoundManager::changeVolume() { PlayerPrefs::Save(); }
 
 GameObject* AddSoundManager() {
+  VolumeSettings::ApplyStored();
   if (SoundManager* live = SoundManager::Surviving()) return live->gameObject();
   GameObject* root = GameObject::Create("SoundManager");
   root->set_tag("Sound");
@@ -258,6 +260,7 @@ GameObject* AddSoundManager() {
   manager->MusicAudioSource = source("MusicAudioSource");
   auto* music = manager->MusicAudioSource->GetComponent<AudioSource>();
   music->loop = true;
+  music->group = AudioGroup::Music;
   music->set_clip(manager->menuMusic);  // so StartMusic has a track before any PlayMusic
   return root;
 }

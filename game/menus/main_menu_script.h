@@ -111,6 +111,9 @@ class MainMenuScript : public Component {
   // never add parameters or leave the page.
   static std::string WithId(const std::string& address, const std::string& id);
 
+  // The click alone, under the sound switch: every press of the menu plays it.
+  void PressClick() { Click(); }
+
  private:
   void Click();
   void ShowPanel(const Ref<GameObject>& panel, int mode);

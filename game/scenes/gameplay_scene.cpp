@@ -24,7 +24,10 @@
 #include "game/content/content.h"
 #include "game/gameplay/collision_handler.h"
 #include "game/gameplay/complete_controller.h"
+#include "game/gameplay/control_mode_buttons.h"
 #include "game/gameplay/dashboard_button.h"
+#include "game/gameplay/desktop_controls.h"
+#include "game/gameplay/engine_sound.h"
 #include "game/gameplay/fail_controller.h"
 #include "game/gameplay/gameplay_controller.h"
 #include "game/gameplay/last_hit.h"
@@ -43,6 +46,7 @@
 #include "game/presentation/presentation_kit.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/gameplay_looks.h"
+#include "game/scenes/steering_wheel_sprite.h"
 #include "game/state/events_manager.h"
 
 namespace busway {
@@ -88,6 +92,16 @@ void DecorateVehicle(GameObject& root, const VehicleData& vehicle) {
   auto* crash = root.AddComponent<AudioSource>();
   crash->playOnAwake = false;
   crash->set_clip(ClipLibrary::Get("crash"));
+  // On a child: the vehicle's own source is the crash the collision rules play.
+  GameObject* hum = GameObject::Create("EngineSound");
+  hum->transform()->SetParent(root.transform(), false);
+  auto* humSource = hum->AddComponent<AudioSource>();
+  humSource->playOnAwake = false;
+  humSource->loop = true;
+  humSource->set_clip(ClipLibrary::Get("engine"));
+  auto* engine = hum->AddComponent<EngineSound>();
+  engine->source = humSource;
+  engine->vehicle = root.GetComponent<VehicleController>();
   // The finish shot: ahead of the vehicle and to its side, looking back at it.
   GameObject* animcam = GameObject::Create("AnimationCamera");
   animcam->transform()->SetParent(root.transform(), false);
@@ -131,6 +145,8 @@ Button* MakeButton(const std::string& name, GameObject* parent, Vector2 anchor, 
   auto* button = rt->gameObject()->AddComponent<Button>();
   GameObject* text = FullScreen(name + "Caption", rt->gameObject())->gameObject();
   Label(text, caption.empty() ? name : std::move(caption), 40);
+  // Toggles that turn white when on keep a caption that reads.
+  text->AddComponent<ReadableCaption>();
   return button;
 }
 
@@ -148,6 +164,7 @@ struct Layout {
   GameObject* gameplayUI = nullptr;
   CanvasGroup* gameplayGroup = nullptr;
   CanvasGroup* buttonsGroup = nullptr;
+  CanvasGroup* touchControls = nullptr;
   GameObject* arrows = nullptr;
   GameObject* steering = nullptr;
   GameObject* levelLabel = nullptr;
@@ -178,12 +195,12 @@ struct Layout {
 };
 
 // A held driving button that slides down while pressed.
-ControlButton* DrivingButton(const std::string& name, GameObject* parent, float x, Layout& l) {
+ControlButton* DrivingButton(const std::string& name, GameObject* parent, float x, Layout& l, int fontSize = 36) {
   Vector2 anchor = x < 0 ? Vector2{1, 0} : Vector2{0, 0};
   RectTransform* rt = Rect(name, parent, anchor, {x, GamplayControlsAnim::ReleasedY(name)}, {200, 200});
   // Dark and see-through, so the white caption reads over a light road.
   rt->gameObject()->AddComponent<Image>()->set_color(Color{0.1f, 0.1f, 0.15f, 0.6f});
-  Label(FullScreen(name + "Caption", rt->gameObject())->gameObject(), name, 36);
+  Label(FullScreen(name + "Caption", rt->gameObject())->gameObject(), name, fontSize);
   auto* button = rt->gameObject()->AddComponent<ControlButton>();
   auto* events = rt->gameObject()->AddComponent<PointerEvents>();
   events->onPointerDown.AddListener(l.controlsAnim, &GamplayControlsAnim::OnInputDown, rt);
@@ -195,6 +212,8 @@ void BuildDrivingControls(GameObject* parent, Layout& l) {
   GameObject* controls = FullScreen("Controls", parent)->gameObject();
   controls->set_tag("UI");  // what the intro takes away while it flies
   auto* panel = controls->AddComponent<VehicleControlPanel>();
+  // Faded out while a keyboard or a pad drives (DesktopControls).
+  l.touchControls = controls->AddComponent<CanvasGroup>();
   // The game shows the arrows or the wheel itself (ControlMode); the panel
   // only feeds the vehicle.
   l.arrows = FullScreen("Arrows", controls)->gameObject();
@@ -202,11 +221,13 @@ void BuildDrivingControls(GameObject* parent, Layout& l) {
   panel->rightButton = DrivingButton("Right", l.arrows, 420, l);
   l.steering = FullScreen("Steering", controls)->gameObject();
   RectTransform* wheel = Rect("SteeringWheel", l.steering, {0, 0}, {320, 300}, {420, 420});
-  wheel->gameObject()->AddComponent<Image>()->set_color(Color{0.2f, 0.2f, 0.2f, 0.9f});
+  auto* picture = wheel->gameObject()->AddComponent<Image>();
+  picture->set_sprite(SteeringWheelSprite());
+  picture->set_preserveAspect(true);
   panel->steeringWheel = wheel->gameObject()->AddComponent<SteeringWheel>();
   panel->gasButton = DrivingButton("Gas", controls, -200, l);
   panel->brakeButton = DrivingButton("Brake", controls, -440, l);
-  panel->handbrakeButton = DrivingButton("Handbrake", controls, -680, l);
+  panel->handbrakeButton = DrivingButton("Handbrake", controls, -680, l, 30);  // the longest caption
 }
 
 // Short captions that fit the small dashboard keys.
@@ -227,28 +248,38 @@ std::string DashboardCaption(ButtonType type) {
   }
 }
 
+// One row under the top bar, in groups (engine, aids, lights, gears, replay),
+// narrow enough for a 5:4 screen, the narrowest a desktop has.
 void BuildDashboard(GameObject* parent) {
-  static constexpr ButtonType kTypes[] = {
-      ButtonType::Start, ButtonType::ABS, ButtonType::ESP, ButtonType::TCS, ButtonType::Headlights,
-      ButtonType::LeftIndicator, ButtonType::RightIndicator, ButtonType::GearUp, ButtonType::GearDown,
-      ButtonType::HazardLights, ButtonType::SlowMo, ButtonType::Record, ButtonType::Replay, ButtonType::Neutral};
+  static constexpr ButtonType kGroups[][4] = {
+      {ButtonType::Start},
+      {ButtonType::ABS, ButtonType::ESP, ButtonType::TCS},
+      {ButtonType::Headlights, ButtonType::LeftIndicator, ButtonType::RightIndicator, ButtonType::HazardLights},
+      {ButtonType::GearUp, ButtonType::Neutral, ButtonType::GearDown},
+      {ButtonType::SlowMo, ButtonType::Record, ButtonType::Replay}};
+  static constexpr size_t kGroupSizes[] = {1, 3, 4, 3, 3};
+  constexpr float kKey = 100, kGap = 6, kGroupGap = 16;
   GameObject* dashboard = FullScreen("Dashboard", parent)->gameObject();
-  float x = 90;
-  for (ButtonType type : kTypes) {
-    Button* button = MakeButton(DashboardButton::NameOf(type), dashboard, {0, 1}, {x, -200}, {120, 90},
-                                DashboardCaption(type));
-    if (Text* caption = button->gameObject()->GetComponentInChildren<Text>(true)) caption->set_fontSize(26);
-    x += 130;
-    auto* dash = button->gameObject()->AddComponent<DashboardButton>();
-    dash->_buttonType = type;
-    // The two gear buttons pick the direction: GearUp reverse, GearDown drive.
-    if (type == ButtonType::GearUp) {
-      button->onClick.AddListener(dash, &DashboardButton::Gearup);
-    } else if (type == ButtonType::GearDown) {
-      button->onClick.AddListener(dash, &DashboardButton::GearDown);
-    } else {
-      button->onClick.AddListener(dash, &DashboardButton::OnClicked);
+  float x = 30 + kKey / 2;
+  for (size_t g = 0; g < std::size(kGroups); ++g) {
+    for (size_t k = 0; k < kGroupSizes[g]; ++k) {
+      ButtonType type = kGroups[g][k];
+      Button* button = MakeButton(DashboardButton::NameOf(type), dashboard, {0, 1}, {x, -185}, {kKey, 76},
+                                  DashboardCaption(type));
+      if (Text* caption = button->gameObject()->GetComponentInChildren<Text>(true)) caption->set_fontSize(22);
+      x += kKey + kGap;
+      auto* dash = button->gameObject()->AddComponent<DashboardButton>();
+      dash->_buttonType = type;
+      // The two gear buttons pick the direction: GearUp reverse, GearDown drive.
+      if (type == ButtonType::GearUp) {
+        button->onClick.AddListener(dash, &DashboardButton::Gearup);
+      } else if (type == ButtonType::GearDown) {
+        button->onClick.AddListener(dash, &DashboardButton::GearDown);
+      } else {
+        button->onClick.AddListener(dash, &DashboardButton::OnClicked);
+      }
     }
+    x += kGroupGap;
   }
 }
 
@@ -261,12 +292,14 @@ void BuildGameplayCanvas(Layout& l) {
   l.buttonsGroup = buttons->AddComponent<CanvasGroup>();
   BuildDrivingControls(buttons, l);
   BuildDashboard(buttons);
-  l.pauseButton = MakeButton("Pause", l.gameplayUI, {1, 1}, {-120, -80}, {180, 110});
-  l.changeCamera = MakeButton("ChangeCamera", l.gameplayUI, {1, 1}, {-320, -80}, {180, 110}, "Camera");
-  l.controlArrows = MakeButton("ControlArrows", l.gameplayUI, {1, 1}, {-520, -80}, {180, 110}, "Arrows");
-  l.controlSteering = MakeButton("ControlSteering", l.gameplayUI, {1, 1}, {-720, -80}, {180, 110}, "Wheel");
-  l.levelLabel = Rect("LevelLabel", l.gameplayUI, {0.5f, 1}, {0, -80}, {500, 100})->gameObject();
-  Label(l.levelLabel, "Level.1", 64);
+  // The top bar: the level at the left, the view and pause keys at the right,
+  // clear of each other down to a 5:4 screen.
+  l.pauseButton = MakeButton("Pause", l.gameplayUI, {1, 1}, {-115, -70}, {170, 96});
+  l.changeCamera = MakeButton("ChangeCamera", l.gameplayUI, {1, 1}, {-297, -70}, {170, 96}, "Camera");
+  l.controlArrows = MakeButton("ControlArrows", l.gameplayUI, {1, 1}, {-479, -70}, {170, 96}, "Arrows");
+  l.controlSteering = MakeButton("ControlSteering", l.gameplayUI, {1, 1}, {-661, -70}, {170, 96}, "Wheel");
+  l.levelLabel = Rect("LevelLabel", l.gameplayUI, {0, 1}, {230, -70}, {400, 96})->gameObject();
+  Label(l.levelLabel, "Level.1", 60)->set_alignment(TextAnchor::MiddleLeft);
   // The banners stay up while the driving interface is hidden at the end of a level.
   l.failText = Rect("FailText", canvas->gameObject(), {0.5f, 0.5f}, {0, 0}, {1400, 220})->gameObject();
   Label(l.failText, "LEVEL FAILED", 120)->set_color(Color::red());
@@ -285,6 +318,8 @@ void BuildPanels(Layout& l) {
   l.pause->_completeModel.resumeButton = MakeButton("Resume", l.levelPause, {0.5f, 0.5f}, {0, 80})->GetComponent<RectTransform>();
   l.pause->_completeModel.restartButton = MakeButton("Restart", l.levelPause, {0.5f, 0.5f}, {-300, -120})->GetComponent<RectTransform>();
   l.pause->_completeModel.homeButton = MakeButton("Home", l.levelPause, {0.5f, 0.5f}, {300, -120})->GetComponent<RectTransform>();
+  // A desktop player leaves the game from here as from the menu's Exit.
+  MakeButton("Quit", l.levelPause, {0.5f, 0.5f}, {0, -300})->onClick.AddListener([] { Application::Quit(); });
 
   l.levelComplete = Panel("LevelComplete", root, "LEVEL COMPLETE");
   l.complete = l.levelComplete->AddComponent<CompleteController>();
@@ -319,19 +354,16 @@ void BuildPanels(Layout& l) {
   wire(l.levelComplete, "Home", l.complete, &CompleteController::HomePressed);
   wire(l.levelFail, "Restart", l.fail, &FailController::RestartPressed);
   wire(l.levelFail, "Home", l.fail, &FailController::HomePressed);
-  // The keyboard works a panel while it is up, and only then: each panel
-  // carries its own navigator, which is at work while the panel is active, so
-  // the arrow keys drive the vehicle again once it closes.
-  auto keys = [](GameObject* panel, const char* first) {
-    panel->AddComponent<FocusNavigator>();
-    panel->transform()->Find(first)->gameObject()->AddComponent<KeyboardFirst>();
-  };
-  keys(l.levelPause, "Resume");
-  keys(l.levelComplete, "Next");
-  keys(l.levelFail, "Restart");
   AddPanelSlideIn(l.levelComplete);
   AddPanelSlideIn(l.levelFail);
   for (GameObject* panel : {l.levelPause, l.levelComplete, l.levelFail}) panel->SetActive(false);
+
+  // Keys and pads work the panels and any dialog over them; the driving
+  // interface never takes the focus, since the arrows drive the bus.
+  root->AddComponent<FocusNavigator>()->ignore.reset(l.gameplayUI);
+  l.levelPause->transform()->Find("Resume")->gameObject()->AddComponent<KeyboardFirst>();
+  l.levelComplete->transform()->Find("Next")->gameObject()->AddComponent<KeyboardFirst>();
+  l.levelFail->transform()->Find("Restart")->gameObject()->AddComponent<KeyboardFirst>();
 }
 
 // On top of everything, and a raycast target, so nothing below takes a tap
@@ -389,6 +421,7 @@ void BuildSoundsAndEffects(Layout& l) {
   auto* music = l.music->AddComponent<AudioSource>();
   music->playOnAwake = false;
   music->loop = true;
+  music->group = AudioGroup::Music;
   music->set_volume(0.5f);
   music->set_clip(ClipLibrary::Get("gameplay_music"));
 
@@ -488,6 +521,15 @@ void BuildGameplayScene() {
   views->controller = controller;
   views->cockpitEye = l.cockpitEye->transform();
   l.changeCamera->onClick.AddListener(views, &VehicleViews::Next);
+
+  auto* desktop = GameObject::Create("DesktopControls")->AddComponent<DesktopControls>();
+  desktop->touchControls = l.touchControls;
+  desktop->pauseButton = l.pauseButton;
+  desktop->pausePanel = l.levelPause;
+  desktop->resumeButton = l.levelPause->transform()->Find("Resume")->gameObject()->GetComponent<Button>();
+  auto* modes = desktop->gameObject()->AddComponent<ControlModeButtons>();
+  modes->arrows = l.controlArrows->GetComponent<Image>();
+  modes->wheel = l.controlSteering->GetComponent<Image>();
 }
 
 }  // namespace busway

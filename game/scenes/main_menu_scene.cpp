@@ -9,6 +9,7 @@
 #include "engine/ui/ui.h"
 #include "game/audio/sound_manager.h"
 #include "game/menus/daily_notification.h"
+#include "game/menus/desktop_settings.h"
 #include "game/menus/level_selection.h"
 #include "game/menus/main_menu_script.h"
 #include "game/presentation/presentation_kit.h"
@@ -133,12 +134,59 @@ GameObject* BuildLevelPanel(GameObject* canvas, Menu* menu, const std::string& n
   return panel;
 }
 
+// One row of the desktop column: its caption at the left, then `build` lays
+// out its controls to the right.
+template <class Build>
+void SettingsRow(GameObject* box, const std::string& caption, float y, Build&& build) {
+  AddText(box, caption + "Caption", caption, {160, y}, {300, 100}, 40)->set_alignment(TextAnchor::MiddleLeft);
+  build(y);
+}
+
+// Music and effects volumes, full screen, window size and vsync, in a column
+// beside the game's own settings.
+void BuildDesktopSettings(GameObject* box) {
+  auto* settings = box->AddComponent<DesktopSettings>();
+  using DS = DesktopSettings;
+  auto value = [&](const std::string& name, float x, float y, float width) {
+    Text* t = AddText(box, name, "", {x, y}, {width, 100}, 44);
+    t->set_bold(true);
+    return t;
+  };
+  auto small = [&](const std::string& name, const char* label, float x, float y, void (DS::*handler)()) {
+    AddButton(box, name, label, {x, y}, kPlainColor, {90, 90}, 52)->onClick.AddListener(settings, handler);
+  };
+  auto volume = [&](const char* name, const char* caption, float y, Ref<Text>& shown, void (DS::*down)(),
+                    void (DS::*up)()) {
+    SettingsRow(box, caption, y, [&](float row) {
+      small(std::string(name) + "Down", "-", 405, row, down);
+      shown = value(std::string(name) + "Volume", 545, row, 170);
+      small(std::string(name) + "Up", "+", 685, row, up);
+    });
+  };
+  volume("Music", "MUSIC", 215, settings->musicValue, &DS::MusicDown, &DS::MusicUp);
+  volume("Effects", "EFFECTS", 95, settings->effectsValue, &DS::EffectsDown, &DS::EffectsUp);
+  auto toggle = [&](const char* name, const char* caption, float y, Ref<Text>& shown, void (DS::*handler)(),
+                    float width) {
+    SettingsRow(box, caption, y, [&](float row) {
+      Button* b = AddButton(box, name, "", {415 + width / 2, row}, kPlainColor, {width, 96});
+      b->onClick.AddListener(settings, handler);
+      shown = AddText(b->gameObject(), std::string(name) + "Value", "", {0, 0}, {width, 96}, 40);
+      shown->set_raycastTarget(false);
+    });
+  };
+  toggle("Fullscreen", "FULL SCREEN", -25, settings->fullscreenValue, &DS::ToggleFullscreen, 160);
+  toggle("WindowSize", "WINDOW", -145, settings->windowSizeValue, &DS::NextWindowSize, 300);
+  toggle("VSync", "VSYNC", -265, settings->vsyncValue, &DS::ToggleVSync, 160);
+}
+
 GameObject* BuildSettings(GameObject* canvas, Menu* menu) {
   GameObject* panel = AddPanel(canvas, "SettingBG", kShadeColor);
-  GameObject* box = AddImage(panel, "SettingsBox", {0, 0}, {900, 760}, kBoxColor)->gameObject();
-  Title(box, "SettingsTitle", "SETTINGS", {0, 290});
-  Button* sound =
-      MarkFirst(Bind(AddButton(box, "Sound", "SOUND", {0, 140}, kPlainColor, {560, 110}), menu, &Menu::OnSoundPressed));
+  GameObject* box = AddImage(panel, "SettingsBox", {0, -20}, {1560, 880}, kBoxColor)->gameObject();
+  Title(box, "SettingsTitle", "SETTINGS", {0, 340});
+  // The game's own settings on the left, the desktop's on the right.
+  constexpr float kLeft = -390;
+  Button* sound = MarkFirst(
+      Bind(AddButton(box, "Sound", "SOUND", {kLeft, 215}, kPlainColor, {560, 110}), menu, &Menu::OnSoundPressed));
   GameObject* s = sound->gameObject();
   s->transform()->GetChild(0)->gameObject()->GetComponent<RectTransform>()->set_anchoredPosition({-90, 0});
   Text* on = AddText(s, "SoundON", "ON", {190, 0}, {160, 110}, 48);
@@ -152,9 +200,11 @@ GameObject* BuildSettings(GameObject* canvas, Menu* menu) {
   off->gameObject()->SetActive(false);
   menu->SoundON = on->gameObject();
   menu->SoundOff = off->gameObject();
-  Bind(AddButton(box, "PrivacyPolicy", "PRIVACY POLICY", {0, 0}, kPlainColor, {560, 110}), menu, &Menu::PrivacyPolicy);
-  Bind(AddButton(box, "MoreGames", "MORE GAMES", {0, -140}, kPlainColor, {560, 110}), menu, &Menu::MoregamesPressed);
-  Button* back = AddButton(box, "SettingsBack", "BACK", {0, -290}, kBackColor, {320, 100});
+  Bind(AddButton(box, "PrivacyPolicy", "PRIVACY POLICY", {kLeft, 75}, kPlainColor, {560, 110}), menu,
+       &Menu::PrivacyPolicy);
+  Bind(AddButton(box, "MoreGames", "MORE GAMES", {kLeft, -65}, kPlainColor, {560, 110}), menu, &Menu::MoregamesPressed);
+  BuildDesktopSettings(box);
+  Button* back = AddButton(box, "SettingsBack", "BACK", {0, -375}, kBackColor, {320, 100});
   Bind(back, menu, &Menu::OnSettingsBackPressed);
   Bind(back, menu, &Menu::OnSettingBackPressed);
   MarkBack(back);
@@ -189,6 +239,7 @@ GameObject* BuildMenuMusic() {
   auto* source = music->AddComponent<AudioSource>();
   source->set_clip(ClipLibrary::Get("menu_music"));
   source->loop = true;
+  source->group = AudioGroup::Music;
   source->playOnAwake = false;  // the menu starts it when the sound switch is on
   return music;
 }
@@ -272,6 +323,13 @@ void BuildMainMenuScene() {
 
   AddDailyNotification(root);
   root->AddComponent<FocusNavigator>();
+
+  // Every press in the menu clicks, as its own handler does for most of them
+  // (a second Play in the same frame restarts the same click: one sound). The
+  // sound switch keeps its own rule: it clicks when it turns sound off only.
+  for (Button* b : root->GetComponentsInChildren<Button>(true)) {
+    if (b->gameObject()->name() != "Sound") b->onClick.AddListener(menu, &Menu::PressClick);
+  }
 }
 
 }  // namespace busway

@@ -44,4 +44,12 @@ inline constexpr std::string_view SoundStatus = "SoundStatus";
 // music alone.
 inline constexpr std::string_view MenuSoundOn = "MenuSoundOn";
 
+// Desktop settings (the settings panel, F11): volumes in percent, the display.
+inline constexpr std::string_view MusicVolume = "MusicVolume";
+inline constexpr std::string_view EffectsVolume = "EffectsVolume";
+inline constexpr std::string_view Fullscreen = "Fullscreen";
+inline constexpr std::string_view WindowWidth = "WindowWidth";
+inline constexpr std::string_view WindowHeight = "WindowHeight";
+inline constexpr std::string_view VSync = "VSync";
+
 }  // namespace busway::PrefKeys

@@ -23,8 +23,9 @@ done
 check "N must be a level number from 1 to 40, got 41" render-level classic 41 "$out/level.png"
 check "N must be a level number from 1 to 40, got 12abc" render-level classic 12abc "$out/level.png"
 check "--runs: Value 0 not in range" generate-track --runs 0
-check "--frames: Value -1 not in range" --headless --frames -1
-check "--frames: Value 999999999999 not in range" --headless --frames 999999999999
+check "--frames: expected a whole number of frames, got \"-1\"" --headless --frames -1
+check "--frames: expected a whole number of frames, got \"999999999999\"" --headless --frames 999999999999
+check "--frames: expected at most 100000000 frames, got 100000001" --headless --frames 100000001
 check "--scene: Value 7 not in range" --headless --scene 7
 check "--seed" --headless --seed -5 --frames 1
 check "--vehicle: Value 99 not in range" validate-levels --vehicle 99

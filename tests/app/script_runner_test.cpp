@@ -13,7 +13,7 @@ using testing::ScriptRun;
 
 class ScriptRunnerTest : public ::testing::Test {
  protected:
-  ScriptRun Script(const std::string& text) { return testing::PlayScript(dir.path(), 0, text); }
+  ScriptRun Script(const std::string& text, int scene = 0) { return testing::PlayScript(dir.path(), scene, text); }
   testing::TempDir dir;
 };
 
@@ -70,6 +70,18 @@ quit
   ScriptRun bad = Script("expect-position LoadingPanel left 0\n");
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.err.find("expected a number, not \"left\""), std::string::npos) << bad.err;
+}
+
+// The pause panel's Quit ends the game: what it left can still be checked,
+// but a script that goes on acting fails rather than passing unplayed.
+TEST_F(ScriptRunnerTest, AfterTheGameQuitsOnlyExpectationsRun) {
+  const std::string start = "set-pref \"CutScene\" 0\nwait 2.5\nkey Escape 0.1\nclick Quit\n";
+  ScriptRun r = Script(start + "expect-active LevelPause\nexpect-pref \"CutScene\" 0\nquit\n", 2);
+  EXPECT_EQ(r.status, 0) << r.err;
+  r = Script(start + "expect-pref \"CutScene\" 0\nwait 1\nexpect-scene 2\n", 2);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("script line 6: expected the game running for wait, got it ended at line 4"), std::string::npos)
+      << r.err;
 }
 
 TEST_F(ScriptRunnerTest, UnusableScriptsStopBeforeAnythingRuns) {

@@ -146,6 +146,70 @@ TEST(WindowScreenshot, TheBuildingOverTheBendIsSeenThroughFromUnderIt) {
   EXPECT_LT(solid, blend / 10);
 }
 
+// A level, and the settings panel, at the sizes players use. Each script asserts from the layout, with
+// the window's own fonts, that every shown button is on the screen, clear of
+// the others and of the level label, and that its caption fits (a run whose
+// layout does not fit exits 1); the pictures then show what the layout said.
+void CheckGameplayScreens(const char* size) {
+  const char* shots[] = {"gameplay_driving", "gameplay_pause", "gameplay_wheel", "gameplay_complete", "settings"};
+  for (const char* shot : shots) {
+    {
+      SCOPED_TRACE(std::string(shot) + " at " + size);
+      TempDir dir;
+      std::string png = dir.File("shot.png");
+      bool menu = std::string(shot) == "settings";
+      ASSERT_EQ(RunWindowed(dir, std::string(menu ? "--scene 1" : "--scene 2") + " --window-size " + size +
+                                     " --script " BUSWAY_SHOTS_DIR "/" + shot + ".script --screenshot " + png),
+                0);
+      Picture pic = Load(png);
+      ASSERT_TRUE(pic.rgb) << stbi_failure_reason();
+      EXPECT_EQ(std::to_string(pic.width) + "x" + std::to_string(pic.height), size);
+      // The keys' blue, in the top fifth of the picture: the top bar and the dashboard row.
+      size_t keys = 0;
+      for (int y = 0; y < pic.height / 5; ++y) {
+        for (int x = 0; x < pic.width; ++x) {
+          const unsigned char* p = pic.rgb.get() + (y * pic.width + x) * 3;
+          keys += p[0] == 38 && p[1] == 115 && p[2] == 217;
+        }
+      }
+      size_t frame = pic.Count(0, 255, 255);
+      if (menu) continue;  // the settings panel: its layout is what the script checked
+      std::string name = shot;
+      if (name == "gameplay_pause" || name == "gameplay_complete") {
+        if (name == "gameplay_pause") EXPECT_GT(frame, 400u) << "the keys' focus on Resume is not drawn";
+        EXPECT_EQ(keys, 0u) << "the panel's shade should dim the driving keys";
+      } else {
+        EXPECT_GT(keys, static_cast<size_t>(pic.width * pic.height) / 100) << "no top bar or dashboard drawn";
+        EXPECT_EQ(frame, 0u);
+      }
+    }
+  }
+}
+
+// One size a test, so the three run side by side.
+TEST(WindowScreenshot, GameplayScreensFitAt800x600) { CheckGameplayScreens("800x600"); }
+TEST(WindowScreenshot, GameplayScreensFitAt1280x720) { CheckGameplayScreens("1280x720"); }
+TEST(WindowScreenshot, GameplayScreensFitAt1920x1080) { CheckGameplayScreens("1920x1080"); }
+
+// The window size chosen in the settings is stored and the next launch opens
+// at it; a size given on the command line still wins.
+TEST(WindowScreenshot, TheStoredWindowSizeAppliesAtStart) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.File("data"));
+  {
+    std::ofstream prefs(dir.File("data/prefs.json"));
+    prefs << R"({"int": {"WindowWidth": 1024, "WindowHeight": 768, "VSync": 0}, "float": {}, "string": {}})";
+  }
+  std::string png = dir.File("stored.png");
+  ASSERT_EQ(RunWindowed(dir, "--screenshot " + png + " --frames 20"), 0);
+  Picture pic = Load(png);
+  ASSERT_TRUE(pic.rgb) << stbi_failure_reason();
+  EXPECT_EQ(std::to_string(pic.width) + "x" + std::to_string(pic.height), "1024x768");
+  ASSERT_EQ(RunWindowed(dir, "--window-size 800x600 --screenshot " + png + " --frames 20"), 0);
+  pic = Load(png);
+  EXPECT_EQ(std::to_string(pic.width) + "x" + std::to_string(pic.height), "800x600");
+}
+
 TEST(WindowScreenshot, AScreenshotNeedsFramesAndAWindow) {
   TempDir dir;
   std::string png = dir.File("never.png");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/support/fresh_process.h"
 
 namespace busway {
@@ -43,6 +45,69 @@ TEST(InputTest, KeyNames) {
   EXPECT_EQ(ParseKeyCode("ESCAPE"), KeyCode::Escape);
   EXPECT_EQ(ParseKeyCode("7"), KeyCode::Alpha7);
   EXPECT_EQ(ParseKeyCode("Banana"), std::nullopt);
+}
+
+TEST(InputTest, PadButtonAndAxisNamesAreSdlsInAnyCase) {
+  struct Case { const char* name; std::optional<PadButton> button; std::optional<PadAxis> axis; };
+  const Case cases[] = {
+      {"start", PadButton::Start, std::nullopt},
+      {"A", PadButton::A, std::nullopt},
+      {"DpUp", PadButton::DpadUp, std::nullopt},
+      {"dpright", PadButton::DpadRight, std::nullopt},
+      {"leftx", std::nullopt, PadAxis::LeftX},
+      {"TRIGGERRIGHT", std::nullopt, PadAxis::TriggerRight},
+      {"lefttrigger", std::nullopt, PadAxis::TriggerLeft},
+      {"up", std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ParsePadButton(c.name), c.button) << c.name;
+    EXPECT_EQ(ParsePadAxis(c.name), c.axis) << c.name;
+  }
+  EXPECT_EQ(PadButtonName(PadButton::LeftShoulder), "leftshoulder");
+  EXPECT_EQ(ParsePadButton(PadButtonName(PadButton::Back)), PadButton::Back);
+}
+
+TEST(InputTest, PadButtonsHaveEdgesAndAxesAreClampedToTheirRange) {
+  InputState in;
+  in.FeedPadButton(PadButton::Start, true);
+  in.FeedPadAxis(PadAxis::LeftX, -3.0f);
+  in.FeedPadAxis(PadAxis::TriggerRight, -0.5f);  // a trigger never reads below rest
+  in.FeedPadAxis(PadAxis::RightY, std::nanf(""));
+  in.BeginFrame();
+  EXPECT_TRUE(in.padButtonDown(PadButton::Start));
+  EXPECT_FLOAT_EQ(in.padAxis(PadAxis::LeftX), -1.0f);
+  EXPECT_FLOAT_EQ(in.padAxis(PadAxis::TriggerRight), 0.0f);
+  EXPECT_FLOAT_EQ(in.padAxis(PadAxis::RightY), 0.0f);
+  in.BeginFrame();
+  EXPECT_TRUE(in.padButton(PadButton::Start));
+  EXPECT_FALSE(in.padButtonDown(PadButton::Start));
+  in.FeedPadButton(PadButton::Start, false);
+  in.BeginFrame();
+  EXPECT_TRUE(in.padButtonUp(PadButton::Start));
+  EXPECT_FLOAT_EQ(in.padAxis(PadAxis::LeftX), -1.0f) << "an axis holds its value until fed again";
+}
+
+// The touch controls hide for a keyboard or a pad and come back at a press;
+// a resting stick that drifts a little must not count as taking up the pad.
+TEST(InputTest, LastDeviceFollowsPressesNotDrift) {
+  InputState in;
+  EXPECT_EQ(in.lastDevice(), InputDevice::Pointer);
+  in.FeedKey(KeyCode::Up, true);
+  in.BeginFrame();
+  EXPECT_EQ(in.lastDevice(), InputDevice::Keyboard);
+  in.FeedPadAxis(PadAxis::LeftX, 0.1f);
+  in.FeedKey(KeyCode::Up, false);  // letting go of a key is no new use of anything
+  in.BeginFrame();
+  EXPECT_EQ(in.lastDevice(), InputDevice::Keyboard);
+  in.FeedPadAxis(PadAxis::TriggerRight, 0.9f);
+  in.BeginFrame();
+  EXPECT_EQ(in.lastDevice(), InputDevice::Pad);
+  in.FeedPointerPosition({10, 10});
+  in.BeginFrame();
+  EXPECT_EQ(in.lastDevice(), InputDevice::Pad) << "a pointer moving is not a touch";
+  in.FeedPointerButton(true);
+  in.BeginFrame();
+  EXPECT_EQ(in.lastDevice(), InputDevice::Pointer);
 }
 
 }  // namespace

@@ -25,6 +25,12 @@ class FocusTest : public UiTest {
     GameObject* o = navigator->focused();
     return o ? o->name() : "";
   }
+  void Pad(PadButton button) {
+    World::Get().input().FeedPadButton(button, true);
+    Frames(1);
+    World::Get().input().FeedPadButton(button, false);
+    Frames(1);
+  }
   void Key(KeyCode key) {
     World::Get().input().FeedKey(key, true);
     Frames(1);
@@ -111,6 +117,39 @@ TEST_F(FocusTest, EscapePressesTheTopmostReachableBackControl) {
   Key(KeyCode::Escape);
   EXPECT_EQ(clicks["No"], 1);
   EXPECT_EQ(clicks["D"], 1);
+}
+
+TEST_F(FocusTest, APadMovesPressesAndGoesBackAsTheKeysDo) {
+  GameObject::Find("F")->AddComponent<KeyboardBack>();
+  Pad(PadButton::DpadDown);
+  Pad(PadButton::DpadRight);
+  EXPECT_EQ(Focused(), "B");
+  Pad(PadButton::DpadDown);
+  Pad(PadButton::A);
+  EXPECT_EQ(clicks["E"], 1);
+  Pad(PadButton::B);
+  EXPECT_EQ(clicks["F"], 1);
+}
+
+// A level's panels are worked by keys while the arrows also steer the bus:
+// the driving interface never takes the focus.
+TEST_F(FocusTest, IgnoredControlsNeverTakeTheFocus) {
+  RectTransform* driving = Box("Driving", nullptr, {0, 0}, {10, 10});
+  for (const char* name : {"A", "B", "C", "D", "E", "F"}) GameObject::Find(name)->transform()->SetParent(driving->transform());
+  RectTransform* panel = Box("Panel", nullptr, {0, -400}, {1920, 200});
+  MakeButton("Resume", panel->gameObject(), {0, 0});
+  navigator->ignore.reset(driving->gameObject());
+  std::string seen;
+  for (int i = 0; i < 3; ++i) {
+    Key(KeyCode::Tab);
+    seen += Focused() + " ";
+  }
+  EXPECT_EQ(seen, "Resume Resume Resume ");
+  panel->gameObject()->SetActive(false);
+  Key(KeyCode::Right);
+  Key(KeyCode::Return);
+  EXPECT_EQ(Focused(), "");
+  EXPECT_TRUE(clicks.empty()) << "with the panel closed nothing is pressed";
 }
 
 }  // namespace

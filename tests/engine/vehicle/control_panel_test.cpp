@@ -87,6 +87,40 @@ TEST_F(ControlPanelTest, BrakeSteerHandbrakeAndBoostPassUnscaled) {
   EXPECT_FLOAT_EQ(bus->steerInput, -1.0f);
 }
 
+// Analogue pad inputs go straight through (past the stick's dead zone); the
+// d-pad and the face buttons are held controls like keys.
+TEST_F(ControlPanelTest, APadDrivesThroughItsSticksTriggersAndButtons) {
+  struct Case {
+    float leftX, rightTrigger, leftTrigger;
+    float steer, throttle, brake;
+    const char* what;
+  };
+  const Case cases[] = {
+      {0.1f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, "a stick resting off centre steers nothing"},
+      {-1.0f, 0.0f, 0.0f, -1.0f, 0.0f, 0.0f, "full left"},
+      {0.575f, 0.6f, 0.0f, 0.5f, 0.6f / 1.2f, 0.0f, "half right past the dead zone, some gas"},
+      {0.0f, 0.0f, 0.8f, 0.0f, 0.0f, 0.8f, "brake on the left trigger"},
+  };
+  for (const Case& c : cases) {
+    Input::state().FeedPadAxis(PadAxis::LeftX, c.leftX);
+    Input::state().FeedPadAxis(PadAxis::TriggerRight, c.rightTrigger);
+    Input::state().FeedPadAxis(PadAxis::TriggerLeft, c.leftTrigger);
+    Frames(1);
+    EXPECT_NEAR(bus->steerInput, c.steer, 1e-4f) << c.what;
+    EXPECT_NEAR(bus->throttleInput, c.throttle, 1e-4f) << c.what;
+    EXPECT_NEAR(bus->brakeInput, c.brake, 1e-4f) << c.what;
+  }
+  Input::state().FeedPadAxis(PadAxis::TriggerLeft, 0.0f);
+  Input::state().FeedPadButton(PadButton::DpadRight, true);
+  Input::state().FeedPadButton(PadButton::A, true);
+  RunFor(0.5);
+  EXPECT_FLOAT_EQ(bus->steerInput, 1.0f);
+  EXPECT_FLOAT_EQ(bus->handbrakeInput, 1.0f);
+  panel->useKeyboard = false;
+  RunFor(0.5);
+  EXPECT_FLOAT_EQ(bus->steerInput, 0.0f) << "a panel told to ignore keys ignores the pad too";
+}
+
 TEST_F(ControlPanelTest, ControlsRiseAndFallSmoothly) {
   Key(KeyCode::Up, true);
   float first = bus->throttleInput;

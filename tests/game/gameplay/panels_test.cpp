@@ -146,8 +146,9 @@ INSTANTIATE_TEST_SUITE_P(Frontiers, SkipTest,
                          ::testing::Values(SkipCase{4, 3, 3, true, true}, SkipCase{4, 3, 1, true, false},
                                            SkipCase{5, 3, 3, false, true}, SkipCase{5, 1, 3, false, false}));
 
-// Keys work a panel only while it is up: without one no navigator is at work,
-// so the arrows are the vehicle's; with one, Return presses its first control.
+// Keys work a panel only while it is up: the level's navigator never focuses
+// the driving controls, so without a panel the arrows are the vehicle's; with
+// one, Return presses its first control.
 TEST_F(PanelsTest, TheKeyboardWorksTheOpenPanelOnly) {
   struct Case {
     const char* panel;
@@ -165,12 +166,12 @@ TEST_F(PanelsTest, TheKeyboardWorksTheOpenPanelOnly) {
     Play();
     RunFor(2.1);
     key(KeyCode::Return);
-    EXPECT_EQ(FocusNavigator::Active(), nullptr) << "driving: no focus to move";
+    ASSERT_NE(FocusNavigator::Active(), nullptr);
+    EXPECT_EQ(FocusNavigator::Active()->focused(), nullptr) << "driving: the driving controls never take the focus";
     if (std::string(c.panel) == "LevelPause") Click("Pause");
     if (std::string(c.panel) == "LevelComplete") CompleteLevel();
     if (std::string(c.panel) == "LevelFail") FailLevel();
-    ASSERT_NE(FocusNavigator::Active(), nullptr);
-    EXPECT_EQ(FocusNavigator::Active()->gameObject(), Named(c.panel));
+    RunFor(1.0);  // the outcome panels slide in first
     key(KeyCode::Down);  // the first key shows where the focus is
     ASSERT_NE(FocusNavigator::Active()->focused(), nullptr);
     EXPECT_EQ(FocusNavigator::Active()->focused()->name(), c.first);
@@ -183,7 +184,8 @@ TEST_F(PanelsTest, TheKeyboardWorksTheOpenPanelOnly) {
     key(KeyCode::Return);
     RunFor(1.6);  // Next and Restart load the level again behind their cover
     EXPECT_FALSE(Active(c.panel)) << c.first << " pressed from the keyboard";
-    EXPECT_EQ(FocusNavigator::Active(), nullptr) << "the arrows drive again";
+    ASSERT_NE(FocusNavigator::Active(), nullptr);
+    EXPECT_EQ(FocusNavigator::Active()->focused(), nullptr) << "the arrows drive again";
     TearDown();
   }
 }

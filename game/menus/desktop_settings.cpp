@@ -1,0 +1,71 @@
+#include "game/menus/desktop_settings.h"
+
+#include <string>
+
+#include "engine/core/application.h"
+#include "game/audio/volume_settings.h"
+#include "game/state/display_settings.h"
+
+namespace busway {
+namespace {
+
+void Show(const Ref<Text>& text, std::string value) {
+  if (Text* t = text.get()) t->set_text(std::move(value));
+}
+
+std::string OnOff(bool on) { return on ? "ON" : "OFF"; }
+
+}  // namespace
+
+void DesktopSettings::MusicDown() {
+  VolumeSettings::Step(AudioGroup::Music, -1);
+  Refresh();
+}
+void DesktopSettings::MusicUp() {
+  VolumeSettings::Step(AudioGroup::Music, 1);
+  Refresh();
+}
+void DesktopSettings::EffectsDown() {
+  VolumeSettings::Step(AudioGroup::Effects, -1);
+  Refresh();
+}
+void DesktopSettings::EffectsUp() {
+  VolumeSettings::Step(AudioGroup::Effects, 1);
+  Refresh();
+}
+void DesktopSettings::ToggleFullscreen() {
+  DisplaySettings::ToggleFullscreen();
+  Refresh();
+}
+void DesktopSettings::NextWindowSize() {
+  DisplaySettings::NextWindowSize();
+  Refresh();
+}
+void DesktopSettings::ToggleVSync() {
+  DisplaySettings::ToggleVSync();
+  Refresh();
+}
+
+void DesktopSettings::Refresh() {
+  shownSerial_ = Screen::displayModeSerial();
+  Show(musicValue, std::to_string(VolumeSettings::Percent(AudioGroup::Music)) + "%");
+  Show(effectsValue, std::to_string(VolumeSettings::Percent(AudioGroup::Effects)) + "%");
+  DisplayMode mode = DisplaySettings::Stored();
+  Show(fullscreenValue, OnOff(mode.fullScreen));
+  Show(windowSizeValue, DisplaySettings::WindowSizeLabel());
+  Show(vsyncValue, OnOff(mode.vSync));
+}
+
+void DesktopSettings::Update() {
+  if (Screen::displayModeSerial() != shownSerial_) Refresh();
+}
+
+void DesktopSettings::RemapRefs(const RefRemap& remap) {
+  remap(musicValue);
+  remap(effectsValue);
+  remap(fullscreenValue);
+  remap(windowSizeValue);
+  remap(vsyncValue);
+}
+
+}  // namespace busway

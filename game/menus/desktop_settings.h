@@ -1,0 +1,36 @@
+#pragma once
+// DesktopSettings: the settings panel's desktop rows: music and effects
+// volumes (down and up in tens), full screen, the window's size and vsync.
+// Each press stores its setting at once and applies it; the rows show what is
+// stored whenever the panel is up (F11 may change full screen meanwhile).
+
+#include <cstdint>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/ui/text.h"
+
+namespace busway {
+
+class DesktopSettings : public Component {
+ public:
+  Ref<Text> musicValue, effectsValue, fullscreenValue, windowSizeValue, vsyncValue;
+
+  void MusicDown();
+  void MusicUp();
+  void EffectsDown();
+  void EffectsUp();
+  void ToggleFullscreen();
+  void NextWindowSize();
+  void ToggleVSync();
+  void Refresh();
+
+  void OnEnable() override { Refresh(); }
+  void Update() override;
+  void RemapRefs(const RefRemap& remap) override;
+
+ private:
+  uint64_t shownSerial_ = 0;
+};
+
+}  // namespace busway

@@ -1,0 +1,117 @@
+// A level as a desktop player has it: the engine heard working, Escape and
+// the pause panel's Quit.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/audio/audio.h"
+#include "game/audio/volume_settings.h"
+#include "game/gameplay/control_mode_buttons.h"
+#include "game/gameplay/desktop_controls.h"
+#include "game/gameplay/engine_sound.h"
+#include "tests/game/gameplay/gameplay_fixture.h"
+
+namespace busway {
+namespace {
+using testing::GameplayTest;
+
+class DesktopPlayTest : public GameplayTest {
+ protected:
+  void Drive() {
+    Play();
+    RunFor(2.5);  // the loading cover
+  }
+  AudioSource& Hum() { return *Named("EngineSound")->GetComponent<AudioSource>(); }
+};
+
+TEST_F(DesktopPlayTest, TheEngineSoundRisesWithTheRevsAndSwellsWithTheThrottle) {
+  Drive();
+  ASSERT_TRUE(Hum().isPlaying()) << "an idling engine is heard";
+  float idlePitch = Hum().pitch(), idleVolume = Hum().volume();
+  World::Get().input().FeedKey(KeyCode::Up, true);
+  RunFor(2.0);
+  EXPECT_GT(Vehicle().GetComponent<VehicleController>()->engineRPM(), 1000.0f);
+  EXPECT_GT(Hum().pitch(), idlePitch + 0.2f);
+  EXPECT_GT(Hum().volume(), idleVolume + 0.3f);
+  World::Get().input().FeedKey(KeyCode::Up, false);
+  RunFor(1.0);
+  EXPECT_LT(Hum().volume(), idleVolume + 0.05f) << "off the throttle the engine quietens";
+
+  Vehicle().GetComponent<VehicleController>()->KillEngine();
+  Frames(1);
+  EXPECT_FALSE(Hum().isPlaying()) << "an engine that is off makes no sound";
+}
+
+TEST_F(DesktopPlayTest, TheEngineIsSilentWhileTheEffectsAreOffAndAnswersTheEffectsVolume) {
+  PlayerPrefs::SetInt(PrefKeys::SoundStatus, 1);
+  Drive();
+  EXPECT_FALSE(Hum().isPlaying());
+  PlayerPrefs::SetInt(PrefKeys::SoundStatus, 0);
+  Frames(1);
+  EXPECT_TRUE(Hum().isPlaying());
+  EXPECT_EQ(Hum().group, AudioGroup::Effects);
+  EXPECT_EQ(VolumeSettings::Step(AudioGroup::Effects, -3), 70);
+  EXPECT_FLOAT_EQ(AudioListener::groupVolume(AudioGroup::Effects), 0.7f);
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::EffectsVolume), 70);
+  EXPECT_EQ(VolumeSettings::Step(AudioGroup::Effects, -20), 0) << "no lower than silent";
+  EXPECT_EQ(VolumeSettings::Step(AudioGroup::Music, 5), 100) << "no louder than full";
+}
+
+// Escape pauses only where a tap could: not under the loading cover, nor over
+// an outcome panel.
+TEST_F(DesktopPlayTest, EscapePausesOnlyWhereATapCouldAndTheQuitEntryEndsTheGame) {
+  Play();
+  auto* desktop = FindObjectOfType<DesktopControls>();
+  ASSERT_TRUE(desktop);
+  EXPECT_FALSE(desktop->TogglePause()) << "under the loading cover";
+  EXPECT_FALSE(Active("LevelPause"));
+  RunFor(2.5);
+  EXPECT_TRUE(desktop->TogglePause());
+  EXPECT_TRUE(Active("LevelPause"));
+  EXPECT_LT(Time::timeScale(), 0.01);
+  EXPECT_TRUE(desktop->TogglePause());
+  EXPECT_FALSE(Active("LevelPause"));
+  EXPECT_DOUBLE_EQ(Time::timeScale(), 1.0);
+
+  Finish();
+  RunFor(4.0);
+  ASSERT_TRUE(Active("LevelComplete"));
+  EXPECT_FALSE(desktop->TogglePause()) << "the complete panel covers Pause";
+
+  SceneManager::LoadScene(kGameplayScene);
+  RunFor(2.6);
+  desktop = FindObjectOfType<DesktopControls>();
+  ASSERT_TRUE(desktop->TogglePause());
+  ASSERT_TRUE(Named("Quit")->GetComponent<Button>()->Click());
+  EXPECT_TRUE(Application::isQuitting());
+}
+
+// A dashboard toggle turns white when on: its caption must turn dark with it.
+TEST_F(DesktopPlayTest, AToggleThatTurnsWhiteKeepsAReadableCaption) {
+  Drive();
+  Image* key = Named("ABS")->GetComponent<Image>();
+  Text* caption = Named("ABSCaption")->GetComponent<Text>();
+  for (int press = 0; press < 2; ++press) {
+    ASSERT_TRUE(Named("ABS")->GetComponent<Button>()->Click());
+    Frames(1);
+    float keyLight = key->color().r + key->color().g + key->color().b;
+    float inkLight = caption->color().r + caption->color().g + caption->color().b;
+    EXPECT_GT(std::fabs(keyLight - inkLight), 1.5f) << "press " << press << ": caption and key too alike";
+  }
+}
+
+TEST_F(DesktopPlayTest, TheModeKeyInUseStandsOut) {
+  Drive();
+  auto colour = [](const char* name) { return Named(name)->GetComponent<Image>()->color(); };
+  Color chosen = FindObjectOfType<ControlModeButtons>()->chosen;
+  EXPECT_EQ(colour("ControlArrows"), chosen) << "a fresh game drives with the arrows";
+  EXPECT_NE(colour("ControlSteering"), chosen);
+  ASSERT_TRUE(Named("ControlSteering")->GetComponent<Button>()->Click());
+  Frames(1);
+  EXPECT_EQ(colour("ControlSteering"), chosen);
+  EXPECT_NE(colour("ControlArrows"), chosen);
+}
+
+}  // namespace
+}  // namespace busway

@@ -10,6 +10,7 @@
 // part in the physics.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/bounds.h"
 #include "engine/core/component.h"
@@ -22,6 +23,7 @@ namespace busway {
 
 class PhysicsScene;
 class Rigidbody;
+class Transform;
 struct ShapeBuffer;
 
 class Collider : public Component {
@@ -95,6 +97,10 @@ class Collider : public Component {
   PhysicsScene* scene_ = nullptr;
   GameObject* parentAtAttach_ = nullptr;
   int slot_ = -1;  // index in the scene's static list
+  // A static collider's transform and its ancestors, as watched when it joined
+  // the static list; set while its move waits for the next step.
+  std::vector<Transform*> watched_;
+  bool moveQueued_ = false;
   Placement placed_;  // what the fixture was built from
   // For a fixture on a Rigidbody: the change stamp of the transforms between
   // the collider and the body, so that moving the collider on its body costs a

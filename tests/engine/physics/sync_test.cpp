@@ -145,5 +145,30 @@ TEST_F(SyncTest, ColliderBelowAReparentedAncestorJoinsOrLeavesTheBody) {
   EXPECT_EQ(crate->GetComponent<BoxCollider>()->attachedRigidbody(), nullptr);
 }
 
+TEST_F(SyncTest, MovesWaitingForTheStepSurviveDisableEnableAndDestroy) {
+  GameObject* holder = GameObject::Create("Holder");
+  GameObject* wall = StaticBox("Wall", {0, 0, 5}, {4, 1, 1});
+  wall->transform()->SetParent(holder->transform());
+  GameObject* doomed = StaticBox("Doomed", {10, 0, 5}, {1, 1, 1});
+  doomed->transform()->SetParent(holder->transform());
+  Steps(1);
+  ASSERT_NEAR(ReachAlongZ(0), 4.5f, 0.02f);
+
+  // Both wait for the step when one is destroyed and the other leaves and comes back.
+  holder->transform()->Translate({0, 0, 10});
+  DestroyImmediate(doomed);
+  auto* box = wall->GetComponent<BoxCollider>();
+  box->set_enabled(false);
+  box->set_enabled(true);
+  Steps(1);
+  EXPECT_NEAR(ReachAlongZ(0), 14.5f, 0.02f);
+
+  // Still watched after coming back: a later move of its parent is followed too.
+  holder->transform()->Translate({0, 0, 10});
+  Steps(1);
+  EXPECT_NEAR(ReachAlongZ(0), 24.5f, 0.02f);
+  EXPECT_NEAR(ReachAlongZ(10), -1.0f, 0.02f) << "the destroyed collider is gone";
+}
+
 }  // namespace
 }  // namespace busway

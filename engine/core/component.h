@@ -7,6 +7,7 @@
 // LateUpdate or FixedUpdate (worked out at AddComponent time), so components
 // without per-frame work cost nothing per frame.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,6 +38,9 @@ class Component : public Object {
   // Copies configuration only: the copy is not attached, awake or enabled-hooked.
   Component(const Component& other);
   ~Component() override;
+  // Components of one size are kept together (ComponentPool).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
 
   GameObject* gameObject() const { return gameObject_; }
   Transform* transform() const;

@@ -15,6 +15,8 @@
 #   level physics   raw Box2D with the same drive model replaying the same
 #                   recorded inputs on the same shipped level
 #   per-frame hooks a compact vector of small objects with a virtual update
+#                   (and, as a floor, the same loop inlined by the compiler
+#                   because the program has one kind of object only)
 #   routines        a plain vector of std::function timers
 #   validate-levels the same command built from the base commit, run in turn
 #   peak memory     the kernel's peak resident size of the child process
@@ -112,6 +114,8 @@ for level in sorted({n.split("/")[1] for n in results if n.startswith("BM_LevelP
 pairs = [
     ("physics, synthetic plane world (1 body, 350 statics)", "BM_EngineFrames", "BM_RawBox2D", "us", None),
     ("10,000 per-frame hooks (whole frame)", "BM_WorldFrame_10kUpdateHooks", "BM_CompactVirtualLoop_10k", "ns", "<= 2"),
+    ("  the same beside a loop of one kind, calls inlined", "BM_WorldFrame_10kUpdateHooks", "BM_CompactLoopOneKind_10k",
+     "ns", None),
     ("1,000 routines resumed in one step", "BM_Routines_1kResumedPerStep", "BM_FunctionTimers_1kFiredPerStep", "ns", "<= 3"),
     ("10,000 routines waiting, not due", "BM_Routines_10kNotDue", "BM_FunctionTimers_10kNotDue", "ns", None),
     ("hub event, 3 handlers", "BM_HubEvent_3Handlers", "BM_PlainHandlerVector_3Handlers", "ns", None),

@@ -35,7 +35,9 @@ BENCHMARK(BM_WorldFrame_10kUpdateHooks);
 
 // The anchor: 10,000 small objects allocated one after the other, as a
 // hand-written game would keep them, each called through a virtual update in
-// allocation order.
+// allocation order. The last one is of a second kind: with a single kind in
+// the whole program the compiler would turn the calls into an inlined add,
+// which no game with more than one kind of object gets.
 struct Updatable {
   virtual ~Updatable() = default;
   virtual void Update() = 0;
@@ -44,11 +46,16 @@ struct PlainSpinner : Updatable {
   float angle = 0.0f;
   void Update() override { angle += 0.5f; }
 };
+struct PlainBlinker : Updatable {
+  int frames = 0;
+  void Update() override { ++frames; }
+};
 
 void BM_CompactVirtualLoop_10k(benchmark::State& state) {
   std::vector<std::unique_ptr<Updatable>> list;
   list.reserve(10000);
-  for (int i = 0; i < 10000; ++i) list.push_back(std::make_unique<PlainSpinner>());
+  for (int i = 0; i < 9999; ++i) list.push_back(std::make_unique<PlainSpinner>());
+  list.push_back(std::make_unique<PlainBlinker>());
   for (auto _ : state) {
     for (auto& u : list) u->Update();
     benchmark::ClobberMemory();
@@ -56,6 +63,30 @@ void BM_CompactVirtualLoop_10k(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(BM_CompactVirtualLoop_10k);
+
+// The same loop where the whole program has one kind of object: the compiler
+// sees every call's target and inlines it. A floor, not an anchor: the engine's
+// hooks always have many kinds.
+struct SoleUpdatable {
+  virtual ~SoleUpdatable() = default;
+  virtual void Update() = 0;
+};
+struct SoleSpinner : SoleUpdatable {
+  float angle = 0.0f;
+  void Update() override { angle += 0.5f; }
+};
+
+void BM_CompactLoopOneKind_10k(benchmark::State& state) {
+  std::vector<std::unique_ptr<SoleUpdatable>> list;
+  list.reserve(10000);
+  for (int i = 0; i < 10000; ++i) list.push_back(std::make_unique<SoleSpinner>());
+  for (auto _ : state) {
+    for (auto& u : list) u->Update();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_CompactLoopOneKind_10k);
 
 void BM_WorldFrame_Empty(benchmark::State& state) {
   FreshWorld();

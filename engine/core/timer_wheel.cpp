@@ -26,7 +26,7 @@ void TimerWheel::Bring(int64_t nowTick) {
     std::pop_heap(far_.begin(), far_.end(), Later<Far, Far>);
     const Far& f = far_.back();
     int64_t tick = std::max(TickOf(f.due), nowTick);
-    BucketAt(tick).push_back(Entry{f.due, f.handle});
+    BucketAt(tick).Push(Entry{f.due, f.handle});
     far_.pop_back();
   }
 }
@@ -41,32 +41,34 @@ void TimerWheel::TakeDue(double now, std::vector<Entry>& out) {
   const int64_t last = std::min(nowTick, from + kBuckets - 1);
   bool sorted = true;
   for (int64_t tick = from; tick <= last; ++tick) {
-    std::vector<Entry>& bucket = buckets_[static_cast<uint64_t>(tick) & kMask];
-    if (bucket.empty()) continue;
-    // One look first: usually every wait in a bucket is due, in order.
-    bool allDue = true, inOrder = out.empty() || !(bucket.front().due < out.back().due);
-    for (size_t i = 0; i < bucket.size(); ++i) {
-      allDue = allDue && bucket[i].due <= now;
-      inOrder = inOrder && (i == 0 || !(bucket[i].due < bucket[i - 1].due));
-    }
-    if (allDue) {
-      sorted = sorted && inOrder;
-      if (out.empty()) out.swap(bucket);
-      else out.insert(out.end(), bucket.begin(), bucket.end());
-      Release(bucket);
+    Bucket& bucket = buckets_[static_cast<uint64_t>(tick) & kMask];
+    std::vector<Entry>& entries = bucket.entries;
+    if (entries.empty()) continue;
+    // Usually every wait in a bucket is due, in order: taken whole.
+    if (bucket.latest <= now) {
+      sorted = sorted && !bucket.outOfOrder && (out.empty() || !(entries.front().due < out.back().due));
+      if (out.empty()) out.swap(entries);
+      else out.insert(out.end(), entries.begin(), entries.end());
+      Release(entries);
       continue;
     }
     size_t kept = 0;
-    for (const Entry& e : bucket) {
+    double latest = 0.0;
+    bool keptOutOfOrder = false;
+    for (const Entry& e : entries) {
       if (e.due <= now) {
         sorted = sorted && (out.empty() || !(e.due < out.back().due));
         out.push_back(e);
       } else {
-        bucket[kept++] = e;
+        if (kept > 0 && e.due < latest) keptOutOfOrder = true;
+        if (kept == 0 || e.due > latest) latest = e.due;
+        entries[kept++] = e;
       }
     }
-    bucket.resize(kept);
-    if (kept == 0) Release(bucket);
+    entries.resize(kept);
+    bucket.latest = latest;
+    bucket.outOfOrder = keptOutOfOrder;
+    if (kept == 0) Release(entries);
   }
   size_ -= out.size();
   // Stable: equal due times keep the order they were added in.
@@ -74,7 +76,7 @@ void TimerWheel::TakeDue(double now, std::vector<Entry>& out) {
 }
 
 void TimerWheel::Clear() {
-  for (auto& b : buckets_) Release(b);
+  for (auto& b : buckets_) Release(b.entries);
   far_.clear();
   size_ = 0;
 }

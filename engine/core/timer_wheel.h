@@ -28,7 +28,7 @@ class TimerWheel {
     int64_t tick = TickOf(due);
     if (tick < cursor_) tick = cursor_;
     if (tick - cursor_ >= kBuckets) return AddFar(due, handle);
-    BucketAt(tick).push_back(Entry{due, handle});
+    BucketAt(tick).Push(Entry{due, handle});
   }
   // Moves every wait due at `now` into `out` (cleared first), in order.
   void TakeDue(double now, std::vector<Entry>& out);
@@ -40,37 +40,53 @@ class TimerWheel {
   static constexpr uint64_t kMask = kBuckets - 1;
   static constexpr double kTicksPerSecond = 64.0;  // a power of two: exact ticks
   static int64_t TickOf(double due) {
-    // Far beyond any game's run (and infinity) clamps; the heap keeps those.
     // Truncation is the floor here: nothing waits before the clock's zero.
+    // Far beyond any game's run (and infinity) clamps; the heap keeps those.
     constexpr double kLimit = 4.0e18;
     double tick = due * kTicksPerSecond;
     return tick < kLimit ? (tick > 0.0 ? static_cast<int64_t>(tick) : 0) : static_cast<int64_t>(kLimit);
   }
+  struct Bucket {
+    std::vector<Entry> entries;
+    double latest = 0.0;    // the largest due time in it
+    bool outOfOrder = false;  // a wait came after a later one
+    void Push(const Entry& e) {
+      if (entries.empty()) {
+        latest = e.due;
+        outOfOrder = false;
+      } else if (e.due < latest) {
+        outOfOrder = true;
+      } else {
+        latest = e.due;
+      }
+      entries.push_back(e);
+    }
+  };
   struct Far {
     double due;
     uint64_t order;  // first come first out among equal due times
     RoutineHandle handle;
   };
   void AddFar(double due, RoutineHandle handle);
+  void Bring(int64_t nowTick);
   // An empty bucket holds no storage: it takes the most recently freed one,
   // so a few warm buffers serve the whole wheel.
-  std::vector<Entry>& BucketAt(int64_t tick) {
-    std::vector<Entry>& bucket = buckets_[static_cast<uint64_t>(tick) & kMask];
-    if (bucket.capacity() == 0 && !spare_.empty()) {
-      bucket.swap(spare_.back());
+  Bucket& BucketAt(int64_t tick) {
+    Bucket& bucket = buckets_[static_cast<uint64_t>(tick) & kMask];
+    if (bucket.entries.capacity() == 0 && !spare_.empty()) {
+      bucket.entries.swap(spare_.back());
       spare_.pop_back();
     }
     return bucket;
   }
-  void Release(std::vector<Entry>& bucket) {
-    if (bucket.capacity() == 0) return;
-    bucket.clear();
-    spare_.push_back(std::move(bucket));
-    bucket = std::vector<Entry>();
+  void Release(std::vector<Entry>& entries) {
+    if (entries.capacity() == 0) return;
+    entries.clear();
+    spare_.push_back(std::move(entries));
+    entries = std::vector<Entry>();
   }
-  void Bring(int64_t nowTick);
 
-  std::vector<std::vector<Entry>> buckets_;
+  std::vector<Bucket> buckets_;
   std::vector<std::vector<Entry>> spare_;  // freed bucket storage, warmest last
   std::vector<Far> far_;  // min-heap by (due, order)
   int64_t cursor_ = 0;    // the tick of the last step: nothing earlier waits

@@ -227,18 +227,17 @@ bool Autopilot::Plan(VehicleController& vehicle) {
         const float up = fromBelow[d2] + 4.0f + slopeCost + offCost;
         const float flat = fromSame[d2] + slopeCost + offCost;
         const float down = fromAbove[d2] + 4.0f + slopeCost + offCost;
-        const bool upWins = up < kInf;
-        float best = upWins ? up : kInf;
-        int pick = upWins ? 1 : 0;
-        const bool flatWins = flat < best;
-        best = flatWins ? flat : best;
-        pick = flatWins ? 0 : pick;
-        const bool downWins = down < best;
-        best = downWins ? down : best;
-        pick = downWins ? -1 : pick;
-        const bool fit = fits[d2] != 0;
+        // The first strictly cheapest of up, flat, down wins; written without
+        // branches (min of floats is exact, so the costs do not change).
+        const float afterUp = std::min(up, kInf);
+        const float afterFlat = std::min(afterUp, flat);
+        const float best = std::min(afterFlat, down);
+        const int upWins = up < kInf, flatWins = flat < afterUp, downWins = down < afterFlat;
+        int pick = upWins * (1 - flatWins);
+        pick = pick * (1 - downWins) - downWins;
+        const int fit = fits[d2] != 0;
         out[d2] = fit ? best : kInf;
-        way[d2] = static_cast<int8_t>(fit ? pick : 0);
+        way[d2] = static_cast<int8_t>(pick * fit);
       }
     }
     std::swap(cost, next);

@@ -62,14 +62,16 @@ void PhysicsScene::AddStatic(Collider* collider) {
   // new parent anywhere in the chain is a change of the one re-parented.
   for (Transform* t = collider->transform(); t; t = t->parent()) {
     t->AddWatch();
-    collider->watched_.push_back(t);
+    collider->watched_.emplace_back(t);
   }
 }
 
 void PhysicsScene::RemoveStatic(Collider* collider) {
   if (collider->slot_ < 0) return;
   // The chain as it was watched: it may have changed since, unseen as yet.
-  for (Transform* t : collider->watched_) t->RemoveWatch();
+  for (auto& ref : collider->watched_) {
+    if (Transform* t = ref.get()) t->RemoveWatch();
+  }
   collider->watched_.clear();
   if (collider->moveQueued_) {
     collider->moveQueued_ = false;
@@ -103,7 +105,9 @@ void PhysicsScene::Abandon(std::vector<Component*>& movers) {
     if (moved(body)) movers.push_back(body);
   }
   for (Collider* c : statics_) {
-    for (Transform* t : c->watched_) t->RemoveWatch();
+    for (auto& ref : c->watched_) {
+      if (Transform* t = ref.get()) t->RemoveWatch();
+    }
     c->watched_.clear();
     c->moveQueued_ = false;
     c->Forget();

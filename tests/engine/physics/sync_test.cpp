@@ -168,6 +168,13 @@ TEST_F(SyncTest, MovesWaitingForTheStepSurviveDisableEnableAndDestroy) {
   Steps(1);
   EXPECT_NEAR(ReachAlongZ(0), 24.5f, 0.02f);
   EXPECT_NEAR(ReachAlongZ(10), -1.0f, 0.02f) << "the destroyed collider is gone";
+
+  // Taken out from under its parent, which goes before the step sees the move.
+  wall->transform()->SetParent(nullptr);
+  DestroyImmediate(holder);
+  wall->transform()->Translate({0, 0, -10});
+  Steps(1);
+  EXPECT_NEAR(ReachAlongZ(0), 14.5f, 0.02f);
 }
 
 }  // namespace

@@ -62,10 +62,6 @@ GameObject* Templates::Get(const std::string& key, const std::function<void(Game
   return root;
 }
 
-}  // namespace busway
-
-namespace busway {
-
 int Templates::Release(std::string_view prefix, const std::vector<std::string>& keep) {
   std::vector<GameObject*> doomed;
   for (auto& root : World::Get().templateScene().roots()) {

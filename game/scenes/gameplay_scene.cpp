@@ -412,21 +412,21 @@ void FillTemplates(GameplayModel& model) {
       {GameMode::Reverse, &model.reverselevelModels, GameConstants::ReverseLevel - 1},
   };
   const LevelData* wanted = nullptr;
+  Ref<LevelModel>* slot = nullptr;
   for (const ModeList& m : lists) {
     const auto& levels = content->Levels(m.mode);
     m.list->assign(levels.size(), nullptr);
     if (static_cast<int>(m.mode) == GameConstants::ModeID && !levels.empty()) {
-      wanted = &levels[Chosen(m.selected, levels.size())];
+      int index = Chosen(m.selected, levels.size());
+      wanted = &levels[index];
+      slot = &(*m.list)[index];
     }
   }
   keep.clear();
   if (wanted) keep.push_back(LevelTemplateKey(*wanted));
   Templates::Release("Level ", keep);
   if (!wanted) return;
-  if (GameObject* t = BuildLevelTemplate(*wanted, DecorateLevel)) {
-    auto& list = *lists[static_cast<int>(wanted->mode)].list;
-    list[Chosen(lists[static_cast<int>(wanted->mode)].selected, list.size())] = t->GetComponent<LevelModel>();
-  }
+  if (GameObject* t = BuildLevelTemplate(*wanted, DecorateLevel)) *slot = t->GetComponent<LevelModel>();
 }
 
 }  // namespace

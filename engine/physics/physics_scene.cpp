@@ -58,21 +58,37 @@ void PhysicsScene::RemoveBody(Rigidbody* body) {
 void PhysicsScene::AddStatic(Collider* collider) {
   collider->slot_ = static_cast<int>(statics_.size());
   statics_.push_back(collider);
-  // Watched up to the root: a move of any ancestor moves the collider too, and a
-  // new parent anywhere in the chain is a change of the one re-parented.
+  Watch(collider);
+}
+
+// Watched up to the root: a move of any ancestor moves the collider too, and a
+// new parent anywhere in the chain is a change of the one re-parented.
+void PhysicsScene::Watch(Collider* collider) {
   for (Transform* t = collider->transform(); t; t = t->parent()) {
     t->AddWatch();
     collider->watched_.emplace_back(t);
   }
 }
 
-void PhysicsScene::RemoveStatic(Collider* collider) {
-  if (collider->slot_ < 0) return;
-  // The chain as it was watched: it may have changed since, unseen as yet.
+// The chain as it was watched: it may have changed since, unseen as yet.
+void PhysicsScene::Unwatch(Collider* collider) {
   for (auto& ref : collider->watched_) {
     if (Transform* t = ref.get()) t->RemoveWatch();
   }
   collider->watched_.clear();
+}
+
+bool PhysicsScene::ChainChanged(const Collider* collider) {
+  size_t i = 0;
+  for (const Transform* t = collider->transform(); t; t = t->parent(), ++i) {
+    if (i >= collider->watched_.size() || collider->watched_[i].get() != t) return true;
+  }
+  return i != collider->watched_.size();
+}
+
+void PhysicsScene::RemoveStatic(Collider* collider) {
+  if (collider->slot_ < 0) return;
+  Unwatch(collider);
   if (collider->moveQueued_) {
     collider->moveQueued_ = false;
     movedStatics_.erase(std::find(movedStatics_.begin(), movedStatics_.end(), collider));
@@ -105,10 +121,7 @@ void PhysicsScene::Abandon(std::vector<Component*>& movers) {
     if (moved(body)) movers.push_back(body);
   }
   for (Collider* c : statics_) {
-    for (auto& ref : c->watched_) {
-      if (Transform* t = ref.get()) t->RemoveWatch();
-    }
-    c->watched_.clear();
+    Unwatch(c);
     c->moveQueued_ = false;
     c->Forget();
     c->slot_ = -1;
@@ -147,6 +160,11 @@ void PhysicsScene::WakeAround(b2Fixture* fixture) {
 }
 
 void PhysicsScene::PullStatic(Collider* c) {
+  // An ancestor went under a new parent: from now on that chain is the one to watch.
+  if (ChainChanged(c)) {
+    Unwatch(c);
+    Watch(c);
+  }
   // Re-parented (itself or above), or scaled: built again, maybe on a body.
   if (c->gameObject()->parent() != c->parentAtAttach_ || c->PlacementChanged() || c->FindRigidbody()) {
     rehome_.push_back(c);

@@ -79,6 +79,9 @@ class PhysicsScene : public b2ContactListener {
 
   void PullBody(Rigidbody* body);
   void PullStatic(Collider* c);
+  static void Watch(Collider* c);
+  static void Unwatch(Collider* c);
+  static bool ChainChanged(const Collider* c);
   void PullPoses();
   void PushPoses();
   void Dispatch();

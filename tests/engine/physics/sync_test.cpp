@@ -53,6 +53,10 @@ TEST_F(SyncTest, StaticColliderFollowsEveryMoveOfItsChain) {
     c.move(wall, holder, root);
     Steps(1);
     EXPECT_NEAR(ReachAlongZ(0), 14.5f, 0.02f) << c.what;
+    // Whatever the chain is now, a move of its root is followed too.
+    wall->transform()->root()->Translate({0, 0, 10});
+    Steps(1);
+    EXPECT_NEAR(ReachAlongZ(0), 24.5f, 0.02f) << c.what << ", then its root moved";
     DestroyImmediate(root);
     if (GameObject* fresh = GameObject::Find("Fresh")) DestroyImmediate(fresh);
   }

@@ -26,6 +26,19 @@ struct Obstacle {
 
 float YawOf(const Vector3& v) { return std::atan2(v.x, v.z) * Mathf::Rad2Deg; }
 
+// std::floor and std::ceil to int for the grid's cell numbers: the same
+// results without the library's general path (held inside int's range).
+int FloorToInt(float v) {
+  v = std::clamp(v, -1e9f, 1e9f);
+  int i = static_cast<int>(v);
+  return i - (v < static_cast<float>(i));
+}
+int CeilToInt(float v) {
+  v = std::clamp(v, -1e9f, 1e9f);
+  int i = static_cast<int>(v);
+  return i + (v > static_cast<float>(i));
+}
+
 float RoadCurvature(const Route& route, float at) {
   int i = route.PieceAt(at);
   if (i < 0) return 0.0f;
@@ -189,14 +202,14 @@ bool Autopilot::Plan(VehicleController& vehicle) {
         lo = std::max(lo, -half - shift);
         hi = std::min(hi, half - shift);
       }
-      int dlo = std::max(0, static_cast<int>(std::ceil(lo / kCell)) + mid);
-      int dhi = std::min(cells - 1, static_cast<int>(std::floor(hi / kCell)) + mid);
+      int dlo = std::max(0, CeilToInt(lo / kCell) + mid);
+      int dhi = std::min(cells - 1, FloorToInt(hi / kCell) + mid);
       for (int d = dlo; d <= dhi; ++d) row[d] = 1;
       for (const Near& ob : near) {
         float centre = ob.offset - (q * ob.x - ob.kappa * ob.x * ob.x * 0.5f);
         float r = hw + ob.radius;
-        int blo = std::max(0, static_cast<int>(std::floor((centre - r) / kCell)) + mid);
-        int bhi = std::min(cells - 1, static_cast<int>(std::ceil((centre + r) / kCell)) + mid);
+        int blo = std::max(dlo, FloorToInt((centre - r) / kCell) + mid);
+        int bhi = std::min(dhi, CeilToInt((centre + r) / kCell) + mid);
         for (int d = blo; d <= bhi; ++d) row[d] = 0;
       }
     }

@@ -33,6 +33,7 @@ void TimerWheel::Bring(int64_t nowTick) {
 
 void TimerWheel::TakeDue(double now, std::vector<Entry>& out) {
   out.clear();
+  lastTick_ = -1;
   const int64_t nowTick = std::max(TickOf(now), cursor_);
   const int64_t from = cursor_;
   cursor_ = nowTick;
@@ -76,6 +77,7 @@ void TimerWheel::TakeDue(double now, std::vector<Entry>& out) {
 }
 
 void TimerWheel::Clear() {
+  lastTick_ = -1;
   for (auto& b : buckets_) Release(b.entries);
   far_.clear();
   size_ = 0;

@@ -26,9 +26,13 @@ class TimerWheel {
     // Waits from before the last step (a clock set back) go to its bucket;
     // buckets are filtered by due time anyway.
     int64_t tick = TickOf(due);
+    // Waits made in one step mostly share a due tick: no search for their bucket.
+    if (tick == lastTick_) return last_->Push(Entry{due, handle});
     if (tick < cursor_) tick = cursor_;
     if (tick - cursor_ >= kBuckets) return AddFar(due, handle);
-    BucketAt(tick).Push(Entry{due, handle});
+    last_ = &BucketAt(tick);
+    lastTick_ = tick;
+    last_->Push(Entry{due, handle});
   }
   // Moves every wait due at `now` into `out` (cleared first), in order.
   void TakeDue(double now, std::vector<Entry>& out);
@@ -90,6 +94,8 @@ class TimerWheel {
   std::vector<std::vector<Entry>> spare_;  // freed bucket storage, warmest last
   std::vector<Far> far_;  // min-heap by (due, order)
   int64_t cursor_ = 0;    // the tick of the last step: nothing earlier waits
+  int64_t lastTick_ = -1;  // the bucket the last wait went to, until the next step
+  Bucket* last_ = nullptr;
   uint64_t order_ = 0;
   size_t size_ = 0;
 };

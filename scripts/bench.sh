@@ -85,8 +85,8 @@ def validate_seconds(exe):
 rows = []
 def row(what, ours, anchor, unit, aim=None, ours_text=None, anchor_text=None):
     ratio = ours / anchor if ours and anchor else None
-    rows.append((what, ours_text or fmt(ours, unit), anchor_text or fmt(anchor, unit),
-                 "%.2f" % ratio if ratio else "-", aim or ""))
+    shown = ("%.2f" % ratio if ratio >= 0.1 else "%.1g" % ratio) if ratio else "-"
+    rows.append((what, ours_text or fmt(ours, unit), anchor_text or fmt(anchor, unit), shown, aim or ""))
 
 def fmt(v, unit):
     if v is None:

@@ -101,7 +101,9 @@ struct WaitUntil {
   Predicate predicate;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) {
-    WaitUntilBase::Poll(h, this, [](void* self) { return static_cast<bool>(static_cast<WaitUntil*>(self)->predicate()); });
+    WaitUntilBase::Poll(h, this, [](void* self) {
+      return static_cast<bool>(static_cast<WaitUntil*>(self)->predicate());
+    });
   }
   void await_resume() const noexcept {}
 };

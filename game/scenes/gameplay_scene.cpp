@@ -407,8 +407,10 @@ void FillTemplates(GameplayModel& model) {
     int selected;
   };
   const ModeList lists[] = {
-      {GameMode::Classic, &model.levelModels, PlayerPrefs::GetInt(PrefKeys::SelectedLevel, GameConstants::SelectedLevel)},
-      {GameMode::Pro, &model.prolevelModels, PlayerPrefs::GetInt(PrefKeys::SelectedProLevel, GameConstants::SelectedProLevel)},
+      {GameMode::Classic, &model.levelModels,
+       PlayerPrefs::GetInt(PrefKeys::SelectedLevel, GameConstants::SelectedLevel)},
+      {GameMode::Pro, &model.prolevelModels,
+       PlayerPrefs::GetInt(PrefKeys::SelectedProLevel, GameConstants::SelectedProLevel)},
       {GameMode::Reverse, &model.reverselevelModels, GameConstants::ReverseLevel - 1},
   };
   const LevelData* wanted = nullptr;

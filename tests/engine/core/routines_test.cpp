@@ -144,7 +144,8 @@ TEST_F(RoutinesTest, TimedWaitsResumeByDueTimeFirstComeFirstOnTies) {
   // Near and far waits (beyond a few seconds), ties, and one step that passes
   // them all at once as well as frames that pass them one by one.
   const std::vector<std::pair<double, std::string>> waits = {
-      {5.0, "5a"}, {0.5, "0.5a"}, {3.99, "3.99"}, {0.5, "0.5b"}, {30.0, "30"}, {0.02, "0.02"}, {5.0, "5b"}, {4.01, "4.01"}};
+      {5.0, "5a"}, {0.5, "0.5a"}, {3.99, "3.99"}, {0.5, "0.5b"},
+      {30.0, "30"}, {0.02, "0.02"}, {5.0, "5b"},  {4.01, "4.01"}};
   const std::vector<std::string> expected = {"0.02", "0.5a", "0.5b", "3.99", "4.01", "5a", "5b", "30"};
   for (bool oneStep : {true, false}) {
     host->steps.clear();

@@ -118,6 +118,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
   extras_[slot].owner = owner;
   h.promise().scheduler = this;
   h.promise().slot = slot;
+  h.promise().generation = s.generation;
   ++running_;
   RoutineHandle handle{slot, s.generation};
   if (owner) owner->routines_.push_back(handle);
@@ -189,16 +190,16 @@ void RoutineScheduler::StopAll() {
 // Zero, negative and NaN wait a frame; an infinite wait stays until stopped.
 static double SafeDelay(double seconds) { return seconds > 0.0 ? seconds : 0.0; }
 
-void RoutineScheduler::WaitScaled(uint32_t slot, double seconds) {
+void RoutineScheduler::WaitScaled(RoutineHandle self, double seconds) {
   double d = SafeDelay(seconds);
-  if (d == 0.0) return WaitNextFrame(slot);
-  scaled_.Add(time_ + d, HandleOf(slot));
+  if (d == 0.0) return WaitNextFrame(self.slot);
+  scaled_.Add(time_ + d, self);
 }
 
-void RoutineScheduler::WaitRealtime(uint32_t slot, double seconds) {
+void RoutineScheduler::WaitRealtime(RoutineHandle self, double seconds) {
   double d = SafeDelay(seconds);
-  if (d == 0.0) return WaitNextFrame(slot);
-  realtime_.Add(realTime_ + d, HandleOf(slot));
+  if (d == 0.0) return WaitNextFrame(self.slot);
+  realtime_.Add(realTime_ + d, self);
 }
 
 void RoutineScheduler::WaitNextFrame(uint32_t slot) { nextFrame_.push_back(HandleOf(slot)); }
@@ -262,10 +263,10 @@ void RoutineScheduler::Step(double time, double realTime) {
 // ---- awaiters --------------------------------------------------------------
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
-  h.promise().scheduler->WaitScaled(h.promise().slot, seconds);
+  h.promise().scheduler->WaitScaled({h.promise().slot, h.promise().generation}, seconds);
 }
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
-  h.promise().scheduler->WaitRealtime(h.promise().slot, seconds);
+  h.promise().scheduler->WaitRealtime({h.promise().slot, h.promise().generation}, seconds);
 }
 void NextFrame::await_suspend(Routine::Handle h) const {
   h.promise().scheduler->WaitNextFrame(h.promise().slot);

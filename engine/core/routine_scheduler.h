@@ -29,8 +29,8 @@ class RoutineScheduler {
   void StopAll();
 
   // Called by the awaiters from inside a routine.
-  void WaitScaled(uint32_t slot, double seconds);
-  void WaitRealtime(uint32_t slot, double seconds);
+  void WaitScaled(RoutineHandle self, double seconds);
+  void WaitRealtime(RoutineHandle self, double seconds);
   void WaitNextFrame(uint32_t slot);
   // Polls `test(awaiter)` at every routine step until it holds; the awaiter
   // stays in the suspended routine's frame for as long as it waits.

@@ -159,8 +159,8 @@ head = ("measured", "busway", "anchor", "ratio", "aim")
 widths = [max(len(r[i]) for r in rows + [head]) for i in range(5)]
 line = lambda r: "  ".join(r[i].ljust(widths[i]) if i == 0 else r[i].rjust(widths[i]) for i in range(5))
 print()
-print(line(head))
+print(line(head).rstrip())
 print("  ".join("-" * w for w in widths))
 for r in rows:
-    print(line(r))
+    print(line(r).rstrip())
 EOF

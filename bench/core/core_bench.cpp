@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <memory>
-#include <queue>
 #include <vector>
 
 #include "engine/core/core.h"
@@ -34,18 +33,60 @@ void BM_WorldFrame_10kUpdateHooks(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldFrame_10kUpdateHooks);
 
-// The same 10,000 components, called through a hand-written loop of virtual calls.
-void BM_PlainVirtualLoop_10kSameComponents(benchmark::State& state) {
-  FreshWorld();
-  std::vector<Component*> list;
-  for (int i = 0; i < 10000; ++i) list.push_back(GameObject::Create("S")->AddComponent<Spinner>());
+// The anchor: 10,000 small objects allocated one after the other, as a
+// hand-written game would keep them, each called through a virtual update in
+// allocation order. The last one is of a second kind: with a single kind in
+// the whole program the compiler would turn the calls into an inlined add,
+// which no game with more than one kind of object gets.
+struct Updatable {
+  virtual ~Updatable() = default;
+  virtual void Update() = 0;
+};
+struct PlainSpinner : Updatable {
+  float angle = 0.0f;
+  void Update() override { angle += 0.5f; }
+};
+struct PlainBlinker : Updatable {
+  int frames = 0;
+  void Update() override { ++frames; }
+};
+
+void BM_CompactVirtualLoop_10k(benchmark::State& state) {
+  std::vector<std::unique_ptr<Updatable>> list;
+  list.reserve(10000);
+  for (int i = 0; i < 9999; ++i) list.push_back(std::make_unique<PlainSpinner>());
+  list.push_back(std::make_unique<PlainBlinker>());
   for (auto _ : state) {
-    for (Component* c : list) c->Update();
+    for (auto& u : list) u->Update();
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * 10000);
 }
-BENCHMARK(BM_PlainVirtualLoop_10kSameComponents);
+BENCHMARK(BM_CompactVirtualLoop_10k);
+
+// The same loop where the whole program has one kind of object: the compiler
+// sees every call's target and inlines it. A floor, not an anchor: the engine's
+// hooks always have many kinds.
+struct SoleUpdatable {
+  virtual ~SoleUpdatable() = default;
+  virtual void Update() = 0;
+};
+struct SoleSpinner : SoleUpdatable {
+  float angle = 0.0f;
+  void Update() override { angle += 0.5f; }
+};
+
+void BM_CompactLoopOneKind_10k(benchmark::State& state) {
+  std::vector<std::unique_ptr<SoleUpdatable>> list;
+  list.reserve(10000);
+  for (int i = 0; i < 10000; ++i) list.push_back(std::make_unique<SoleSpinner>());
+  for (auto _ : state) {
+    for (auto& u : list) u->Update();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_CompactLoopOneKind_10k);
 
 void BM_WorldFrame_Empty(benchmark::State& state) {
   FreshWorld();
@@ -86,24 +127,21 @@ void BM_Routines_1kResumedPerStep(benchmark::State& state) {
 }
 BENCHMARK(BM_Routines_1kResumedPerStep);
 
-// The plain counterpart: a timer queue of std::function callbacks ordered by due
-// time, each re-armed when it fires: the same bookkeeping without coroutines.
+// The anchor: a plain vector of std::function timers, each checked every
+// step and re-armed when it fires: the same waits without coroutines.
 struct FunctionTimers {
   struct Timer {
     double due;
-    uint64_t order;
+    double period;
     std::function<void()> fire;
-    bool operator>(const Timer& o) const { return due != o.due ? due > o.due : order > o.order; }
   };
-  std::priority_queue<Timer, std::vector<Timer>, std::greater<Timer>> queue;
-  uint64_t order = 0;
-  void Add(double due, std::function<void()> fire) { queue.push({due, order++, std::move(fire)}); }
-  void Step(double now, double period) {
-    while (!queue.empty() && queue.top().due <= now) {
-      Timer t = queue.top();
-      queue.pop();
+  std::vector<Timer> timers;
+  void Add(double due, double period, std::function<void()> fire) { timers.push_back({due, period, std::move(fire)}); }
+  void Step(double now) {
+    for (Timer& t : timers) {
+      if (t.due > now) continue;
       t.fire();
-      if (period > 0) Add(now + period, std::move(t.fire));
+      t.due = now + t.period;
     }
   }
 };
@@ -111,11 +149,11 @@ struct FunctionTimers {
 void BM_FunctionTimers_1kFiredPerStep(benchmark::State& state) {
   int ticks = 0;
   FunctionTimers timers;
-  for (int i = 0; i < 1000; ++i) timers.Add(1.0 / 120.0, [&ticks] { ++ticks; });
+  for (int i = 0; i < 1000; ++i) timers.Add(1.0 / 120.0, 1.0 / 120.0, [&ticks] { ++ticks; });
   double t = 0.0;
   for (auto _ : state) {
     t += 1.0 / 60.0;
-    timers.Step(t, 1.0 / 120.0);
+    timers.Step(t);
   }
   benchmark::DoNotOptimize(ticks);
   state.SetItemsProcessed(state.iterations() * 1000);
@@ -125,11 +163,11 @@ BENCHMARK(BM_FunctionTimers_1kFiredPerStep);
 void BM_FunctionTimers_10kNotDue(benchmark::State& state) {
   int ticks = 0;
   FunctionTimers timers;
-  for (int i = 0; i < 10000; ++i) timers.Add(1e6, [&ticks] { ++ticks; });
+  for (int i = 0; i < 10000; ++i) timers.Add(1e6, 0.0, [&ticks] { ++ticks; });
   double t = 0.0;
   for (auto _ : state) {
     t += 1.0 / 60.0;
-    timers.Step(t, 0);
+    timers.Step(t);
   }
   benchmark::DoNotOptimize(ticks);
 }

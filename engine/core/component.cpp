@@ -1,5 +1,6 @@
 #include "engine/core/component.h"
 
+#include "engine/core/component_pool.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -11,6 +12,9 @@ Component::Component(const Component& other)
     : Object(other), hooks_(other.hooks_), cloner_(other.cloner_), enabled_(other.enabled_) {}
 
 Component::~Component() = default;
+
+void* Component::operator new(std::size_t size) { return ComponentPool::Allocate(size); }
+void Component::operator delete(void* p, std::size_t size) noexcept { ComponentPool::Free(p, size); }
 
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 

@@ -7,8 +7,10 @@
 // LateUpdate or FixedUpdate (worked out at AddComponent time), so components
 // without per-frame work cost nothing per frame.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -37,6 +39,12 @@ class Component : public Object {
   // Copies configuration only: the copy is not attached, awake or enabled-hooked.
   Component(const Component& other);
   ~Component() override;
+  // Components of one size are kept together (ComponentPool); over-aligned
+  // ones use the plain heap.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+  static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+  static void operator delete(void* p, std::size_t, std::align_val_t align) noexcept { ::operator delete(p, align); }
 
   GameObject* gameObject() const { return gameObject_; }
   Transform* transform() const;

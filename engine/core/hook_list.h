@@ -1,6 +1,8 @@
 #pragma once
-// An ordered list of components to call every frame. Removal leaves a hole that
-// is closed after the walk, so hooks may enable or disable components freely.
+// An ordered, dense list of the active components with one hook, kept as they
+// are enabled, disabled and destroyed. Removal leaves a hole that is closed
+// after the walk, so hooks may enable or disable components freely; one that
+// joins during the walk is first called in the next one.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,8 +22,10 @@ class HookList {
   template <class F>
   void Walk(F&& f) {
     ++walking_;
-    // careful: items_ may grow during the walk; index, don't iterate.
-    for (size_t i = 0; i < items_.size(); ++i) {
+    // careful: items_ may grow during the walk; index, don't iterate. What joins
+    // during the walk (a component enabled by a hook) waits for the next frame.
+    const size_t count = items_.size();
+    for (size_t i = 0; i < count; ++i) {
       if (Component* c = items_[i]) f(c);
     }
     if (--walking_ == 0 && holes_) Compact();

@@ -1,5 +1,6 @@
 #include "engine/core/main_thread.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -14,7 +15,8 @@ std::thread::id mainThreadId = std::this_thread::get_id();
 
 std::mutex workMutex;
 std::condition_variable workIdle;
-int outstanding = 0;
+// Changed under workMutex; read without it for the frame's quick idle check.
+std::atomic<int> outstanding{0};
 }  // namespace
 
 void MainThread::Post(std::function<void()> callback) {
@@ -52,7 +54,7 @@ void BackgroundWork::Begin() {
 void BackgroundWork::End() {
   std::lock_guard lock(workMutex);
   if (--outstanding <= 0) {
-    outstanding = 0;
+    outstanding.store(0);
     workIdle.notify_all();
   }
 }
@@ -63,6 +65,8 @@ int BackgroundWork::Outstanding() {
 }
 
 bool BackgroundWork::WaitIdle(double maxSeconds) {
+  // Most frames start with nothing in flight: no lock, no reading of the clock.
+  if (outstanding.load(std::memory_order_acquire) == 0) return true;
   std::unique_lock lock(workMutex);
   return workIdle.wait_for(lock, std::chrono::duration<double>(maxSeconds), [] { return outstanding == 0; });
 }

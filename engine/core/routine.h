@@ -14,6 +14,7 @@
 // destroying its owner ends it: the coroutine frame is destroyed at its wait.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -36,11 +37,16 @@ class Routine {
   struct promise_type {
     RoutineScheduler* scheduler = nullptr;
     uint32_t slot = UINT32_MAX;
+    uint32_t generation = 0;  // of the slot, so that a wait names its routine without a look-up
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+    // Frames come from per-size free lists: a routine that is started again and
+    // again (a blink, a countdown) reuses the frame of the last one that ended.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
   };
   using Handle = std::coroutine_handle<promise_type>;
 
@@ -87,13 +93,23 @@ struct NextFrame {
 };
 
 // Resumes in the first routine step (from the next frame on) in which the
-// predicate holds.
+// predicate holds. The predicate is kept as given, in the routine's frame.
+struct WaitUntilBase {
+  static void Poll(Routine::Handle h, void* awaiter, bool (*test)(void*));
+};
+template <class Predicate>
 struct WaitUntil {
-  std::function<bool()> predicate;
+  Predicate predicate;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h);
+  void await_suspend(Routine::Handle h) {
+    WaitUntilBase::Poll(h, this, [](void* self) {
+      return static_cast<bool>(static_cast<WaitUntil*>(self)->predicate());
+    });
+  }
   void await_resume() const noexcept {}
 };
+template <class Predicate>
+WaitUntil(Predicate) -> WaitUntil<Predicate>;
 
 // Resumes when another routine has ended (at once if it already has).
 struct WaitForRoutine {

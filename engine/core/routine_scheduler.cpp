@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <exception>
+#include <new>
+#include <utility>
 
 #include "engine/core/async_operation.h"
 #include "engine/core/component.h"
@@ -14,9 +16,60 @@ RoutineScheduler* current = nullptr;
 
 RoutineScheduler* RoutineScheduler::Current() { return current; }
 
+namespace {
+// Free frames by size class (64 bytes a step); larger frames go to the heap
+// each time. Per thread, so no lock: a frame freed on another thread than the
+// one that made it simply joins that thread's lists.
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kFrameClasses = 32;  // frames up to 2 KiB
+struct FreeFrame {
+  FreeFrame* next;
+};
+// Plain data, so it outlives the closer below: frames that end after the
+// thread's lists were given back (a world torn down at exit) go straight to
+// the heap.
+thread_local FreeFrame* freeFrames[kFrameClasses] = {};
+thread_local bool framesClosed = false;
+struct FrameListsCloser {
+  ~FrameListsCloser() {
+    framesClosed = true;
+    for (FreeFrame*& head : freeFrames) {
+      while (head) ::operator delete(std::exchange(head, head->next));
+    }
+  }
+};
+thread_local FrameListsCloser frameListsCloser;
+}  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// Reused frames would hide a use after the end of a routine from the sanitizer.
+constexpr bool kReuseFrames = false;
+#else
+constexpr bool kReuseFrames = true;
+#endif
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  std::size_t c = (size + kFrameGrain - 1) / kFrameGrain;
+  if (!kReuseFrames || c >= kFrameClasses || framesClosed) return ::operator new(size);
+  (void)&frameListsCloser;  // made on first use in each thread
+  if (FreeFrame* head = freeFrames[c]) {
+    freeFrames[c] = head->next;
+    return head;
+  }
+  return ::operator new(c * kFrameGrain);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  std::size_t c = (size + kFrameGrain - 1) / kFrameGrain;
+  if (!kReuseFrames || c >= kFrameClasses || framesClosed) return ::operator delete(frame);
+  (void)&frameListsCloser;
+  freeFrames[c] = new (frame) FreeFrame{freeFrames[c]};
+}
+
 RoutineScheduler::RoutineScheduler() {
   current = this;
   slots_.reserve(64);
+  extras_.reserve(64);
 }
 
 RoutineScheduler::~RoutineScheduler() {
@@ -57,13 +110,15 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
   } else {
     slot = static_cast<uint32_t>(slots_.size());
     slots_.emplace_back();
+    extras_.emplace_back();
   }
   Slot& s = slots_[slot];
   s.coroutine = h;
-  s.owner = owner;
   s.stopRequested = false;
+  extras_[slot].owner = owner;
   h.promise().scheduler = this;
   h.promise().slot = slot;
+  h.promise().generation = s.generation;
   ++running_;
   RoutineHandle handle{slot, s.generation};
   if (owner) owner->routines_.push_back(handle);
@@ -96,10 +151,12 @@ void RoutineScheduler::Finish(uint32_t slot) {
   }
   Routine::Handle h = s.coroutine;
   s.coroutine = {};
-  s.predicate = nullptr;
+  SlotExtra& x = extras_[slot];
+  x.awaiter = nullptr;
+  x.test = nullptr;
   RoutineHandle self{slot, s.generation};
-  if (s.owner) {
-    auto& list = s.owner->routines_;
+  if (x.owner) {
+    auto& list = x.owner->routines_;
     for (size_t i = 0; i < list.size(); ++i) {
       if (list[i] == self) {
         list[i] = list.back();
@@ -108,10 +165,10 @@ void RoutineScheduler::Finish(uint32_t slot) {
       }
     }
   }
-  s.owner = nullptr;
+  x.owner = nullptr;
   ++s.generation;
   std::vector<RoutineHandle> joiners;
-  joiners.swap(s.joiners);
+  joiners.swap(x.joiners);
   freeSlots_.push_back(slot);
   --running_;
   h.destroy();  // may run destructors of locals; the slot is already free
@@ -130,30 +187,32 @@ void RoutineScheduler::StopAll() {
   }
 }
 
-static double SafeDelay(double seconds) { return std::isfinite(seconds) && seconds > 0.0 ? seconds : 0.0; }
+// Zero, negative and NaN wait a frame; an infinite wait stays until stopped.
+static double SafeDelay(double seconds) { return seconds > 0.0 ? seconds : 0.0; }
 
-void RoutineScheduler::WaitScaled(uint32_t slot, double seconds) {
+void RoutineScheduler::WaitScaled(RoutineHandle self, double seconds) {
   double d = SafeDelay(seconds);
-  if (d == 0.0) return WaitNextFrame(slot);
-  scaled_.push({time_ + d, order_++, HandleOf(slot)});
+  if (d == 0.0) return WaitNextFrame(self.slot);
+  scaled_.Add(time_ + d, self);
 }
 
-void RoutineScheduler::WaitRealtime(uint32_t slot, double seconds) {
+void RoutineScheduler::WaitRealtime(RoutineHandle self, double seconds) {
   double d = SafeDelay(seconds);
-  if (d == 0.0) return WaitNextFrame(slot);
-  realtime_.push({realTime_ + d, order_++, HandleOf(slot)});
+  if (d == 0.0) return WaitNextFrame(self.slot);
+  realtime_.Add(realTime_ + d, self);
 }
 
 void RoutineScheduler::WaitNextFrame(uint32_t slot) { nextFrame_.push_back(HandleOf(slot)); }
 
-void RoutineScheduler::WaitUntil(uint32_t slot, std::function<bool()> predicate) {
-  slots_[slot].predicate = std::move(predicate);
+void RoutineScheduler::WaitUntil(uint32_t slot, void* awaiter, bool (*test)(void*)) {
+  extras_[slot].awaiter = awaiter;
+  extras_[slot].test = test;
   polled_.push_back(HandleOf(slot));
 }
 
 void RoutineScheduler::WaitRoutine(uint32_t slot, RoutineHandle other) {
   if (Live(other)) {
-    slots_[other.slot].joiners.push_back(HandleOf(slot));
+    extras_[other.slot].joiners.push_back(HandleOf(slot));
   } else {
     WaitNextFrame(slot);
   }
@@ -161,12 +220,12 @@ void RoutineScheduler::WaitRoutine(uint32_t slot, RoutineHandle other) {
 
 void RoutineScheduler::MakeReady(RoutineHandle handle) { ready_.push_back(handle); }
 
-void RoutineScheduler::ResumeDue(TimedHeap& heap, double now) {
-  while (!heap.empty() && heap.top().due <= now) {
-    RoutineHandle h = heap.top().handle;
-    heap.pop();
-    Resume(h);
-  }
+void RoutineScheduler::ResumeDue(TimerWheel& wheel, double now) {
+  // Taken out first: a routine resumed here that waits again lands in the
+  // wheel, never in the list being walked.
+  wheel.TakeDue(now, due_);
+  for (const TimerWheel::Entry& e : due_) Resume(e.handle);
+  due_.clear();
 }
 
 void RoutineScheduler::Step(double time, double realTime) {
@@ -187,11 +246,12 @@ void RoutineScheduler::Step(double time, double realTime) {
   polledSwap_.swap(polled_);
   for (auto h : polledSwap_) {
     if (!Live(h)) continue;
-    Slot& s = slots_[h.slot];
-    bool done = !s.predicate || s.predicate();
+    SlotExtra& x = extras_[h.slot];
+    bool done = !x.test || x.test(x.awaiter);
     if (!Live(h)) continue;  // the predicate may have stopped it
     if (done) {
-      slots_[h.slot].predicate = nullptr;
+      extras_[h.slot].awaiter = nullptr;
+      extras_[h.slot].test = nullptr;
       Resume(h);
     } else {
       polled_.push_back(h);
@@ -203,16 +263,16 @@ void RoutineScheduler::Step(double time, double realTime) {
 // ---- awaiters --------------------------------------------------------------
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
-  h.promise().scheduler->WaitScaled(h.promise().slot, seconds);
+  h.promise().scheduler->WaitScaled({h.promise().slot, h.promise().generation}, seconds);
 }
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
-  h.promise().scheduler->WaitRealtime(h.promise().slot, seconds);
+  h.promise().scheduler->WaitRealtime({h.promise().slot, h.promise().generation}, seconds);
 }
 void NextFrame::await_suspend(Routine::Handle h) const {
   h.promise().scheduler->WaitNextFrame(h.promise().slot);
 }
-void WaitUntil::await_suspend(Routine::Handle h) {
-  h.promise().scheduler->WaitUntil(h.promise().slot, std::move(predicate));
+void WaitUntilBase::Poll(Routine::Handle h, void* awaiter, bool (*test)(void*)) {
+  h.promise().scheduler->WaitUntil(h.promise().slot, awaiter, test);
 }
 bool WaitForRoutine::await_ready() const noexcept {
   auto* s = RoutineScheduler::Current();

@@ -1,14 +1,14 @@
 #pragma once
-// Resumes routines whose wait is over. Timed waits sit in two min-heaps (scaled
-// and real time), so a routine that is not due costs nothing per frame; only
-// WaitUntil predicates are polled.
+// Resumes routines whose wait is over. Timed waits sit in two timer wheels
+// (scaled and real time) as small records, so a routine that is not due costs
+// nothing per frame and a wait allocates nothing; only WaitUntil predicates are
+// polled, through a pointer to the awaiter that lives in the routine's frame.
 
 #include <cstdint>
-#include <functional>
-#include <queue>
 #include <vector>
 
 #include "engine/core/routine.h"
+#include "engine/core/timer_wheel.h"
 
 namespace busway {
 
@@ -29,10 +29,12 @@ class RoutineScheduler {
   void StopAll();
 
   // Called by the awaiters from inside a routine.
-  void WaitScaled(uint32_t slot, double seconds);
-  void WaitRealtime(uint32_t slot, double seconds);
+  void WaitScaled(RoutineHandle self, double seconds);
+  void WaitRealtime(RoutineHandle self, double seconds);
   void WaitNextFrame(uint32_t slot);
-  void WaitUntil(uint32_t slot, std::function<bool()> predicate);
+  // Polls `test(awaiter)` at every routine step until it holds; the awaiter
+  // stays in the suspended routine's frame for as long as it waits.
+  void WaitUntil(uint32_t slot, void* awaiter, bool (*test)(void*));
   void WaitRoutine(uint32_t slot, RoutineHandle other);
   // Resumes a waiting routine in the next routine step (async completions).
   void MakeReady(RoutineHandle handle);
@@ -41,38 +43,36 @@ class RoutineScheduler {
   static RoutineScheduler* Current();
 
  private:
+  // What a resume reads, kept small and apart from the rest so that a step
+  // over many routines walks little memory.
   struct Slot {
     Routine::Handle coroutine;
-    Component* owner = nullptr;
     uint32_t generation = 0;
     bool stopRequested = false;
     bool onStack = false;  // being resumed right now (possibly nested)
-    std::function<bool()> predicate;
+  };
+  struct SlotExtra {
+    Component* owner = nullptr;
+    void* awaiter = nullptr;  // of a WaitUntil
+    bool (*test)(void*) = nullptr;
     std::vector<RoutineHandle> joiners;  // routines waiting for this one to end
   };
-  struct Timed {
-    double due;
-    uint64_t order;  // FIFO among equal due times, for determinism
-    RoutineHandle handle;
-    bool operator>(const Timed& o) const { return due != o.due ? due > o.due : order > o.order; }
-  };
-  using TimedHeap = std::priority_queue<Timed, std::vector<Timed>, std::greater<Timed>>;
-
   void Resume(RoutineHandle handle);
   void Finish(uint32_t slot);
   bool Live(RoutineHandle h) const {
     return h.slot < slots_.size() && slots_[h.slot].generation == h.generation && slots_[h.slot].coroutine;
   }
-  void ResumeDue(TimedHeap& heap, double now);
+  void ResumeDue(TimerWheel& wheel, double now);
 
   std::vector<Slot> slots_;
+  std::vector<SlotExtra> extras_;  // by slot, like slots_
   std::vector<uint32_t> freeSlots_;
-  TimedHeap scaled_, realtime_;
+  TimerWheel scaled_, realtime_;
+  std::vector<TimerWheel::Entry> due_;
   std::vector<RoutineHandle> nextFrame_, nextFrameSwap_;
   std::vector<RoutineHandle> ready_, readySwap_;
   std::vector<RoutineHandle> polled_, polledSwap_;
   double time_ = 0.0, realTime_ = 0.0;
-  uint64_t order_ = 0;
   size_t running_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/core/scene.h"
 
+#include <algorithm>
+
 #include "engine/core/async_operation.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -62,6 +64,19 @@ GameObject* Templates::Get(const std::string& key, const std::function<void(Game
   GameObject* root = GameObject::Create(key, &World::Get().templateScene());
   build(*root);
   return root;
+}
+
+int Templates::Release(std::string_view prefix, const std::vector<std::string>& keep) {
+  std::vector<GameObject*> doomed;
+  for (auto& root : World::Get().templateScene().roots()) {
+    const std::string& key = root->name();
+    if (key.compare(0, prefix.size(), prefix) != 0) continue;
+    if (std::find(keep.begin(), keep.end(), key) != keep.end()) continue;
+    doomed.push_back(root.get());
+  }
+  // Templates never woke, so this runs no hooks; it frees the tree and its assets.
+  for (GameObject* t : doomed) World::Get().DestroyNow(t);
+  return static_cast<int>(doomed.size());
 }
 
 }  // namespace busway

@@ -56,11 +56,15 @@ class SceneManager {
 };
 
 // Level and vehicle templates: built on first use outside every scene, cached
-// for the life of the world, copied with GameObject::Instantiate.
+// until released (or for the life of the world), copied with
+// GameObject::Instantiate.
 class Templates {
  public:
   static GameObject* Get(const std::string& key, const std::function<void(GameObject&)>& build);
   static GameObject* Find(const std::string& key);
+  // Frees the cached templates whose keys start with `prefix`, except `keep`:
+  // copies already made stay as they are. Returns how many went.
+  static int Release(std::string_view prefix, const std::vector<std::string>& keep = {});
 };
 
 }  // namespace busway

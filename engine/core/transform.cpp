@@ -23,7 +23,7 @@ void Transform::set_localPosition(const Vector3& p) {
     return;
   }
   localPosition_ = p;
-  ++version_;
+  Changed();
 }
 
 void Transform::set_localRotation(const Quaternion& q) {
@@ -32,7 +32,7 @@ void Transform::set_localRotation(const Quaternion& q) {
     return;
   }
   localRotation_ = q.normalized();
-  ++version_;
+  Changed();
 }
 
 void Transform::set_localScale(const Vector3& s) {
@@ -41,7 +41,7 @@ void Transform::set_localScale(const Vector3& s) {
     return;
   }
   localScale_ = s;
-  ++version_;
+  Changed();
 }
 
 Transform* Transform::parent() const {
@@ -83,7 +83,7 @@ void Transform::set_position(const Vector3& p) {
   }
   Transform* parentT = parent();
   localPosition_ = parentT ? parentT->InverseTransformPoint(p) : p;
-  ++version_;
+  Changed();
 }
 
 Quaternion Transform::rotation() const {
@@ -98,7 +98,7 @@ void Transform::set_rotation(const Quaternion& q) {
   }
   Transform* parentT = parent();
   localRotation_ = parentT ? (Quaternion::Inverse(parentT->rotation()) * q).normalized() : q.normalized();
-  ++version_;
+  Changed();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -128,6 +128,11 @@ void Transform::LookAt(const Vector3& worldPoint, const Vector3& up) {
   Vector3 dir = worldPoint - position();
   if (dir.sqrMagnitude() < 1e-12f) return;
   set_rotation(Quaternion::LookRotation(dir, up));
+}
+
+void Transform::QueueChange() {
+  changeQueued_ = true;
+  World::Get().QueueChangedTransform(this);
 }
 
 uint64_t Transform::ChainVersion(const Transform* stop) const {
@@ -182,7 +187,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Transform* p = parent();
     localScale_ = p ? Vector3::Scale(worldScale, SafeInverse(p->lossyScale())) : worldScale;
   }
-  ++version_;
+  Changed();
   bool isActive = self->activeInHierarchy();
   if (wasActive && !isActive) {
     // Already moved: run the disable hooks on the object where it now is.

@@ -14,7 +14,13 @@ enum class Space { World, Self };
 class Transform : public Component {
  public:
   Transform() = default;
-  Transform(const Transform&) = default;
+  // A copy is not watched by whoever watches the original.
+  Transform(const Transform& o)
+      : Component(o),
+        version_(o.version_),
+        localPosition_(o.localPosition_),
+        localRotation_(o.localRotation_),
+        localScale_(o.localScale_) {}
 
   // Local pose.
   const Vector3& localPosition() const { return localPosition_; }
@@ -73,8 +79,27 @@ class Transform : public Component {
   uint32_t version() const { return version_; }
   uint64_t ChainVersion(const Transform* stop = nullptr) const;
 
+  // A system that mirrors transforms elsewhere (the physics' static colliders)
+  // watches them, and their ancestors, instead of polling them: the first
+  // change of a watched transform since the world last handed its changes over
+  // queues it there (World::TakeChangedTransforms). Counted, so watchers nest.
+  void AddWatch() { ++watchers_; }
+  void RemoveWatch() {
+    if (watchers_ > 0) --watchers_;
+  }
+  bool watched() const { return watchers_ > 0; }
+
  private:
+  friend class World;
+  void Changed() {
+    ++version_;
+    if (watchers_ > 0 && !changeQueued_) QueueChange();
+  }
+  void QueueChange();
+
   uint32_t version_ = 0;
+  uint16_t watchers_ = 0;
+  bool changeQueued_ = false;
   Vector3 localPosition_{};
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};

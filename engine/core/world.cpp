@@ -198,6 +198,16 @@ void World::NotifyPause(bool paused) {
   }
 }
 
+void World::QueueChangedTransform(Transform* t) { changedTransforms_.emplace_back(t); }
+
+void World::TakeChangedTransforms(std::vector<Ref<Transform>>& out) {
+  out.clear();
+  out.swap(changedTransforms_);
+  for (auto& ref : out) {
+    if (Transform* t = ref.get()) t->changeQueued_ = false;
+  }
+}
+
 // ---- scenes ------------------------------------------------------------------
 
 void World::RegisterScene(int buildIndex, std::string name, SceneBuilder builder) {

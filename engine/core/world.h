@@ -31,6 +31,7 @@ namespace busway {
 
 class Component;
 class GameObject;
+class Transform;
 
 // A module that takes part in the frame (physics, UI, tweens...). Created on
 // first use through World::System<T>() and owned by the world.
@@ -116,6 +117,10 @@ class World {
   void MoveToPersistent(GameObject* root);
   std::unique_ptr<GameObject> DetachFromParent(GameObject* object);
   bool walkingHooks() const { return walkingHooks_ > 0; }
+  // Watched transforms that changed since the last call (see Transform::AddWatch),
+  // each once; swapped into `out`, which is cleared first.
+  void QueueChangedTransform(Transform* t);
+  void TakeChangedTransforms(std::vector<Ref<Transform>>& out);
 
   void RunQuitHooks();
   void NotifyPause(bool paused);
@@ -165,6 +170,7 @@ class World {
   int walkingHooks_ = 0;
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
+  std::vector<Ref<Transform>> changedTransforms_;
 
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::unordered_map<std::type_index, size_t> systemIndex_;

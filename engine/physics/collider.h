@@ -10,10 +10,12 @@
 // part in the physics.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/bounds.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 
 class b2Body;
 class b2Fixture;
@@ -22,6 +24,7 @@ namespace busway {
 
 class PhysicsScene;
 class Rigidbody;
+class Transform;
 struct ShapeBuffer;
 
 class Collider : public Component {
@@ -95,6 +98,11 @@ class Collider : public Component {
   PhysicsScene* scene_ = nullptr;
   GameObject* parentAtAttach_ = nullptr;
   int slot_ = -1;  // index in the scene's static list
+  // A static collider's transform and its ancestors, as watched when it joined
+  // the static list (weak: an old ancestor may be gone before the collider
+  // notices it moved away from under it); set while its move waits for the next step.
+  std::vector<Ref<Transform>> watched_;
+  bool moveQueued_ = false;
   Placement placed_;  // what the fixture was built from
   // For a fixture on a Rigidbody: the change stamp of the transforms between
   // the collider and the body, so that moving the collider on its body costs a

@@ -1,5 +1,7 @@
 #include "engine/physics/physics_scene.h"
 
+#include <algorithm>
+
 #include <box2d/b2_body.h>
 #include <box2d/b2_contact.h>
 #include <box2d/b2_fixture.h>
@@ -55,19 +57,52 @@ void PhysicsScene::RemoveBody(Rigidbody* body) {
 
 void PhysicsScene::AddStatic(Collider* collider) {
   collider->slot_ = static_cast<int>(statics_.size());
-  const Transform* t = collider->transform();
-  const Transform* parent = t->parent();
-  Static& s = statics_.emplace_back(Static{collider, t, parent ? WatchParent(parent) : -1, 0});
-  s.stamp = StampOf(s);
+  statics_.push_back(collider);
+  Watch(collider);
+}
+
+// Watched up to the root: a move of any ancestor moves the collider too, and a
+// new parent anywhere in the chain is a change of the one re-parented.
+void PhysicsScene::Watch(Collider* collider) {
+  for (Transform* t = collider->transform(); t; t = t->parent()) {
+    t->AddWatch();
+    collider->watched_.emplace_back(t);
+  }
+}
+
+// The chain as it was watched: it may have changed since, unseen as yet.
+void PhysicsScene::Unwatch(Collider* collider) {
+  for (auto& ref : collider->watched_) {
+    if (Transform* t = ref.get()) t->RemoveWatch();
+  }
+  collider->watched_.clear();
+}
+
+bool PhysicsScene::ChainChanged(const Collider* collider) {
+  size_t i = 0;
+  for (const Transform* t = collider->transform(); t; t = t->parent(), ++i) {
+    if (i >= collider->watched_.size() || collider->watched_[i].get() != t) return true;
+  }
+  return i != collider->watched_.size();
 }
 
 void PhysicsScene::RemoveStatic(Collider* collider) {
   if (collider->slot_ < 0) return;
-  UnwatchParent(statics_[collider->slot_].watch);
+  Unwatch(collider);
+  if (collider->moveQueued_) {
+    collider->moveQueued_ = false;
+    movedStatics_.erase(std::find(movedStatics_.begin(), movedStatics_.end(), collider));
+  }
   statics_[collider->slot_] = statics_.back();
-  statics_[collider->slot_].collider->slot_ = collider->slot_;
+  statics_[collider->slot_]->slot_ = collider->slot_;
   statics_.pop_back();
   collider->slot_ = -1;
+}
+
+void PhysicsScene::MarkMoved(Collider* collider) {
+  if (collider->slot_ < 0 || collider->moveQueued_) return;
+  collider->moveQueued_ = true;
+  movedStatics_.push_back(collider);
 }
 
 void PhysicsScene::Abandon(std::vector<Component*>& movers) {
@@ -85,14 +120,16 @@ void PhysicsScene::Abandon(std::vector<Component*>& movers) {
     body->slot_ = -1;
     if (moved(body)) movers.push_back(body);
   }
-  for (Static& s : statics_) {
-    Collider* c = s.collider;
+  for (Collider* c : statics_) {
+    Unwatch(c);
+    c->moveQueued_ = false;
     c->Forget();
     c->slot_ = -1;
     if (c->wantsPhysics_ && moved(c)) movers.push_back(c);
   }
   bodies_.clear();
   statics_.clear();
+  movedStatics_.clear();
   pending_.clear();
 }
 
@@ -122,45 +159,18 @@ void PhysicsScene::WakeAround(b2Fixture* fixture) {
   world_.QueryAABB(&waker, fixture->GetAABB(0));
 }
 
-int PhysicsScene::WatchParent(const Transform* parent) {
-  int free = -1;
-  for (size_t i = 0; i < parents_.size(); ++i) {
-    if (parents_[i].users > 0 && parents_[i].transform == parent) {
-      ++parents_[i].users;
-      return static_cast<int>(i);
-    }
-    if (parents_[i].users == 0 && free < 0) free = static_cast<int>(i);
+void PhysicsScene::PullStatic(Collider* c) {
+  // An ancestor went under a new parent: from now on that chain is the one to watch.
+  if (ChainChanged(c)) {
+    Unwatch(c);
+    Watch(c);
   }
-  if (free < 0) {
-    free = static_cast<int>(parents_.size());
-    parents_.emplace_back();
-  }
-  // A reused slot keeps counting up from its old moves: the stamps of the
-  // colliders only ever grow, so a sum of them cannot come back to an old value.
-  ParentWatch& w = parents_[free];
-  w.transform = parent;
-  w.users = 1;
-  w.stamp = parent->ChainVersion();
-  return free;
-}
-
-void PhysicsScene::UnwatchParent(int slot) {
-  if (slot >= 0 && slot < static_cast<int>(parents_.size()) && parents_[slot].users > 0) --parents_[slot].users;
-}
-
-uint32_t PhysicsScene::StampOf(const Static& s) const {
-  return s.transform->version() + (s.watch >= 0 ? parents_[s.watch].moves : 0u);
-}
-
-void PhysicsScene::PullStatic(Static& s) {
-  s.stamp = StampOf(s);
-  Collider* c = s.collider;
   // Re-parented (itself or above), or scaled: built again, maybe on a body.
   if (c->gameObject()->parent() != c->parentAtAttach_ || c->PlacementChanged() || c->FindRigidbody()) {
     rehome_.push_back(c);
     return;
   }
-  const Transform* t = s.transform;
+  const Transform* t = c->transform();
   c->ownBody_->SetTransform(GroundPlane::ToPlane(t->position()),
                             GroundPlane::AngleFromYaw(GroundPlane::YawOf(t->rotation())));
   WakeAround(c->fixture_);
@@ -189,17 +199,12 @@ void PhysicsScene::PullBody(Rigidbody* body) {
 
 void PhysicsScene::PullPoses() {
   for (Rigidbody* body : bodies_) PullBody(body);
-  for (ParentWatch& w : parents_) {
-    if (w.users == 0) continue;
-    uint64_t stamp = w.transform->ChainVersion();
-    if (stamp == w.stamp) continue;
-    w.stamp = stamp;
-    ++w.moves;
-  }
   // careful: nothing here may add or remove statics; moves that need that wait in rehome_.
-  for (Static& s : statics_) {
-    if (StampOf(s) != s.stamp) PullStatic(s);
+  for (Collider* c : movedStatics_) {
+    c->moveQueued_ = false;
+    PullStatic(c);
   }
+  movedStatics_.clear();
   // Reparented colliders may now belong to another body, or to none.
   for (Collider* c : rehome_) c->Attach();
   rehome_.clear();

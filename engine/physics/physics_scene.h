@@ -1,9 +1,9 @@
 #pragma once
 // PhysicsScene: the plane world of one loaded scene. It owns the Box2D world,
-// keeps the lists the fixed step walks (bodies, static colliders), records
-// contacts while Box2D steps and hands them to the components after it.
+// keeps the lists the fixed step walks (the bodies, and the static colliders
+// whose transforms changed since the last step), records contacts while Box2D
+// steps and hands them to the components after it.
 
-#include <cstdint>
 #include <vector>
 
 #include <box2d/b2_world.h>
@@ -43,6 +43,9 @@ class PhysicsScene : public b2ContactListener {
   void RemoveBody(Rigidbody* body);
   void AddStatic(Collider* collider);
   void RemoveStatic(Collider* collider);
+  // A static collider's transform, or one above it, changed: it is placed
+  // again at the next step. Static colliders nobody moves cost a step nothing.
+  void MarkMoved(Collider* collider);
   int bodyCount() const { return static_cast<int>(bodies_.size()); }
   int staticCount() const { return static_cast<int>(statics_.size()); }
 
@@ -74,27 +77,11 @@ class PhysicsScene : public b2ContactListener {
     int pointCount = 0;
   };
 
-  // The world pose of a static collider's parent is checked once per step,
-  // however many colliders share that parent; `moves` counts its changes.
-  struct ParentWatch {
-    const Transform* transform = nullptr;
-    int users = 0;
-    uint64_t stamp = 0;
-    uint32_t moves = 0;
-  };
-  // Kept apart from the collider so that the walk over the statics reads one
-  // list and one transform per unmoved collider.
-  struct Static {
-    Collider* collider;
-    const Transform* transform;
-    int watch;       // slot in parents_, -1 for a collider at the root
-    uint32_t stamp;  // own transform version + the parent's moves, when last placed
-  };
-  uint32_t StampOf(const Static& s) const;
-  int WatchParent(const Transform* parent);
-  void UnwatchParent(int slot);
   void PullBody(Rigidbody* body);
-  void PullStatic(Static& s);
+  void PullStatic(Collider* c);
+  static void Watch(Collider* c);
+  static void Unwatch(Collider* c);
+  static bool ChainChanged(const Collider* c);
   void PullPoses();
   void PushPoses();
   void Dispatch();
@@ -105,9 +92,9 @@ class PhysicsScene : public b2ContactListener {
   Scene* scene_;
   b2World world_;
   bool suppressEndings_ = false;
-  std::vector<ParentWatch> parents_;
   std::vector<Rigidbody*> bodies_;
-  std::vector<Static> statics_;
+  std::vector<Collider*> statics_;
+  std::vector<Collider*> movedStatics_;  // since the last step; each once
   std::vector<Collider*> rehome_;
   std::vector<Event> pending_, dispatching_;
   std::vector<Ref<Component>> recipients_;

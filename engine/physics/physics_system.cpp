@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_scene.h"
@@ -20,8 +22,28 @@ void PhysicsSystem::FixedStep(float dt) {
     if (listeners_[i]) listeners_[i]->BeforePhysicsStep(dt);
   }
   listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), nullptr), listeners_.end());
+  TakeMoves();
   // careful: contact hooks may enable the first body of another scene.
   for (size_t i = 0; i < scenes_.size(); ++i) scenes_[i]->Step(dt);
+}
+
+// Rare (a level is not moved while it is driven), so a plain walk of what lies below.
+void PhysicsSystem::MarkStaticsBelow(GameObject* o) {
+  for (auto& c : o->components()) {
+    auto* collider = dynamic_cast<Collider*>(c.get());
+    if (collider && collider->ownBody_ && collider->scene_) collider->scene_->MarkMoved(collider);
+  }
+  for (auto& child : o->children()) MarkStaticsBelow(child.get());
+}
+
+void PhysicsSystem::TakeMoves() {
+  World::Get().TakeChangedTransforms(changed_);
+  for (auto& ref : changed_) {
+    Transform* t = ref.get();
+    if (!t) continue;
+    MarkStaticsBelow(t->gameObject());
+  }
+  changed_.clear();
 }
 
 void PhysicsSystem::SceneUnloading(Scene& scene) {

@@ -44,7 +44,13 @@ class PhysicsSystem : public EngineSystem {
 
  private:
   std::vector<std::unique_ptr<PhysicsScene>> scenes_;
+  // Hands the watched transforms that changed to the scenes of the static
+  // colliders at and below them.
+  void TakeMoves();
+  static void MarkStaticsBelow(GameObject* object);
+
   std::vector<PhysicsStepListener*> listeners_;
+  std::vector<Ref<Transform>> changed_;
   long stepCount_ = 0;
 };
 

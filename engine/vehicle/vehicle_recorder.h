@@ -28,6 +28,8 @@ class VehicleRecorder : public Component {
   Mode mode() const { return mode_; }
   size_t recordedFrames() const { return frames_.size(); }
   size_t playhead() const { return playhead_; }
+  // The recorded steps, oldest first.
+  const std::vector<DriveFrame>& frames() const { return frames_; }
 
   // Each toggles its own mode; starting one ends the other.
   void Record();

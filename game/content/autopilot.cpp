@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -24,6 +25,19 @@ struct Obstacle {
 };
 
 float YawOf(const Vector3& v) { return std::atan2(v.x, v.z) * Mathf::Rad2Deg; }
+
+// std::floor and std::ceil to int for the grid's cell numbers: the same
+// results without the library's general path (held inside int's range).
+int FloorToInt(float v) {
+  v = std::clamp(v, -1e9f, 1e9f);
+  int i = static_cast<int>(v);
+  return i - (v < static_cast<float>(i));
+}
+int CeilToInt(float v) {
+  v = std::clamp(v, -1e9f, 1e9f);
+  int i = static_cast<int>(v);
+  return i + (v > static_cast<float>(i));
+}
 
 float RoadCurvature(const Route& route, float at) {
   int i = route.PieceAt(at);
@@ -129,77 +143,114 @@ bool Autopilot::Plan(VehicleController& vehicle) {
   const int slopes = 2 * kMaxSlope + 1;
   std::vector<Obstacle> obstacles = CollectObstacles(route, gameObject());
 
-  // free[(i * slopes + k) * cells + d]: the body fits with its rear axle at
-  // step i, offset cell d, heading slope k.
-  std::vector<uint8_t> free(static_cast<size_t>(steps + 1) * slopes * cells, 0);
+  // The smoothest line: bending costs most, then heading off the road's
+  // direction, then straying from the centre. One cell of slope change a metre.
+  // Each state looks back at the three it can come from (the same offset cell
+  // before the slope moved it, one slope down, one up); ties go to the one
+  // whose slope went up, then the unchanged one, then the one that went down.
+  const float kInf = 1e30f;
+  const size_t layer = static_cast<size_t>(slopes) * cells;
+  std::vector<float> cost(layer, kInf), next(layer, kInf);
+  const std::vector<float> none(static_cast<size_t>(cells), kInf);  // beyond the steepest slopes
+  // from[i * layer + k * cells + d]: the slope change that led to the state.
+  std::unique_ptr<int8_t[]> from(new int8_t[static_cast<size_t>(steps + 1) * layer]);
+  int d0 = Mathf::Clamp(static_cast<int>(std::lround(start.offset / kCell)) + mid, 0, cells - 1);
+  cost[static_cast<size_t>(kMaxSlope) * cells + d0] = 0.0f;
+
+  // ok[k * cells + d]: the body fits with its rear axle at the step's
+  // distance, offset cell d, heading slope k. Made for one step at a time.
+  std::vector<uint8_t> ok(layer);
+  // What a step's rows share whatever the heading: the road at both ends and
+  // the middle of the body, and the obstacles within reach.
+  const float xs[3] = {x0, 0.0f, x1};
+  float edgeKappa[3], edgeHalf[3];
+  struct Near {
+    float x, kappa, offset, radius;
+  };
+  std::vector<Near> near;
   size_t first = 0;
   for (int i = 0; i <= steps; ++i) {
     float at = start.at + static_cast<float>(i);
     while (first < obstacles.size() && obstacles[first].at < at + x0 - 3.0f) ++first;
+    if (i == 0) continue;  // the start is where the vehicle stands
+    const float kappaHere = RoadCurvature(route, at);
+    for (int e = 0; e < 3; ++e) {
+      edgeKappa[e] = 0.5f * (kappaHere + RoadCurvature(route, at + xs[e]));
+      edgeHalf[e] = route.HalfWidthAt(at + xs[e]);
+    }
+    near.clear();
+    for (size_t o = first; o < obstacles.size() && obstacles[o].at < at + x1 + 3.0f; ++o) {
+      const Obstacle& ob = obstacles[o];
+      float reach = ob.radius + clearance;
+      float along = ob.at - at;
+      if (along < x0 - reach || along > x1 + reach) continue;
+      float x = Mathf::Clamp(along, x0, x1);
+      near.push_back({x, 0.5f * (kappaHere + RoadCurvature(route, at + x)), ob.offset, ob.radius});
+    }
+    std::fill(ok.begin(), ok.end(), uint8_t{0});
     for (int k = 0; k < slopes; ++k) {
       float q = static_cast<float>(k - kMaxSlope) * kCell;
       float hw = halfWidth * std::sqrt(1.0f + q * q) + clearance;
-      uint8_t* row = &free[(static_cast<size_t>(i) * slopes + k) * cells];
+      uint8_t* row = &ok[static_cast<size_t>(k) * cells];
       // The road's edges, checked at both ends and the middle of the body: a
       // straight body in a bend leaves the centre line by x^2 curvature / 2.
       float lo = -1e9f, hi = 1e9f;
-      for (float x : {x0, 0.0f, x1}) {
-        float kappa = 0.5f * (RoadCurvature(route, at) + RoadCurvature(route, at + x));
-        float shift = q * x - kappa * x * x * 0.5f;
-        float half = route.HalfWidthAt(at + x) - hw;
+      for (int e = 0; e < 3; ++e) {
+        float x = xs[e];
+        float shift = q * x - edgeKappa[e] * x * x * 0.5f;
+        float half = edgeHalf[e] - hw;
         lo = std::max(lo, -half - shift);
         hi = std::min(hi, half - shift);
       }
-      int dlo = std::max(0, static_cast<int>(std::ceil(lo / kCell)) + mid);
-      int dhi = std::min(cells - 1, static_cast<int>(std::floor(hi / kCell)) + mid);
+      int dlo = std::max(0, CeilToInt(lo / kCell) + mid);
+      int dhi = std::min(cells - 1, FloorToInt(hi / kCell) + mid);
       for (int d = dlo; d <= dhi; ++d) row[d] = 1;
-      for (size_t o = first; o < obstacles.size() && obstacles[o].at < at + x1 + 3.0f; ++o) {
-        const Obstacle& ob = obstacles[o];
-        float reach = ob.radius + clearance;
-        float along = ob.at - at;
-        if (along < x0 - reach || along > x1 + reach) continue;
-        float x = Mathf::Clamp(along, x0, x1);
-        float kappa = 0.5f * (RoadCurvature(route, at) + RoadCurvature(route, at + x));
-        float centre = ob.offset - (q * x - kappa * x * x * 0.5f);
+      for (const Near& ob : near) {
+        float centre = ob.offset - (q * ob.x - ob.kappa * ob.x * ob.x * 0.5f);
         float r = hw + ob.radius;
-        int blo = std::max(0, static_cast<int>(std::floor((centre - r) / kCell)) + mid);
-        int bhi = std::min(cells - 1, static_cast<int>(std::ceil((centre + r) / kCell)) + mid);
+        int blo = std::max(dlo, FloorToInt((centre - r) / kCell) + mid);
+        int bhi = std::min(dhi, CeilToInt((centre + r) / kCell) + mid);
         for (int d = blo; d <= bhi; ++d) row[d] = 0;
       }
     }
-  }
 
-  // The smoothest line: bending costs most, then heading off the road's
-  // direction, then straying from the centre. One cell of slope change a metre.
-  const float kInf = 1e30f;
-  const size_t layer = static_cast<size_t>(slopes) * cells;
-  std::vector<float> cost(layer, kInf), next(layer, kInf);
-  std::vector<int8_t> from(static_cast<size_t>(steps + 1) * layer, 0);
-  int d0 = Mathf::Clamp(static_cast<int>(std::lround(start.offset / kCell)) + mid, 0, cells - 1);
-  cost[static_cast<size_t>(kMaxSlope) * cells + d0] = 0.0f;
-  for (int i = 1; i <= steps; ++i) {
-    std::fill(next.begin(), next.end(), kInf);
-    const uint8_t* ok = &free[static_cast<size_t>(i) * layer];
     int8_t* back = &from[static_cast<size_t>(i) * layer];
-    for (int k = 0; k < slopes; ++k) {
-      for (int d = 0; d < cells; ++d) {
-        float c = cost[static_cast<size_t>(k) * cells + d];
-        if (c >= kInf) continue;
-        for (int dk = -1; dk <= 1; ++dk) {
-          int k2 = k + dk;
-          if (k2 < 0 || k2 >= slopes) continue;
-          int d2 = d + (k2 - kMaxSlope);
-          if (d2 < 0 || d2 >= cells) continue;
-          size_t s2 = static_cast<size_t>(k2) * cells + d2;
-          if (!ok[s2]) continue;
-          float off = (d2 - mid) * kCell;
-          float slope = static_cast<float>(k2 - kMaxSlope);
-          float c2 = c + (dk != 0 ? 4.0f : 0.0f) + 0.02f * slope * slope + 0.01f * off * off;
-          if (c2 < next[s2]) {
-            next[s2] = c2;
-            back[s2] = static_cast<int8_t>(dk);
-          }
-        }
+    for (int k2 = 0; k2 < slopes; ++k2) {
+      const int shift = k2 - kMaxSlope;
+      const float slope = static_cast<float>(shift);
+      const float slopeCost = 0.02f * slope * slope;
+      const float* below = k2 > 0 ? &cost[static_cast<size_t>(k2 - 1) * cells] : none.data();
+      const float* same = &cost[static_cast<size_t>(k2) * cells];
+      const float* above = k2 + 1 < slopes ? &cost[static_cast<size_t>(k2 + 1) * cells] : none.data();
+      const uint8_t* fits = &ok[static_cast<size_t>(k2) * cells];
+      float* out = &next[static_cast<size_t>(k2) * cells];
+      int8_t* way = &back[static_cast<size_t>(k2) * cells];
+      // Offsets d2 whose origin d = d2 - shift lies on the grid.
+      const int lo = std::max(0, shift), hi = std::min(cells, cells + shift);
+      for (int d2 = 0; d2 < lo; ++d2) out[d2] = kInf, way[d2] = 0;
+      for (int d2 = hi; d2 < cells; ++d2) out[d2] = kInf, way[d2] = 0;
+      const float* fromBelow = below - shift;
+      const float* fromSame = same - shift;
+      const float* fromAbove = above - shift;
+      // Straight-line code the compiler can run several cells at a time.
+      for (int d2 = lo; d2 < hi; ++d2) {
+        const float off = static_cast<float>(d2 - mid) * kCell;
+        const float offCost = 0.01f * off * off;
+        // Unreached origins stay at kInf: adding a few units does not move it.
+        const float up = fromBelow[d2] + 4.0f + slopeCost + offCost;
+        const float flat = fromSame[d2] + slopeCost + offCost;
+        const float down = fromAbove[d2] + 4.0f + slopeCost + offCost;
+        // The first strictly cheapest of up, flat, down wins; written without
+        // branches (min of floats is exact, so the costs do not change).
+        const float afterUp = std::min(up, kInf);
+        const float afterFlat = std::min(afterUp, flat);
+        const float best = std::min(afterFlat, down);
+        const int upWins = up < kInf, flatWins = flat < afterUp, downWins = down < afterFlat;
+        int pick = upWins * (1 - flatWins);
+        pick = pick * (1 - downWins) - downWins;
+        const int fit = fits[d2] != 0;
+        out[d2] = fit ? best : kInf;
+        way[d2] = static_cast<int8_t>(pick * fit);
       }
     }
     std::swap(cost, next);

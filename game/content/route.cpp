@@ -30,6 +30,7 @@ Route::Route(const std::vector<PieceData>& pieces) {
     origin = end.position;
     heading = end.heading;
   }
+  for (Placed& p : pieces_) p.middle = PoseAt(p.start + p.data.length * 0.5f).position;
 }
 
 int Route::PieceAt(float at) const {
@@ -96,7 +97,12 @@ RoutePoint Route::Project(const Vector3& world, int hint, int* pieceOut) const {
   RoutePoint best;
   float bestDistance = Mathf::Infinity;
   int bestPiece = first;
+  const Vector3 flat{world.x, 0.0f, world.z};
   for (int i = first; i <= last; ++i) {
+    // Nowhere on this piece is nearer than its middle less half its length
+    // (give or take a centimetre of rounding): it cannot win, skip it.
+    const Placed& p = pieces_[i];
+    if (Vector3::Distance(flat, p.middle) - p.data.length * 0.5f > bestDistance + 0.01f) continue;
     float distance = 0.0f;
     RoutePoint point = ProjectOnPiece(i, world, distance);
     if (distance < bestDistance) {

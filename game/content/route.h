@@ -48,6 +48,9 @@ class Route {
     float start = 0.0f;
     Vector3 origin;
     float heading = 0.0f;
+    // Every centre-line point of the piece lies within half its length of
+    // this point: a search skips pieces that cannot hold the nearest point.
+    Vector3 middle;
   };
   RoutePoint ProjectOnPiece(int i, const Vector3& world, float& distance) const;
   std::vector<Placed> pieces_;

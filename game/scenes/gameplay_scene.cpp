@@ -14,6 +14,9 @@
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/math.h"
+#include "engine/core/preferences.h"
+#include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
@@ -48,6 +51,8 @@
 #include "game/scenes/gameplay_looks.h"
 #include "game/scenes/steering_wheel_sprite.h"
 #include "game/state/events_manager.h"
+#include "game/state/game_constants.h"
+#include "game/state/pref_keys.h"
 
 namespace busway {
 namespace {
@@ -446,23 +451,59 @@ void BuildSoundsAndEffects(Layout& l) {
   l.particles->SetActive(false);
 }
 
+// The entry the controller will pick from a list of `count`: the stored
+// selection, clamped as it clamps it.
+int Chosen(int index, size_t count) { return Mathf::Clamp(index, 0, static_cast<int>(count) - 1); }
+
+// The scene plays one level with one vehicle, so it builds only those two
+// templates: the lists keep one entry per level and vehicle, in order, and the
+// rest of them stay empty. Templates of earlier loads that are not wanted now
+// are freed with their meshes and materials, so memory holds one level
+// however far the player gets.
 void FillTemplates(GameplayModel& model) {
   const ContentSet* content = Content();
   if (!content) {
     Log::Error("Gameplay: the level and vehicle content could not be read; the scene has nothing to spawn");
     return;
   }
-  for (const VehicleData& v : content->vehicles) {
-    if (GameObject* t = BuildVehicleTemplate(v, DecorateVehicle)) model.vehicles.push_back(t->transform());
+  std::vector<std::string> keep;
+  const auto& vehicles = content->vehicles;
+  model.vehicles.assign(vehicles.size(), nullptr);
+  if (!vehicles.empty()) {
+    int v = Chosen(PlayerPrefs::GetInt(PrefKeys::SelectVehicleID, 0), vehicles.size());
+    keep.push_back(VehicleTemplateKey(vehicles[v]));
+    Templates::Release("Vehicle ", keep);
+    if (GameObject* t = BuildVehicleTemplate(vehicles[v], DecorateVehicle)) model.vehicles[v] = t->transform();
   }
-  auto fill = [&](GameMode mode, std::vector<Ref<LevelModel>>& list) {
-    for (const LevelData& level : content->Levels(mode)) {
-      if (GameObject* t = BuildLevelTemplate(level, DecorateLevel)) list.push_back(t->GetComponent<LevelModel>());
-    }
+
+  struct ModeList {
+    GameMode mode;
+    std::vector<Ref<LevelModel>>* list;
+    int selected;
   };
-  fill(GameMode::Classic, model.levelModels);
-  fill(GameMode::Pro, model.prolevelModels);
-  fill(GameMode::Reverse, model.reverselevelModels);
+  const ModeList lists[] = {
+      {GameMode::Classic, &model.levelModels,
+       PlayerPrefs::GetInt(PrefKeys::SelectedLevel, GameConstants::SelectedLevel)},
+      {GameMode::Pro, &model.prolevelModels,
+       PlayerPrefs::GetInt(PrefKeys::SelectedProLevel, GameConstants::SelectedProLevel)},
+      {GameMode::Reverse, &model.reverselevelModels, GameConstants::ReverseLevel - 1},
+  };
+  const LevelData* wanted = nullptr;
+  Ref<LevelModel>* slot = nullptr;
+  for (const ModeList& m : lists) {
+    const auto& levels = content->Levels(m.mode);
+    m.list->assign(levels.size(), nullptr);
+    if (static_cast<int>(m.mode) == GameConstants::ModeID && !levels.empty()) {
+      int index = Chosen(m.selected, levels.size());
+      wanted = &levels[index];
+      slot = &(*m.list)[index];
+    }
+  }
+  keep.clear();
+  if (wanted) keep.push_back(LevelTemplateKey(*wanted));
+  Templates::Release("Level ", keep);
+  if (!wanted) return;
+  if (GameObject* t = BuildLevelTemplate(*wanted, DecorateLevel)) *slot = t->GetComponent<LevelModel>();
 }
 
 }  // namespace

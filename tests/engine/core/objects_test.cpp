@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "tests/support/fresh_process.h"
 
 namespace busway {
@@ -90,6 +93,42 @@ TEST_F(ObjectsTest, OnlyComponentsWithFrameHooksAreVisited) {
   c->set_enabled(false);
   Frames(2);
   EXPECT_EQ(c->updates, 3);
+}
+
+// Toggles other components from inside the per-frame walk.
+struct Toggler : Component {
+  std::function<void()> onUpdate;
+  void Update() override {
+    if (onUpdate) std::exchange(onUpdate, nullptr)();
+  }
+};
+
+TEST_F(ObjectsTest, ChangesDuringTheWalkTakeEffectWithoutSkippingOrDoubling) {
+  // Listed in this order: the toggler first, then the others.
+  auto* toggler = GameObject::Create("T")->AddComponent<Toggler>();
+  auto* early = GameObject::Create("E")->AddComponent<Counter>();
+  auto* reenabled = GameObject::Create("R")->AddComponent<Counter>();
+  auto* disabled = GameObject::Create("D")->AddComponent<Counter>();
+  auto* destroyed = GameObject::Create("X")->AddComponent<Counter>();
+  auto* after = GameObject::Create("A")->AddComponent<Counter>();
+  Frames(1);
+  reenabled->set_enabled(false);
+  Frames(1);
+  ASSERT_EQ(reenabled->updates, 1);
+
+  toggler->onUpdate = [&] {
+    reenabled->set_enabled(true);  // already started: back in the list, but from the next frame
+    disabled->set_enabled(false);  // later in the list: not called any more
+    DestroyImmediate(destroyed->gameObject());
+  };
+  Frames(1);
+  EXPECT_EQ(early->updates, 3);
+  EXPECT_EQ(reenabled->updates, 1) << "enabled during the walk: called from the next frame on";
+  EXPECT_EQ(disabled->updates, 2) << "disabled during the walk before its turn";
+  EXPECT_EQ(after->updates, 3) << "the holes left behind skip nobody";
+  Frames(1);
+  EXPECT_EQ(reenabled->updates, 2);
+  EXPECT_EQ(after->updates, 4);
 }
 
 TEST_F(ObjectsTest, DeactivatingAParentDisablesChildren) {

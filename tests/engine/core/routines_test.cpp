@@ -36,6 +36,10 @@ struct Host : Component {
     co_await NextFrame{};
     steps.push_back("never");
   }
+  Routine Labelled(double s, std::string label) {
+    co_await WaitForSeconds{s};
+    steps.push_back(std::move(label));
+  }
   Routine Child() {
     co_await WaitForSeconds{0.5};
     steps.push_back("child");
@@ -134,6 +138,36 @@ TEST_F(RoutinesTest, OddDurationsWaitOneFrame) {
     Frames(1);
     EXPECT_EQ(host->steps, (std::vector<std::string>{"begin", "scaled"})) << d;
   }
+}
+
+TEST_F(RoutinesTest, TimedWaitsResumeByDueTimeFirstComeFirstOnTies) {
+  // Near and far waits (beyond a few seconds), ties, and one step that passes
+  // them all at once as well as frames that pass them one by one.
+  const std::vector<std::pair<double, std::string>> waits = {
+      {5.0, "5a"}, {0.5, "0.5a"}, {3.99, "3.99"}, {0.5, "0.5b"},
+      {30.0, "30"}, {0.02, "0.02"}, {5.0, "5b"},  {4.01, "4.01"}};
+  const std::vector<std::string> expected = {"0.02", "0.5a", "0.5b", "3.99", "4.01", "5a", "5b", "30"};
+  for (bool oneStep : {true, false}) {
+    host->steps.clear();
+    for (auto& [seconds, label] : waits) host->StartCoroutine(host->Labelled(seconds, label));
+    if (oneStep) {
+      World::Get().routines().Step(Time::time() + 31.0, Time::unscaledTime() + 31.0);
+      // The clock catches up with the step taken by hand.
+      RunFor(31.0);
+    } else {
+      RunFor(31.0);
+    }
+    EXPECT_EQ(host->steps, expected) << (oneStep ? "one step" : "frame by frame");
+  }
+}
+
+TEST_F(RoutinesTest, AnInfiniteWaitNeverResumesButCanBeStopped) {
+  RoutineHandle h = host->StartCoroutine(host->Scaled(double(INFINITY)));
+  RunFor(10.0);
+  EXPECT_EQ(host->steps, std::vector<std::string>{"begin"});
+  EXPECT_TRUE(World::Get().routines().IsRunning(h));
+  host->StopCoroutine(h);
+  EXPECT_FALSE(World::Get().routines().IsRunning(h));
 }
 
 }  // namespace

@@ -53,6 +53,10 @@ TEST_F(SyncTest, StaticColliderFollowsEveryMoveOfItsChain) {
     c.move(wall, holder, root);
     Steps(1);
     EXPECT_NEAR(ReachAlongZ(0), 14.5f, 0.02f) << c.what;
+    // Whatever the chain is now, a move of its root is followed too.
+    wall->transform()->root()->Translate({0, 0, 10});
+    Steps(1);
+    EXPECT_NEAR(ReachAlongZ(0), 24.5f, 0.02f) << c.what << ", then its root moved";
     DestroyImmediate(root);
     if (GameObject* fresh = GameObject::Find("Fresh")) DestroyImmediate(fresh);
   }
@@ -143,6 +147,38 @@ TEST_F(SyncTest, ColliderBelowAReparentedAncestorJoinsOrLeavesTheBody) {
   EXPECT_NEAR(bus->centerOfMass().z, 0.0f, 1e-4f) << "the body is no longer above it";
   EXPECT_TRUE(crate->GetComponent<BoxCollider>()->inPhysics());
   EXPECT_EQ(crate->GetComponent<BoxCollider>()->attachedRigidbody(), nullptr);
+}
+
+TEST_F(SyncTest, MovesWaitingForTheStepSurviveDisableEnableAndDestroy) {
+  GameObject* holder = GameObject::Create("Holder");
+  GameObject* wall = StaticBox("Wall", {0, 0, 5}, {4, 1, 1});
+  wall->transform()->SetParent(holder->transform());
+  GameObject* doomed = StaticBox("Doomed", {10, 0, 5}, {1, 1, 1});
+  doomed->transform()->SetParent(holder->transform());
+  Steps(1);
+  ASSERT_NEAR(ReachAlongZ(0), 4.5f, 0.02f);
+
+  // Both wait for the step when one is destroyed and the other leaves and comes back.
+  holder->transform()->Translate({0, 0, 10});
+  DestroyImmediate(doomed);
+  auto* box = wall->GetComponent<BoxCollider>();
+  box->set_enabled(false);
+  box->set_enabled(true);
+  Steps(1);
+  EXPECT_NEAR(ReachAlongZ(0), 14.5f, 0.02f);
+
+  // Still watched after coming back: a later move of its parent is followed too.
+  holder->transform()->Translate({0, 0, 10});
+  Steps(1);
+  EXPECT_NEAR(ReachAlongZ(0), 24.5f, 0.02f);
+  EXPECT_NEAR(ReachAlongZ(10), -1.0f, 0.02f) << "the destroyed collider is gone";
+
+  // Taken out from under its parent, which goes before the step sees the move.
+  wall->transform()->SetParent(nullptr);
+  DestroyImmediate(holder);
+  wall->transform()->Translate({0, 0, -10});
+  Steps(1);
+  EXPECT_NEAR(ReachAlongZ(0), 14.5f, 0.02f);
 }
 
 }  // namespace

@@ -52,6 +52,29 @@ INSTANTIATE_TEST_SUITE_P(Selections, SpawnTest,
                                            SpawnCase{kModeClassic, -4, 1}, SpawnCase{kModePro, 4, 5},
                                            SpawnCase{kModeReverse, 3, 3}, SpawnCase{kModeReverse, 0, 1}));
 
+TEST_F(GameplayTest, OnlyTheLevelAndVehicleBeingPlayedAreKeptAsTemplates) {
+  auto templates = [] {
+    std::vector<std::string> keys;
+    for (auto& root : World::Get().templateScene().roots()) keys.push_back(root->name());
+    return keys;
+  };
+  GC::ModeID = kModeClassic;
+  PlayerPrefs::SetInt(PrefKeys::SelectedLevel, 2);
+  PlayerPrefs::SetInt(PrefKeys::SelectVehicleID, 1);
+  Play();
+  EXPECT_EQ(templates(), (std::vector<std::string>{"Vehicle 02", "Level Classic 03"}));
+
+  // The next load, as Next and the level buttons make it: the old ones go.
+  GC::ModeID = kModePro;
+  PlayerPrefs::SetInt(PrefKeys::SelectedProLevel, 6);
+  PlayerPrefs::SetInt(PrefKeys::SelectVehicleID, 0);
+  Play();
+  EXPECT_EQ(templates(), (std::vector<std::string>{"Vehicle 01", "Level Pro 07"}));
+  ASSERT_TRUE(Controller().currentProLevelModel);
+  EXPECT_NE(Controller().currentProLevelModel->gameObject()->name().find("07"), std::string::npos);
+  EXPECT_EQ(Controller()._gameplayModel->levelModels.size(), 40u) << "one entry per level, in order";
+}
+
 TEST_F(GameplayTest, ShowsTheStoredControlsAndTheLevelLabel) {
   Play();  // "ControlMode" absent
   EXPECT_TRUE(Active("Arrows"));

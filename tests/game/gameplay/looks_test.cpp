@@ -213,12 +213,10 @@ TEST_F(LooksTest, ScenerySpawnsWithTheLevelClearOfTheRoadAndTheSameEachTime) {
   ASSERT_NE(roadside, nullptr);
   ExpectClearOfRoad(*roadside, Level().route);
   EXPECT_NE(level->transform()->Find("Scenery/StartGate"), nullptr);
-  // The templates of every level are kept for the run: they carry no scenery.
-  for (const char* key : {"Level Classic 01", "Level Pro 07"}) {
-    GameObject* t = Templates::Find(key);
-    ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->transform()->Find("Scenery"), nullptr) << key;
-  }
+  // The cached template of the level carries no scenery: only the spawned copy does.
+  GameObject* t = Templates::Find("Level Classic 01");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->transform()->Find("Scenery"), nullptr);
   auto first = Layout(*roadside);
   Click("Pause");
   Click("Restart");

@@ -58,11 +58,6 @@ std::string Numbered(const char* stem, int n) {
   return name;
 }
 
-void SetLayerDown(GameObject& o, int layer) {
-  o.set_layer(layer);
-  for (auto& child : o.children()) SetLayerDown(*child, layer);
-}
-
 bool NearHurdle(const LevelData& level, float at, float within) {
   return std::any_of(level.hurdles.begin(), level.hurdles.end(),
                      [&](const HurdleData& h) { return std::fabs(h.at - at) < within; });

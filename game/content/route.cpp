@@ -23,7 +23,7 @@ Route::Route(const std::vector<PieceData>& pieces) {
   Vector3 origin{};
   float heading = 0.0f;
   for (const PieceData& data : pieces) {
-    Placed placed{data, length_, origin, heading};
+    Placed placed{data, length_, origin, heading, {}};
     pieces_.push_back(placed);
     length_ += data.length;
     RoutePose end = PoseAt(length_);

@@ -116,7 +116,9 @@ TEST_F(TemplatesTest, EveryPropStandsOnTheGroundInsideItsPitchAndFailsOnContact)
       // Across the road (x) a row's props never touch at their pitch.
       EXPECT_LT(collider->bounds().size().x, HurdlePitch(kind));
       EXPECT_EQ(prop->GetComponentInChildren<MeshRenderer>() != nullptr, visible);
-      if (visible) EXPECT_NEAR(prop->GetComponent<MeshRenderer>()->bounds().min().y, 0.0f, 1e-4f);
+      if (visible) {
+        EXPECT_NEAR(prop->GetComponent<MeshRenderer>()->bounds().min().y, 0.0f, 1e-4f);
+      }
     }
   }
 }

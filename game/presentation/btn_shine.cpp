@@ -19,6 +19,4 @@ void btnShine::OnEnable() {
                .SetUpdate(true);
 }
 
-void btnShine::OnDisable() { tween_.Kill(); }
-
 }  // namespace busway

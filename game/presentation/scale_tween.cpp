@@ -16,6 +16,4 @@ void ScaleTween::OnEnable() {
                .SetUpdate(true);
 }
 
-void ScaleTween::OnDisable() { tween_.Kill(); }
-
 }  // namespace busway

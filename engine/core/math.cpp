@@ -1,5 +1,7 @@
 #include "engine/core/math.h"
 
+#include <glm/ext/quaternion_trigonometric.hpp>
+
 namespace busway {
 
 float Mathf::SmoothDamp(float current, float target, float& velocity, float smoothTime,
@@ -61,6 +63,8 @@ Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vecto
   return output;
 }
 
+// Ours, not glm's Euler angles: glm's are radians, right-handed and composed in another order;
+// the editor turns about z, then x, then y, in degrees.
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
   return AngleAxis(yDeg, Vector3::up()) * AngleAxis(xDeg, Vector3::right()) *
          AngleAxis(zDeg, Vector3::forward());
@@ -69,11 +73,12 @@ Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
 Quaternion Quaternion::AngleAxis(float angleDeg, const Vector3& axis) {
   Vector3 n = axis.normalized();
   if (n.sqrMagnitude() == 0.0f) return identity();
-  float half = angleDeg * Mathf::Deg2Rad * 0.5f;
-  float s = std::sin(half);
-  return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+  // Our own Deg2Rad rather than glm::radians: its constant rounds to another float for some angles.
+  return glm_bridge::FromGlm(glm::angleAxis(angleDeg * Mathf::Deg2Rad, glm_bridge::ToGlm(n)));
 }
 
+// Ours, not glm::normalize: glm multiplies by the inverse length (another rounding) and keeps the
+// non-finite rotations we turn back into the identity.
 Quaternion Quaternion::normalized() const {
   float m = std::sqrt(Dot(*this, *this));
   if (m < 1e-12f || !std::isfinite(m)) return identity();
@@ -81,7 +86,8 @@ Quaternion Quaternion::normalized() const {
 }
 
 Vector3 Quaternion::operator*(const Vector3& v) const {
-  // v' = v + 2w(q x v) + 2 q x (q x v)
+  // v' = v + 2w(q x v) + 2 q x (q x v). glm's own q * v groups the sums differently and rounds
+  // otherwise, so only the cross products are its.
   Vector3 q{x, y, z};
   Vector3 t = Vector3::Cross(q, v) * 2.0f;
   return v + t * w + Vector3::Cross(q, t);
@@ -111,6 +117,8 @@ Vector3 Quaternion::eulerAngles() const {
   return {Wrap360(ex * Mathf::Rad2Deg), Wrap360(ey * Mathf::Rad2Deg), Wrap360(ez * Mathf::Rad2Deg)};
 }
 
+// Ours, not glm::quatLookAtLH: same basis, but glm picks the matrix-to-rotation branch by another
+// rule and has no answer for a forward along up.
 Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {
   Vector3 f = forward.normalized();
   if (f.sqrMagnitude() == 0.0f) return identity();
@@ -152,6 +160,8 @@ Quaternion Quaternion::FromToRotation(const Vector3& from, const Vector3& to) {
   return Quaternion{c.x, c.y, c.z, 1.0f + d}.normalized();
 }
 
+// Ours, not glm::slerp: glm falls back to a straight blend only much nearer to equal rotations and
+// leaves the result unnormalised, so long turns would drift from what replays recorded.
 Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& bIn, float t) {
   Quaternion b = bIn;
   float cosom = Dot(a, b);

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <algorithm>
 
+#include <glm/ext/quaternion_common.hpp>
+#include <glm/ext/quaternion_float.hpp>
+#include <glm/geometric.hpp>
+
 namespace busway {
 
 namespace Mathf {
@@ -58,9 +62,9 @@ struct Vector2 {
   Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
   Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
   bool operator==(const Vector2&) const = default;
-  float magnitude() const { return std::sqrt(x * x + y * y); }
+  float magnitude() const;
   static Vector2 Lerp(Vector2 a, Vector2 b, float t) { t = Mathf::Clamp01(t); return a + (b - a) * t; }
-  static float Distance(Vector2 a, Vector2 b) { return (a - b).magnitude(); }
+  static float Distance(Vector2 a, Vector2 b);
   static constexpr Vector2 zero() { return {0, 0}; }
   static constexpr Vector2 one() { return {1, 1}; }
 };
@@ -81,20 +85,18 @@ struct Vector3 {
   float& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
   float operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
 
-  float sqrMagnitude() const { return x * x + y * y + z * z; }
-  float magnitude() const { return std::sqrt(sqrMagnitude()); }
+  float sqrMagnitude() const;
+  float magnitude() const;
   Vector3 normalized() const {
     float m = magnitude();
     return m > 1e-5f ? *this / m : Vector3{};
   }
   bool isFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
 
-  static float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-  static Vector3 Cross(const Vector3& a, const Vector3& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-  }
+  static float Dot(const Vector3& a, const Vector3& b);
+  static Vector3 Cross(const Vector3& a, const Vector3& b);
   static Vector3 Scale(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-  static float Distance(const Vector3& a, const Vector3& b) { return (a - b).magnitude(); }
+  static float Distance(const Vector3& a, const Vector3& b);
   static Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
   static Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
   static Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDelta);
@@ -131,7 +133,9 @@ struct Quaternion {
   static Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
   static Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
   static Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees);
-  static Quaternion Inverse(const Quaternion& q) { return {-q.x, -q.y, -q.z, q.w}; }
+  // The conjugate: our rotations are unit length, so it is their inverse.
+  static Quaternion Inverse(const Quaternion& q);
+  // Ours, not glm::dot: glm adds the four products in pairs, which rounds differently.
   static float Dot(const Quaternion& a, const Quaternion& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
   // Angle in degrees between two rotations.
   static float Angle(const Quaternion& a, const Quaternion& b);
@@ -141,12 +145,41 @@ struct Quaternion {
   Vector3 eulerAngles() const;
   bool isFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z) && std::isfinite(w); }
 
-  Quaternion operator*(const Quaternion& r) const {
-    return {w * r.x + x * r.w + y * r.z - z * r.y, w * r.y + y * r.w + z * r.x - x * r.z,
-            w * r.z + z * r.w + x * r.y - y * r.x, w * r.w - x * r.x - y * r.y - z * r.z};
-  }
+  Quaternion operator*(const Quaternion& r) const;
   Vector3 operator*(const Vector3& v) const;
   bool operator==(const Quaternion&) const = default;
 };
+
+}  // namespace busway
+
+#include "engine/core/glm_bridge.h"
+
+namespace busway {
+
+// glm takes the operations whose results it rounds exactly as our own formulas did (same products,
+// same order of sums), so replays stay bit for bit. The rest stays ours; see math.cpp.
+inline float Vector2::magnitude() const { return glm::length(glm_bridge::ToGlm(*this)); }
+inline float Vector2::Distance(Vector2 a, Vector2 b) {
+  return glm::distance(glm_bridge::ToGlm(a), glm_bridge::ToGlm(b));
+}
+inline float Vector3::Dot(const Vector3& a, const Vector3& b) {
+  return glm::dot(glm_bridge::ToGlm(a), glm_bridge::ToGlm(b));
+}
+inline Vector3 Vector3::Cross(const Vector3& a, const Vector3& b) {
+  return glm_bridge::FromGlm(glm::cross(glm_bridge::ToGlm(a), glm_bridge::ToGlm(b)));
+}
+inline float Vector3::sqrMagnitude() const { return Dot(*this, *this); }
+inline float Vector3::magnitude() const { return glm::length(glm_bridge::ToGlm(*this)); }
+inline float Vector3::Distance(const Vector3& a, const Vector3& b) {
+  return glm::distance(glm_bridge::ToGlm(a), glm_bridge::ToGlm(b));
+}
+// Not glm::inverse: that divides by the squared length on top, which a unit rotation never needs
+// and which would round the result differently.
+inline Quaternion Quaternion::Inverse(const Quaternion& q) {
+  return glm_bridge::FromGlm(glm::conjugate(glm_bridge::ToGlm(q)));
+}
+inline Quaternion Quaternion::operator*(const Quaternion& r) const {
+  return glm_bridge::FromGlm(glm_bridge::ToGlm(*this) * glm_bridge::ToGlm(r));
+}
 
 }  // namespace busway

@@ -32,6 +32,22 @@ TEST(MathTest, SlerpLookRotationAndAngleAxis) {
   EXPECT_EQ(Quaternion::AngleAxis(30, Vector3::zero()), Quaternion::identity());
 }
 
+TEST(MathTest, ProductsKeepTheirOrderAndInverseUndoesARotation) {
+  const Quaternion yaw = Quaternion::AngleAxis(90, Vector3::up());
+  const Quaternion pitch = Quaternion::AngleAxis(90, Vector3::right());
+  // The right-hand rotation acts first: pitch turns forward down, yaw leaves down alone.
+  ExpectNear((yaw * pitch) * Vector3::forward(), Vector3::down());
+  ExpectNear((pitch * yaw) * Vector3::forward(), Vector3::right());
+  const Quaternion q = Quaternion::Euler(10, 20, 30);
+  ExpectNear(Quaternion::Inverse(q) * (q * Vector3{1, 2, 3}), {1, 2, 3});
+  EXPECT_EQ(Quaternion::Inverse({0.1f, 0.2f, 0.3f, 0.9f}), (Quaternion{-0.1f, -0.2f, -0.3f, 0.9f}));
+  EXPECT_EQ(Vector3::Cross(Vector3::right(), Vector3::up()), Vector3::forward());
+  EXPECT_EQ(Vector3::Cross(Vector3::up(), Vector3::right()), Vector3::back());
+  EXPECT_EQ(Vector3::Dot({1, 2, 3}, {4, -5, 6}), 12.0f);
+  EXPECT_EQ(Vector3::Distance({1, 2, 3}, {4, 6, 3}), 5.0f);
+  EXPECT_EQ(Vector2::Distance({0, 0}, {3, 4}), 5.0f);
+}
+
 TEST(MathTest, ScalarHelpers) {
   EXPECT_EQ(Mathf::Clamp(5, 0, 3), 3);
   EXPECT_FLOAT_EQ(Mathf::Lerp(0, 10, 1.5f), 10.0f);

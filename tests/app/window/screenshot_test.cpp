@@ -176,7 +176,9 @@ void CheckGameplayScreens(const char* size) {
       if (menu) continue;  // the settings panel: its layout is what the script checked
       std::string name = shot;
       if (name == "gameplay_pause" || name == "gameplay_complete") {
-        if (name == "gameplay_pause") EXPECT_GT(frame, 400u) << "the keys' focus on Resume is not drawn";
+        if (name == "gameplay_pause") {
+          EXPECT_GT(frame, 400u) << "the keys' focus on Resume is not drawn";
+        }
         EXPECT_EQ(keys, 0u) << "the panel's shade should dim the driving keys";
       } else {
         EXPECT_GT(keys, static_cast<size_t>(pic.width * pic.height) / 100) << "no top bar or dashboard drawn";

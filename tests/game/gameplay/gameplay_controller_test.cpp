@@ -112,7 +112,9 @@ TEST_F(GameplayTest, TheControlButtonsSwitchTheControlsAndRememberTheChoice) {
     EXPECT_EQ(GC::ControllerMode, c.stored);
     EXPECT_EQ(Active("Steering"), c.steeringShown);
     EXPECT_EQ(Active("Arrows"), !c.steeringShown);
-    if (c.press) EXPECT_EQ(VehicleSettings::mobileController(), c.stored);
+    if (c.press) {
+      EXPECT_EQ(VehicleSettings::mobileController(), c.stored);
+    }
   }
 }
 

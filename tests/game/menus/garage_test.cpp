@@ -150,7 +150,9 @@ TEST_F(GarageTest, BrowsingFollowsTheClassicUnlockRule) {
       EXPECT_EQ(Playable(), unlocked);
       EXPECT_EQ(Active("UnlockText"), !unlocked);
       EXPECT_EQ(Active("UnlockTextImage"), !unlocked);
-      if (!unlocked) EXPECT_EQ(TextOn("UnlockText"), std::to_string(5 * i));
+      if (!unlocked) {
+        EXPECT_EQ(TextOn("UnlockText"), std::to_string(5 * i));
+      }
       // The selection is the last unlocked vehicle shown.
       EXPECT_EQ(Stored(PrefKeys::SelectVehicleID), c.lastUnlocked == 0 ? -1 : std::min(i, c.lastUnlocked));
     }

@@ -105,7 +105,9 @@ TEST_P(ChangeFloorTest, EveryThirdLevelMovesTheFloorOn) {
   EXPECT_EQ(changer->CurFloor, c.shown);
   if (c.storedAfter < 0) {
     EXPECT_EQ(PlayerPrefs::HasKey(PrefKeys::CurrentFloor), storedBefore);
-    if (storedBefore) EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::CurrentFloor), c.stored);
+    if (storedBefore) {
+      EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::CurrentFloor), c.stored);
+    }
   } else {
     EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::CurrentFloor, -1), c.storedAfter);
   }

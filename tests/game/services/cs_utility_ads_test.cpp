@@ -204,7 +204,9 @@ TEST_F(ServicesTest, ARewardIsPaidOnceWhateverTheOrderOfItsEvents) {
       RunFor(1.5);  // late events arrive half a second after the close
       EXPECT_EQ(completed, c.pays ? 1 : 0);
       EXPECT_EQ(notCompleted, inter && !c.pays ? 1 : 0);
-      if (!c.pays && !inter) EXPECT_TRUE(Logged("Rewarded Video Ad is not completed or callback is Null."));
+      if (!c.pays && !inter) {
+        EXPECT_TRUE(Logged("Rewarded Video Ad is not completed or callback is Null."));
+      }
       EXPECT_FALSE(s->AdShowingAtTheMoment);
 
       // The next show owes only its own reward.

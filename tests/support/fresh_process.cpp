@@ -40,6 +40,23 @@ Scene& EngineTest::EmptyScene() {
   return SceneManager::GetActiveScene();
 }
 
+void EngineTest::UseShippedData() {
+  const char* source = std::getenv("BUSWAY_SOURCE_DIR");
+  std::string data = std::string(source ? source : ".") + "/data";
+  Application::set_setting("assets", data);
+  Application::set_setting("config", data + "/config.json");
+}
+
+GameObject* EngineTest::Named(const std::string& name) {
+  GameObject* found = nullptr;
+  World::Get().ForEachLoadedRoot([&](GameObject* root) {
+    for (Transform* t : root->GetComponentsInChildren<Transform>(true)) {
+      if (!found && t->gameObject()->name() == name) found = t->gameObject();
+    }
+  });
+  return found;
+}
+
 TempDir::TempDir() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "busway-test-XXXXXX").string();
   char* made = ::mkdtemp(tmpl.data());

@@ -26,6 +26,16 @@ class EngineTest : public ::testing::Test {
   // Registers an empty scene under build index 0 and loads it, so objects created
   // afterwards live in a loaded scene.
   Scene& EmptyScene();
+  // Points the launch settings at the source tree's data/ folder, as a run from
+  // the build does, so scene builders find the shipped levels and configuration.
+  static void UseShippedData();
+
+  // Any loaded object of that name, active or not (null when there is none).
+  static GameObject* Named(const std::string& name);
+  static bool Active(const std::string& name) {
+    GameObject* o = Named(name);
+    return o && o->activeInHierarchy();
+  }
 
   bool Logged(const std::string& text) const { return log_->Contains(text); }
   size_t LogCount(const std::string& text) const { return log_->Count(text); }

@@ -37,20 +37,6 @@ class GameplayTest : public EngineTest {
     Frames(2);
   }
 
-  // Any object of that name, active or not.
-  static GameObject* Named(const std::string& name) {
-    GameObject* found = nullptr;
-    World::Get().ForEachLoadedRoot([&](GameObject* root) {
-      for (Transform* t : root->GetComponentsInChildren<Transform>(true)) {
-        if (!found && t->gameObject()->name() == name) found = t->gameObject();
-      }
-    });
-    return found;
-  }
-  static bool Active(const std::string& name) {
-    GameObject* o = Named(name);
-    return o && o->activeInHierarchy();
-  }
   static int SceneIndex() { return SceneManager::GetActiveScene().buildIndex(); }
 
   static GameplayController& Controller() { return *GameplayController::Instance(); }

@@ -72,19 +72,6 @@ class GarageTest : public testing::EngineTest {
     std::string error = UiDriver::Click(name, [this](int n) { Frames(n); });
     ASSERT_EQ(error, "") << "pressing " << name;
   }
-  static GameObject* Named(const std::string& name) {
-    GameObject* found = nullptr;
-    World::Get().ForEachLoadedRoot([&](GameObject* root) {
-      for (Transform* t : root->GetComponentsInChildren<Transform>(true)) {
-        if (!found && t->gameObject()->name() == name) found = t->gameObject();
-      }
-    });
-    return found;
-  }
-  static bool Active(const std::string& name) {
-    GameObject* o = Named(name);
-    return o && o->activeInHierarchy();
-  }
   static std::string TextOn(const std::string& name) { return Named(name)->GetComponent<Text>()->text(); }
   // Drive and select take presses together, and look it.
   static bool Playable() {

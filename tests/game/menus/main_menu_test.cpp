@@ -34,10 +34,7 @@ class MainMenuTest : public testing::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     ResetGameState();
-    const char* source = std::getenv("BUSWAY_SOURCE_DIR");
-    std::string data = std::string(source ? source : ".") + "/data";
-    Application::set_setting("assets", data);
-    Application::set_setting("config", data + "/config.json");
+    UseShippedData();
     AdNetwork::Get().SetPresenter(std::make_unique<ScriptedPresenter>());
     RegisterGameScenes();
   }

@@ -7,6 +7,7 @@
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
+#include "app/window/view_frustum.h"
 #include "app/window/view_math.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -51,6 +52,11 @@ const Light* SunLight() {
 }
 
 // A lamp that is lit shows its own colour whatever the sun does.
+// What the camera draws (its layers and distances) and what lies in its view.
+bool Seen(const Camera& camera, const ViewFrustum& frustum, const MeshRenderer& r) {
+  return camera.Draws(r) && frustum.Overlaps(r.bounds());
+}
+
 bool Emissive(const Material& m) { return m.HasProperty("_Emission") && m.GetFloat("_Emission") > 0.0f; }
 
 void SetUpLight() {
@@ -143,7 +149,10 @@ void GlSceneRenderer::Draw(Camera* camera, int width, int height) {
   // Shadows and glass blend over what is already there; they write no depth,
   // so two of them overlapping both show.
   glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   DrawRenderers(*camera, view, true);
+  glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glDisableClientState(GL_NORMAL_ARRAY);
   glDisableClientState(GL_VERTEX_ARRAY);
@@ -161,8 +170,10 @@ void GlSceneRenderer::BeginWorld(const Camera& camera, int width, int height) {
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
   glEnable(GL_NORMALIZE);   // scaled transforms scale normals too
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  // Solid things replace what is behind them: blending is left off until the
+  // see-through ones, since reading back every pixel is what a software
+  // renderer pays most for.
+  glDisable(GL_BLEND);
   glMatrixMode(GL_PROJECTION);
   glLoadMatrixf(glm::value_ptr(PerspectiveMatrix(camera.fieldOfView(), camera.aspect(), camera.nearClipPlane,
                                                  camera.farClipPlane)));
@@ -234,21 +245,23 @@ void GlSceneRenderer::DrawSky(const Camera& camera) {
   glDepthMask(GL_TRUE);
 }
 
-// Solid renderers in any order; see-through ones farthest first, so each
-// blends over what lies behind it.
-void GlSceneRenderer::DrawRenderers(const Camera& camera, const glm::mat4& view, bool seeThrough) {
-  seeThrough_.clear();
-  const Vector3 eye = camera.transform()->position();
+// Solid renderers in the order they were made; see-through ones farthest
+// first, so each blends over what lies behind it.
+void GlSceneRenderer::Select(const Camera& camera, bool seeThrough, std::vector<const MeshRenderer*>& out) {
+  out.clear();
+  const ViewFrustum frustum(CameraViewProjection(camera));
   for (const MeshRenderer* r : RenderSystem::Get().renderers()) {
-    if ((r->sharedMaterial()->color().a < 1.0f) != seeThrough || !camera.Draws(*r)) continue;
-    if (!seeThrough) {
-      DrawOne(*r, view);
-      continue;
-    }
-    seeThrough_.emplace_back((r->transform()->position() - eye).sqrMagnitude(), r);
+    if ((r->sharedMaterial()->color().a < 1.0f) == seeThrough && Seen(camera, frustum, *r)) out.push_back(r);
   }
-  std::sort(seeThrough_.begin(), seeThrough_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  for (const auto& [distance, r] : seeThrough_) DrawOne(*r, view);
+  if (!seeThrough) return;
+  const Vector3 eye = camera.transform()->position();
+  auto distance = [&eye](const MeshRenderer* r) { return (r->transform()->position() - eye).sqrMagnitude(); };
+  std::stable_sort(out.begin(), out.end(), [&](const auto* a, const auto* b) { return distance(a) > distance(b); });
+}
+
+void GlSceneRenderer::DrawRenderers(const Camera& camera, const glm::mat4& view, bool seeThrough) {
+  Select(camera, seeThrough, order_);
+  for (const MeshRenderer* r : order_) DrawOne(*r, view);
 }
 
 void GlSceneRenderer::DrawOne(const MeshRenderer& r, const glm::mat4& view) {
@@ -281,20 +294,26 @@ void GlSceneRenderer::DrawOne(const MeshRenderer& r, const glm::mat4& view) {
 
 void GlSceneRenderer::CollectTriangles(const Camera& camera, WorldTriangles& out) const {
   out = {};
-  for (const MeshRenderer* r : RenderSystem::Get().renderers()) {
-    if (!camera.Draws(*r)) continue;
-    const Transform* t = r->transform();
-    glm::mat4 model = ModelMatrix(t->position(), t->rotation(), t->lossyScale());
-    glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-    const PrimitiveMesh& mesh = meshes_[static_cast<size_t>(r->shape())];
-    const Color& c = r->sharedMaterial()->color();
-    for (size_t i = 0; i < mesh.vertexCount(); ++i) {
-      glm::vec4 p = model * glm::vec4(ToGlm(mesh.positions[i]), 1.0f);
-      glm::vec3 n = glm::normalize(normalMatrix * ToGlm(mesh.normals[i]));
-      out.positions.insert(out.positions.end(), {p.x, p.y, p.z});
-      out.normals.insert(out.normals.end(), {n.x, n.y, n.z});
-      out.colours.insert(out.colours.end(), {c.r, c.g, c.b, c.a});
-    }
+  std::vector<const MeshRenderer*> order;
+  for (bool seeThrough : {false, true}) {
+    Select(camera, seeThrough, order);
+    for (const MeshRenderer* r : order) AppendTriangles(*r, out);
+    if (!seeThrough) out.solidVertexCount = out.vertexCount();
+  }
+}
+
+void GlSceneRenderer::AppendTriangles(const MeshRenderer& r, WorldTriangles& out) const {
+  const Transform* t = r.transform();
+  glm::mat4 model = ModelMatrix(t->position(), t->rotation(), t->lossyScale());
+  glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+  const PrimitiveMesh& mesh = meshes_[static_cast<size_t>(r.shape())];
+  const Color& c = r.sharedMaterial()->color();
+  for (size_t i = 0; i < mesh.vertexCount(); ++i) {
+    glm::vec4 p = model * glm::vec4(ToGlm(mesh.positions[i]), 1.0f);
+    glm::vec3 n = glm::normalize(normalMatrix * ToGlm(mesh.normals[i]));
+    out.positions.insert(out.positions.end(), {p.x, p.y, p.z});
+    out.normals.insert(out.normals.end(), {n.x, n.y, n.z});
+    out.colours.insert(out.colours.end(), {c.r, c.g, c.b, c.a});
   }
 }
 

@@ -7,7 +7,6 @@
 // "_Emission" above 0 (a lit lamp) is drawn at full colour, unshaded.
 
 #include <array>
-#include <utility>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -24,6 +23,7 @@ class MeshRenderer;
 // what the window benchmark compares the renderer with.
 struct WorldTriangles {
   std::vector<float> positions, normals, colours;  // 3, 3 and 4 floats a vertex
+  size_t solidVertexCount = 0;  // solid ones first; the see-through ones after, farthest first
   size_t vertexCount() const { return positions.size() / 3; }
 };
 
@@ -55,7 +55,9 @@ class GlSceneRenderer {
   };
   void Clear(const Camera* camera);
   void DrawSky(const Camera& camera);
+  static void Select(const Camera& camera, bool seeThrough, std::vector<const MeshRenderer*>& out);
   void DrawRenderers(const Camera& camera, const glm::mat4& view, bool seeThrough);
+  void AppendTriangles(const MeshRenderer& renderer, WorldTriangles& out) const;
   void DrawOne(const MeshRenderer& renderer, const glm::mat4& view);
 
   std::array<PrimitiveMesh, 5> meshes_;
@@ -65,9 +67,9 @@ class GlSceneRenderer {
   bool lit_ = true, cull_ = true;
   GLenum front_ = GL_CW;
   size_t drawn_ = 0;
-  // This frame's see-through renderers by distance; kept between frames so
-  // drawing allocates nothing.
-  std::vector<std::pair<float, const MeshRenderer*>> seeThrough_;
+  // The renderers of the pass being drawn; kept between frames so drawing
+  // allocates nothing.
+  std::vector<const MeshRenderer*> order_;
 };
 
 }  // namespace busway

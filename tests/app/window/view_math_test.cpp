@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/window/gl_scene_renderer.h"
+#include "app/window/view_frustum.h"
 #include "app/window/view_math.h"
 #include "engine/core/core.h"
 #include "engine/render/render.h"
@@ -78,6 +79,36 @@ TEST_F(ViewMathTest, TheViewCameraIsTheMainOneElseTheFirstEnabled) {
   EXPECT_EQ(GlSceneRenderer::ViewCamera(), second);
   second->gameObject()->SetActive(false);
   EXPECT_EQ(GlSceneRenderer::ViewCamera(), first);
+}
+
+TEST_F(ViewMathTest, TheFrustumKeepsWhatTheCameraSeesAndDropsTheRest) {
+  EmptyScene();
+  Screen::SetSize(1280, 720);
+  // Turned and raised, so a frustum built with the wrong handedness or the
+  // wrong matrix order would keep the mirrored side instead.
+  Camera* camera = MakeCamera("Eye", {10, 3, -4}, {15, 40, 0});
+  const ViewFrustum frustum(CameraViewProjection(*camera));
+  const Transform* eye = camera->transform();
+  // Boxes placed in the camera's own frame (x right, y up, z ahead).
+  struct Case {
+    const char* what;
+    Vector3 local, size;
+    bool seen;
+  } cases[] = {
+      {"straight ahead", {0, 0, 20}, {1, 1, 1}, true},
+      {"near the edge of the view", {14, 0, 30}, {1, 1, 1}, true},
+      {"behind the eye", {0, 0, -20}, {1, 1, 1}, false},
+      {"far off to the right", {60, 0, 20}, {1, 1, 1}, false},
+      {"far off to the left", {-60, 0, 20}, {1, 1, 1}, false},
+      {"high above the view", {0, 40, 20}, {1, 1, 1}, false},
+      {"beyond the far plane", {0, 0, 260}, {1, 1, 1}, false},
+      {"a big box whose centre lies beside the view", {30, 0, 20}, {50, 50, 50}, true},
+      {"around the eye itself", {0, 0, 0}, {3, 3, 3}, true},
+  };
+  for (const Case& c : cases) {
+    Bounds box(eye->position() + eye->rotation() * c.local, c.size);
+    EXPECT_EQ(frustum.Overlaps(box), c.seen) << c.what;
+  }
 }
 
 TEST(ModelMatrix, PlacesRotatesAndScalesLikeTheTransform) {

@@ -81,9 +81,11 @@ class Stage {
     Screen::SetSize(s.width, s.height);
     scene_ = std::make_unique<GlSceneRenderer>();
     ui_ = std::make_unique<GlUiRenderer>();
-    for (int i = 0; i < 150; ++i) Step();  // past the loading cover
+    // Drawn and shown as the game's loop does, from the loading cover on, so
+    // that what the first frames upload is not counted as a missed frame.
+    for (int i = 0; i < 150; ++i) StepAndShow();  // past the loading cover
     Input::state().FeedKey(KeyCode::Up, true);
-    for (int i = 0; i < 60; ++i) Step();
+    for (int i = 0; i < 60; ++i) StepAndShow();
     return true;
   }
   ~Stage() {
@@ -97,6 +99,11 @@ class Stage {
     while (SDL_PollEvent(&e)) {
     }
     runtime_->Frame();
+  }
+  void StepAndShow() {
+    Step();
+    Draw();
+    window_->Swap();
   }
   // The scene, then the interface over it; the seconds the interface took
   // (the scene's work finished first, so the two are told apart).
@@ -165,8 +172,9 @@ void BM_PacedFrames(benchmark::State& state) {
 BENCHMARK(BM_PacedFrames)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 // The least a program could do for the same picture: every triangle the
-// renderer would draw, in world space, from one buffer, in one call, with the
-// same light and fog, then the sky as arrays of coloured strips behind them.
+// renderer would draw, in world space, from one buffer, with the same light
+// and fog: the solid ones in one call, the sky as arrays of coloured strips
+// behind them, then the see-through ones blended over all, in a second call.
 class PlainProgram {
  public:
   explicit PlainProgram(const Camera& camera, const GlSceneRenderer& scene) {
@@ -182,6 +190,7 @@ class PlainProgram {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(float)), packed.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     count_ = static_cast<GLsizei>(n);
+    solid_ = static_cast<GLsizei>(triangles_.solidVertexCount);
     // The sky grid with the colours the renderer gives it this frame.
     constexpr int kCells = 16;
     for (int row = 0; row < kCells; ++row) {
@@ -202,14 +211,11 @@ class PlainProgram {
     glClearColor(0.7f, 0.8f, 0.9f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     GlSceneRenderer::BeginWorld(camera, kSize.width, kSize.height);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, nullptr);
-    glNormalPointer(GL_FLOAT, 0, reinterpret_cast<const void*>(static_cast<size_t>(count_) * 3 * sizeof(float)));
-    glColorPointer(4, GL_FLOAT, 0, reinterpret_cast<const void*>(static_cast<size_t>(count_) * 6 * sizeof(float)));
-    glDrawArrays(GL_TRIANGLES, 0, count_);
+    PointAtBuffer();
+    glDrawArrays(GL_TRIANGLES, 0, solid_);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDisableClientState(GL_NORMAL_ARRAY);
     GlSceneRenderer::EndWorld();
@@ -225,16 +231,36 @@ class PlainProgram {
       glColorPointer(4, GL_FLOAT, 0, skyColours_.data() + row * kStrip * 4);
       glDrawArrays(GL_TRIANGLE_STRIP, 0, kStrip);
     }
+    // Shadows and glass over it all, blended, as the renderer draws them.
+    GlSceneRenderer::BeginWorld(camera, kSize.width, kSize.height);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    PointAtBuffer();
+    glDrawArrays(GL_TRIANGLES, solid_, count_ - solid_);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    GlSceneRenderer::EndWorld();
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
   }
 
  private:
+  void PointAtBuffer() const {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glVertexPointer(3, GL_FLOAT, 0, nullptr);
+    glNormalPointer(GL_FLOAT, 0, reinterpret_cast<const void*>(static_cast<size_t>(count_) * 3 * sizeof(float)));
+    glColorPointer(4, GL_FLOAT, 0, reinterpret_cast<const void*>(static_cast<size_t>(count_) * 6 * sizeof(float)));
+  }
+
   WorldTriangles triangles_;
   std::vector<float> sky_, skyColours_;
   GLuint buffer_ = 0;
   GLsizei count_ = 0;
+  GLsizei solid_ = 0;  // the solid triangles' vertices come first
 };
 
 // Both drawings of the same frame, alternated in one loop so that neither

@@ -75,7 +75,7 @@ class WindowLookTest : public testing::GameplayTest, public ::testing::WithParam
   void WaitForPanel(const char* panel) {
     for (int i = 0; i < 600 && !Active(panel); ++i) Frames(1);
     ASSERT_TRUE(Active(panel));
-    Frames(40);  // the panel's opening tween
+    RunFor(1.1);  // the panel slides in over a second
   }
 
   // Draws the frame as the window does, keeps it as looks/NAME_WxH.png and reads it back.
@@ -118,6 +118,10 @@ class WindowLookTest : public testing::GameplayTest, public ::testing::WithParam
     Text* text = o->GetComponent<Text>();
     ASSERT_TRUE(text && !text->text().empty()) << name << " shows nothing";
     Rect r = text->rectTransform()->screenRect();
+    // Wholly on screen: a panel still sliding in, or laid out for a taller
+    // screen, cuts its lowest line off at the edge.
+    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= size_.width && r.y + r.height <= size_.height)
+        << "\"" << text->text() << "\" on " << name << " runs off the screen";
     int inColour = 0, all = 0;
     Color c = text->drawColor();
     for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y) {

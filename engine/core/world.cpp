@@ -398,6 +398,7 @@ std::unique_ptr<GameObject> World::DetachFromParent(GameObject* object) {
   if (it == list.end()) return nullptr;
   std::unique_ptr<GameObject> owned = std::move(*it);
   list.erase(it);
+  ++hierarchySerial_;
   return owned;
 }
 

@@ -10,6 +10,7 @@
 //   8 routines   9 systems' tweens   10 LateUpdate
 //   11 end of frame: deferred destruction, quit, preference save
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -116,6 +117,10 @@ class World {
   void DestroyNow(Component* component);
   void MoveToPersistent(GameObject* root);
   std::unique_ptr<GameObject> DetachFromParent(GameObject* object);
+  // Goes up by one whenever an object leaves its parent (or its scene's
+  // roots), so a system that caches what lies above an object can tell with
+  // one comparison that the ancestors may be others now.
+  uint64_t hierarchySerial() const { return hierarchySerial_; }
   bool walkingHooks() const { return walkingHooks_ > 0; }
   // Watched transforms that changed since the last call (see Transform::AddWatch),
   // each once; swapped into `out`, which is cleared first.
@@ -168,6 +173,7 @@ class World {
 
   HookList update_{0}, late_{1}, fixed_{2}, starts_{3};
   int walkingHooks_ = 0;
+  uint64_t hierarchySerial_ = 0;
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
   std::vector<Ref<Transform>> changedTransforms_;

@@ -54,11 +54,16 @@ void Collider::set_bounciness(float bounciness) {
 }
 
 Rigidbody* Collider::FindRigidbody() const {
-  for (GameObject* o = gameObject(); o; o = o->parent()) {
+  const uint64_t hierarchy = World::Get().hierarchySerial(), bodies = Rigidbody::bodiesSerial();
+  if (hierarchy == foundAtHierarchy_ && bodies == foundAtBodies_) return foundBody_;
+  foundBody_ = nullptr;
+  for (GameObject* o = gameObject(); o && !foundBody_; o = o->parent()) {
     Rigidbody* body = o->GetComponent<Rigidbody>();
-    if (body && body->body_) return body;
+    if (body && body->body_) foundBody_ = body;
   }
-  return nullptr;
+  foundAtHierarchy_ = hierarchy;
+  foundAtBodies_ = bodies;
+  return foundBody_;
 }
 
 Rigidbody* Collider::attachedRigidbody() const { return rigidbody_ ? rigidbody_ : FindRigidbody(); }
@@ -92,6 +97,9 @@ Collider::Placement Collider::PlaceOn(const Rigidbody* owner) const {
   // Placed by the transforms, not the body: the body may not have caught up
   // with a teleport of its object yet.
   Transform* ownerT = owner->transform();
+  // On the body's own object it sits at the body's origin, unturned: the
+  // reckoning below would give exactly that, at the cost of two world poses.
+  if (ownerT == t) return placement;
   b2Rot ownerRot(GroundPlane::AngleFromYaw(GroundPlane::YawOf(ownerT->rotation())));
   b2Vec2 local = b2MulT(ownerRot, GroundPlane::ToPlane(t->position() - ownerT->position()));
   placement.x = local.x;

@@ -98,6 +98,10 @@ class Collider : public Component {
   PhysicsScene* scene_ = nullptr;
   GameObject* parentAtAttach_ = nullptr;
   int slot_ = -1;  // index in the scene's static list
+  // FindRigidbody's last answer, while no object changed parents and no
+  // rigidbody gained or lost its body: the step asks every frame.
+  mutable Rigidbody* foundBody_ = nullptr;
+  mutable uint64_t foundAtHierarchy_ = UINT64_MAX, foundAtBodies_ = UINT64_MAX;
   // A static collider's transform and its ancestors, as watched when it joined
   // the static list (weak: an old ancestor may be gone before the collider
   // notices it moved away from under it); set while its move waits for the next step.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <box2d/b2_body.h>
+#include <box2d/b2_circle_shape.h>
 #include <box2d/b2_contact.h>
 #include <box2d/b2_fixture.h>
 
@@ -171,9 +172,19 @@ void PhysicsScene::PullStatic(Collider* c) {
     return;
   }
   const Transform* t = c->transform();
-  c->ownBody_->SetTransform(GroundPlane::ToPlane(t->position()),
-                            GroundPlane::AngleFromYaw(GroundPlane::YawOf(t->rotation())));
+  const b2Vec2 position = GroundPlane::ToPlane(t->position());
+  const float angle = GroundPlane::AngleFromYaw(GroundPlane::YawOf(t->rotation()));
+  // Turned or moved only out of the plane (a sign spinning on its post): the
+  // same shape in the same place, so nothing to move and nobody to wake.
+  if (position == c->ownBody_->GetPosition() && (angle == c->ownBody_->GetAngle() || TurnsFreely(c->fixture_))) return;
+  c->ownBody_->SetTransform(position, angle);
   WakeAround(c->fixture_);
+}
+
+// A circle about its body's origin looks the same at any angle.
+bool PhysicsScene::TurnsFreely(const b2Fixture* fixture) {
+  const b2Shape* shape = fixture->GetShape();
+  return shape->GetType() == b2Shape::e_circle && static_cast<const b2CircleShape*>(shape)->m_p == b2Vec2_zero;
 }
 
 void PhysicsScene::PullBody(Rigidbody* body) {

@@ -79,6 +79,7 @@ class PhysicsScene : public b2ContactListener {
 
   void PullBody(Rigidbody* body);
   void PullStatic(Collider* c);
+  static bool TurnsFreely(const b2Fixture* fixture);
   static void Watch(Collider* c);
   static void Unwatch(Collider* c);
   static bool ChainChanged(const Collider* c);

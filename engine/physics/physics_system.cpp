@@ -27,13 +27,26 @@ void PhysicsSystem::FixedStep(float dt) {
   for (size_t i = 0; i < scenes_.size(); ++i) scenes_[i]->Step(dt);
 }
 
-// Rare (a level is not moved while it is driven), so a plain walk of what lies below.
+// A walk of what lies below, through watched transforms only: a static
+// collider watches its own transform and every ancestor's, so below one that
+// nobody watches there is no static collider to move.
 void PhysicsSystem::MarkStaticsBelow(GameObject* o) {
+  if (!o->transform()->watched()) return;
   for (auto& c : o->components()) {
-    auto* collider = dynamic_cast<Collider*>(c.get());
+    Collider* collider = AsCollider(c.get());
     if (collider && collider->ownBody_ && collider->scene_) collider->scene_->MarkMoved(collider);
   }
   for (auto& child : o->children()) MarkStaticsBelow(child.get());
+}
+
+Collider* PhysicsSystem::AsCollider(Component* component) {
+  const std::type_info* type = &typeid(*component);
+  for (const auto& [known, isCollider] : colliderClasses_) {
+    if (known == type) return isCollider ? static_cast<Collider*>(component) : nullptr;
+  }
+  Collider* collider = dynamic_cast<Collider*>(component);
+  colliderClasses_.emplace_back(type, collider != nullptr);
+  return collider;
 }
 
 void PhysicsSystem::TakeMoves() {

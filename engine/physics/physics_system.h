@@ -3,12 +3,16 @@
 // and runs them in the fixed step. Reach it with World::Get().System<PhysicsSystem>().
 
 #include <memory>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/world.h"
 
 namespace busway {
 
+class Collider;
+class Component;
 class PhysicsScene;
 
 // Called at every fixed step just before the plane worlds step, after the
@@ -47,9 +51,14 @@ class PhysicsSystem : public EngineSystem {
   // Hands the watched transforms that changed to the scenes of the static
   // colliders at and below them.
   void TakeMoves();
-  static void MarkStaticsBelow(GameObject* object);
+  void MarkStaticsBelow(GameObject* object);
+  Collider* AsCollider(Component* component);
 
   std::vector<PhysicsStepListener*> listeners_;
+  // Which classes of component are colliders, by their type_info: a
+  // dynamic_cast compares class names along the whole class tree, and the
+  // step asks about the same few classes again and again.
+  std::vector<std::pair<const std::type_info*, bool>> colliderClasses_;
   std::vector<Ref<Transform>> changed_;
   long stepCount_ = 0;
 };

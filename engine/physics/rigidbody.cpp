@@ -66,6 +66,7 @@ void Rigidbody::Attach() {
   def.fixedRotation = freezeRotation_;
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
   body_ = scene->world().CreateBody(&def);
+  ++bodiesSerial_;
   scene_ = scene;
   planeX_ = def.position.x;
   planeY_ = def.position.y;
@@ -96,6 +97,7 @@ void Rigidbody::Detach() {
   // Destroying the body ends its contacts: triggers it was in report an exit.
   scene->world().DestroyBody(body_);
   body_ = nullptr;
+  ++bodiesSerial_;
   scene_ = nullptr;
   for (Collider* c : colliders) {
     if (c->wantsPhysics_) c->Attach();

@@ -96,6 +96,10 @@ class Rigidbody : public Component {
   void Detach();  // drops the body; its colliders find a new home
   void ApplyMass();
   bool Refuse(const char* what) const;
+  // Goes up by one whenever any rigidbody gains or loses its body, so that a
+  // collider's cached owner is known to be stale (see Collider::FindRigidbody).
+  static uint64_t bodiesSerial() { return bodiesSerial_; }
+  static inline uint64_t bodiesSerial_ = 0;
   float CentreInertia() const;
 
   float mass_ = 1.0f;

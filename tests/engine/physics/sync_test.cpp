@@ -62,6 +62,40 @@ TEST_F(SyncTest, StaticColliderFollowsEveryMoveOfItsChain) {
   }
 }
 
+TEST_F(SyncTest, AStaticTurnedInPlaceMovesOnlyWhenItsShapeDoes) {
+  // A body asleep against a post: turning a round post about its middle
+  // changes nothing it could feel, so it sleeps on; a square post turned, or
+  // a round one moved, is a new obstacle and wakes it.
+  struct Case {
+    const char* what;
+    bool round;
+    Vector3 move;
+    bool wakes;
+  } cases[] = {
+      {"round post turned", true, {}, false},
+      {"square post turned", false, {}, true},
+      {"round post moved and turned", true, {0.2f, 0, 0}, true},
+  };
+  for (const Case& c : cases) {
+    Rigidbody* parked = DynamicBox("Parked", {0, 0, 0});
+    GameObject* post = GameObject::Create("Post");
+    post->transform()->set_position({0, 0, 1.1f});
+    if (c.round) {
+      post->AddComponent<SphereCollider>()->set_radius(0.6f);
+    } else {
+      post->AddComponent<BoxCollider>()->set_size({1.2f, 1, 1.2f});
+    }
+    Steps(90);
+    ASSERT_TRUE(parked->IsSleeping()) << c.what;
+    post->transform()->Translate(c.move, Space::World);
+    post->transform()->Rotate({0, 30, 0});
+    Steps(1);
+    EXPECT_EQ(!parked->IsSleeping(), c.wakes) << c.what;
+    DestroyImmediate(post);
+    DestroyImmediate(parked->gameObject());
+  }
+}
+
 TEST_F(SyncTest, FootprintFollowsAChangeOfScale) {
   // A 1 x 1 box 5 ahead, scaled 4 times across: a ray at x = 1.5 meets it only then.
   struct Case {

@@ -47,6 +47,10 @@ bool Animation::Play(std::string_view name) {
     Log::Warning("Animation on \"" + owner + "\" has no clip named \"" + std::string(name) + "\"; nothing plays");
     return false;
   }
+  if (transform() && !Target(clips_[at])) {
+    Log::Warning("Animation on \"" + gameObject()->name() + "\": clip \"" + std::string(name) + "\" moves \"" +
+                 clips_[at].target + "\", which is not below it; nothing moves while it plays");
+  }
   playing_ = at;
   time_ = 0.0f;
   Apply(0.0f);
@@ -91,9 +95,14 @@ void Animation::Advance(float dt) {
   }
 }
 
+Transform* Animation::Target(const AnimationClip& clip) const {
+  Transform* own = transform();
+  return own && !clip.target.empty() ? own->Find(clip.target) : own;
+}
+
 void Animation::Apply(float clipTime) {
-  Transform* t = transform();
   const AnimationClip& c = clips_[playing_];
+  Transform* t = Target(c);
   if (!t || c.keys().empty()) return;
   AnimatedPose pose = c.Sample(clipTime);
   if (c.animatesPosition) t->set_localPosition(pose.position);

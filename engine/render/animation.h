@@ -1,5 +1,6 @@
 #pragma once
-// Animation: named clips that move its own transform. Playing clips advance
+// Animation: named clips that move its own transform, or a child's (see
+// AnimationClip::target). Playing clips advance
 // every frame on scaled time (they stand still at time scale 0), in the
 // systems' step after the routines; a disabled or inactive Animation holds its
 // place and goes on when enabled again.
@@ -50,6 +51,7 @@ class Animation : public Component {
 
  private:
   int Find(std::string_view name) const;
+  Transform* Target(const AnimationClip& clip) const;
   void Apply(float clipTime);
 
   std::vector<AnimationClip> clips_;

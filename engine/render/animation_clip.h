@@ -51,6 +51,11 @@ class AnimationClip {
   bool animatesPosition = true;
   bool animatesRotation = true;
   bool animatesScale = true;
+  // The object the clip moves: a child of the Animation's object by name, or a
+  // path of names separated by '/' (as Transform::Find takes them); empty for
+  // the Animation's own object. A sign that turns on its post moves its
+  // board, while the post, and its collider, stand still.
+  std::string target;
 
   // The pose at `time` seconds of clip time (wrap mode not applied). Needs at
   // least one key.

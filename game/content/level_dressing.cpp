@@ -163,6 +163,9 @@ void BuildAnimatedProps(GameObject& root, const LevelData& level, const Route& r
   auto board = MakeMaterial("SignBoard", Color(1.0f, 0.55f, 0.1f));
   AnimationClip spin("Spin", WrapMode::Loop);
   spin.animatesPosition = spin.animatesScale = false;
+  // The sign turns on a post that stands still: its collider (a round post
+  // is the same at any angle) never has to follow the turning.
+  spin.target = "Face";
   for (int k = 0; k <= 4; ++k) spin.AddKey({k * 1.0f, {}, Quaternion::Euler(0, k * 90.0f, 0), {1, 1, 1}});
   int n = 0;
   for (float at = level.spawnAt + 25.0f; at < route.length() - 20.0f && n < 2; at += 35.0f) {
@@ -175,8 +178,9 @@ void BuildAnimatedProps(GameObject& root, const LevelData& level, const Route& r
     animation->AddClip(spin);
     animation->playAutomatically = true;
     sign->AddComponent<Animator>();
-    Shape(*sign, "Post", PrimitiveType::Cylinder, {0, 1.0f, 0}, {0.15f, 2.0f, 0.15f}, post);
-    Shape(*sign, "Board", PrimitiveType::Box, {0, 2.1f, 0}, {1.2f, 0.6f, 0.06f}, board);
+    GameObject* face = Child(*sign, "Face");
+    Shape(*face, "Post", PrimitiveType::Cylinder, {0, 1.0f, 0}, {0.15f, 2.0f, 0.15f}, post);
+    Shape(*face, "Board", PrimitiveType::Box, {0, 2.1f, 0}, {1.2f, 0.6f, 0.06f}, board);
   }
 }
 

@@ -14,7 +14,8 @@
 //   "RampZones"     "RampZone01": a trigger across a straight, with its marking
 //   "Scenery"       trees (layer 31) and small buildings (layer 30), off the road
 //   "AnimatedProps" "SpinningSign01"...: turning signs at the road's edge,
-//                   with a collider and a looping "Spin" animation
+//                   with a collider and a looping "Spin" animation that
+//                   turns their child "Face" (the post and the board)
 //   "BallToy"       some levels only: "Ball" (a light ball on the road) and its
 //                   two companions "Ball1" and "Ball2" beside it
 

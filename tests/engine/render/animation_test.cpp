@@ -121,6 +121,30 @@ TEST_F(AnimationTest, CopiesCarryClipsAndChannelsCanBeLeftAlone) {
   EXPECT_FALSE(anim->isPlaying()) << "the original was never told to play";
 }
 
+TEST_F(AnimationTest, AClipCanMoveAChildAndSaysWhenItIsMissing) {
+  GameObject* arm = GameObject::Create("Arm");
+  arm->transform()->SetParent(object->transform(), false);
+  GameObject* hand = GameObject::Create("Hand");
+  hand->transform()->SetParent(arm->transform(), false);
+  AnimationClip wave = Slide("Wave");
+  wave.target = "Arm/Hand";
+  anim->AddClip(wave);
+  ASSERT_TRUE(anim->Play("Wave"));
+  Frames(30);
+  EXPECT_NEAR(hand->transform()->localPosition().x, 5.0f, 1e-3f);
+  EXPECT_EQ(X(), 0.0f) << "the Animation's own object stays where it is";
+  EXPECT_EQ(arm->transform()->localPosition().x, 0.0f);
+
+  AnimationClip lost = Slide("Lost");
+  lost.target = "Leg";
+  anim->AddClip(lost);
+  EXPECT_TRUE(anim->Play("Lost"));
+  Frames(30);
+  EXPECT_TRUE(Logged("Animation on \"Bus\": clip \"Lost\" moves \"Leg\", which is not below it"));
+  EXPECT_EQ(X(), 0.0f) << "a clip whose object is missing moves nothing";
+  EXPECT_NEAR(hand->transform()->localPosition().x, 5.0f, 1e-3f);
+}
+
 TEST_F(AnimationTest, BadKeyTimesAreRefused) {
   AnimationClip clip("Bad");
   clip.AddKey({-1.0f});

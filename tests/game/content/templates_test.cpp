@@ -178,6 +178,26 @@ TEST_F(TemplatesTest, VehicleTemplateIsAPlayerWithFinishAnimationAndBody) {
   EXPECT_GT(animation->transform()->localScale().x, hidden * 50);
 }
 
+TEST_F(TemplatesTest, ASpinningSignTurnsItsFaceOnAPostThatStandsStill) {
+  EmptyScene();
+  LevelData level;
+  level.mode = GameMode::Classic;
+  level.number = 9;
+  level.route = {{"Start", PieceType::StartingPoint, 20, 0, 10},
+                 {"Straight", PieceType::Straight, 120, 0, 10},
+                 {"Finish", PieceType::FinishPoint, 25, 0, 10}};
+  GameObject* root = GameObject::Instantiate(BuildLevelTemplate(level));
+  Transform* sign = root->transform()->Find("AnimatedProps/SpinningSign01");
+  ASSERT_TRUE(sign) << "a long straight without hurdles has its signs";
+  Transform* face = sign->Find("Face");
+  ASSERT_TRUE(face && face->Find("Board"));
+  ASSERT_TRUE(sign->gameObject()->GetComponent<SphereCollider>()) << "the sign is met at its post";
+  Quaternion post = sign->rotation(), board = face->rotation();
+  Frames(20);
+  EXPECT_EQ(sign->rotation(), post) << "the collider's object never turns";
+  EXPECT_GT(Quaternion::Angle(face->rotation(), board), 10.0f) << "the face turns";
+}
+
 TEST_F(TemplatesTest, ReverseLevelsPutTheVehicleFacingBackOnTheSpawnPoint) {
   EmptyScene();
   VehicleData v;

@@ -9,18 +9,29 @@
 namespace busway {
 
 void VehicleLooks::LateUpdate() {
-  auto* controller = gameObject()->GetComponent<VehicleController>();
+  // Looked up once: the controller lives as long as the vehicle.
+  if (!controller_) controller_ = gameObject()->GetComponent<VehicleController>();
+  VehicleController* controller = controller_.get();
   if (!controller) return;
   // Scaled time: a paused game (time almost stopped) leaves the wheels still.
   float metres = controller->forwardSpeed() * Time::deltaTime();
   roll_ = Mathf::Repeat(roll_ + metres / std::max(wheelRadius, 0.05f) * Mathf::Rad2Deg, 360.0f);
-  Quaternion roll = Quaternion::Euler(roll_, 0, 0);
-  for (Ref<Transform>& wheel : rollingWheels) {
-    if (wheel) wheel->set_localRotation(roll);
+  // The wheels are turned only when their angle changed: standing still or
+  // driving straight on, nothing is written. One turn about one axis each,
+  // cheaper as angle and axis than as Euler angles.
+  if (roll_ != appliedRoll_) {
+    appliedRoll_ = roll_;
+    Quaternion roll = Quaternion::AngleAxis(roll_, Vector3::right());
+    for (Ref<Transform>& wheel : rollingWheels) {
+      if (wheel) wheel->set_localRotation(roll);
+    }
   }
-  Quaternion steer = Quaternion::Euler(0, controller->steerAngle(), 0);
-  for (Ref<Transform>& wheel : steeredWheels) {
-    if (wheel) wheel->set_localRotation(steer);
+  if (controller->steerAngle() != appliedSteer_) {
+    appliedSteer_ = controller->steerAngle();
+    Quaternion steer = Quaternion::AngleAxis(appliedSteer_, Vector3::up());
+    for (Ref<Transform>& wheel : steeredWheels) {
+      if (wheel) wheel->set_localRotation(steer);
+    }
   }
   const VehicleLights& lights = controller->lights;
   Light(Headlight, lights.headlightsOn());
@@ -40,6 +51,7 @@ void VehicleLooks::Light(Lamp lamp, bool lit) {
 }
 
 void VehicleLooks::RemapRefs(const RefRemap& remap) {
+  remap(controller_);
   remap.All(steeredWheels);
   remap.All(rollingWheels);
   for (LampSet& set : lamps) remap.All(set.renderers);

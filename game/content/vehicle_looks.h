@@ -7,6 +7,7 @@
 // here touches the drive.
 
 #include <array>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -48,7 +49,11 @@ class VehicleLooks : public Component {
 
  private:
   void Light(Lamp lamp, bool lit);
+  Ref<VehicleController> controller_;
   float roll_ = 0.0f;
+  // The angles last written to the wheels; not a number until the first frame.
+  float appliedRoll_ = std::numeric_limits<float>::quiet_NaN();
+  float appliedSteer_ = std::numeric_limits<float>::quiet_NaN();
   std::array<bool, kLampKinds> lit_{};
 };
 

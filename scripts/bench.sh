@@ -19,6 +19,9 @@
 #                   because the program has one kind of object only)
 #   routines        a plain vector of std::function timers
 #   validate-levels the same command built from the base commit, run in turn
+#   window          a plain OpenGL program drawing the renderer's triangles
+#                   (on a virtual display, with two software-renderer
+#                   threads, not pinned; skipped without xvfb-run)
 #   peak memory     the kernel's peak resident size of the child process
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -54,19 +57,41 @@ base_app = os.path.join(build, "base", "app", "busway")
 pin = ["taskset", "-c", core] if shutil.which("taskset") else []
 results = {}  # benchmark name -> (median real time in ns, counters)
 
-def run_bench(exe):
-    out = subprocess.run(pin + [exe, "--benchmark_format=json", "--benchmark_repetitions=5",
-                                "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.2"],
-                         check=True, capture_output=True, text=True).stdout
-    for b in json.loads(out)["benchmarks"]:
-        if b.get("aggregate_name") != "median":
+def run_bench(cmd, repetitions=5):
+    # The figures go to a file of their own: what the program prints (the
+    # game's own lines, in the window's benchmark) never mixes with them.
+    with tempfile.NamedTemporaryFile(suffix=".json") as out:
+        subprocess.run(cmd + ["--benchmark_out=" + out.name, "--benchmark_out_format=json",
+                              "--benchmark_repetitions=%d" % repetitions, "--benchmark_report_aggregates_only=true",
+                              "--benchmark_min_time=0.2"],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        report = json.load(out)
+    for b in report["benchmarks"]:
+        if b.get("error_occurred"):
+            print("    skipped", b["name"] + ":", b.get("error_message", ""), flush=True)
+            continue
+        if repetitions > 1 and b.get("aggregate_name") != "median":
             continue
         scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
         results[b["run_name"]] = (b["real_time"] * scale, b)
 
+xvfb = shutil.which("xvfb-run")
 for exe in sorted(glob.glob(os.path.join(build, "busway", "bench", "*", "*_bench"))):
-    print("   ", os.path.basename(exe), flush=True)
-    run_bench(exe)
+    name = os.path.basename(exe)
+    if name == "window_bench":
+        continue
+    print("   ", name, flush=True)
+    run_bench(pin + [exe])
+# The window draws on a virtual display with two software-renderer threads,
+# so it is not pinned to the one core; its frames are paced, run once.
+window_exe = os.path.join(build, "busway", "bench", "window", "window_bench")
+if xvfb and os.path.exists(window_exe):
+    print("    window_bench (on a virtual display)", flush=True)
+    os.environ.setdefault("LP_NUM_THREADS", "2")
+    os.environ.setdefault("SDL_AUDIODRIVER", "dummy")
+    # Its peak memory is the windowed run's figure below.
+    run_bench([xvfb, "-a", "-s", "-screen 0 1920x1200x24", window_exe, "--benchmark_filter=Paced|Plain"],
+              repetitions=1)
 
 def peak_kib(cmd):
     with tempfile.TemporaryDirectory() as data:
@@ -128,6 +153,21 @@ for what, ours, anchor, unit, aim in pairs:
         row(what, results[ours][0], results[anchor][0], unit, aim)
         paired.update([ours, anchor])
 
+def counters(prefix):
+    for name, (_, b) in results.items():
+        if name.startswith(prefix):
+            paired.add(name)
+            return b
+    return None
+
+paced, plain = counters("BM_PacedFrames"), counters("BM_RendererAgainstPlainGl")
+if paced:
+    rows.append(("window 1280x720, frames held at 60 Hz over 600 (missed)", "%.1f fps (%d)" % (paced["fps"],
+                 paced["missed_frames"]), "60 fps (0)", "-", "60 fps, 0 missed"))
+if plain:
+    row("window renderer, one frame (anchor: plain OpenGL, the same triangles)", plain["renderer_ms"] * 1e6,
+        plain["plain_gl_ms"] * 1e6, "us", "<= 1.2")
+
 print("    validate-levels, both builds in turn", flush=True)
 ours_v, base_v, all_ok = [], [], True
 for _ in range(3):
@@ -143,7 +183,6 @@ headless = ["--headless", "--scene", "2", "--frames", "600"]
 h, hb = peak_kib([app] + headless), peak_kib([base_app] + headless)
 rows.append(("peak memory, busway --headless --scene 2 --frames 600", fmt(h and h / 1024, "MiB"),
              fmt(hb and hb / 1024, "MiB") + " (" + base + ")", "-", "<= 35 MiB"))
-xvfb = shutil.which("xvfb-run")
 if xvfb:
     w = peak_kib([xvfb, "-a", app, "--scene", "2", "--frames", "600"])
     rows.append(("peak memory, windowed --scene 2 --frames 600 (with xvfb-run)", fmt(w and w / 1024, "MiB"), "-",

@@ -53,6 +53,9 @@ float RoadCurvature(const Route& route, float at) {
 // coordinates. Walls outside the road are left to the width limit.
 std::vector<Obstacle> CollectObstacles(const Route& route, const GameObject* self) {
   std::vector<Obstacle> out;
+  // Colliders of one barrier, and neighbours in the scene, lie on the same
+  // piece or the next: each projection starts from the last one's piece.
+  int piece = -1;
   for (Collider* c : FindObjectsOfType<Collider>()) {
     GameObject* o = c->gameObject();
     if (c->isTrigger() || o == self || !(o->CompareTag("Hurdle") || o->CompareTag("Barrier"))) continue;
@@ -60,7 +63,7 @@ std::vector<Obstacle> CollectObstacles(const Route& route, const GameObject* sel
     if (auto* sphere = dynamic_cast<SphereCollider*>(c)) {
       Vector3 s = t->lossyScale();
       float r = sphere->radius() * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-      RoutePoint p = route.Project(t->TransformPoint(sphere->center()));
+      RoutePoint p = route.ProjectFrom(t->TransformPoint(sphere->center()), piece, &piece);
       if (std::fabs(p.offset) - r < route.HalfWidthAt(p.at)) out.push_back({p.at, p.offset, r});
     } else if (auto* box = dynamic_cast<BoxCollider*>(c)) {
       Vector3 s = t->lossyScale();
@@ -76,7 +79,7 @@ std::vector<Obstacle> CollectObstacles(const Route& route, const GameObject* sel
         Vector3 local = box->center();
         Vector3 dir = alongZ ? t->forward() : t->right();
         Vector3 world = t->TransformPoint(local) + dir * u;
-        RoutePoint p = route.Project(world);
+        RoutePoint p = route.ProjectFrom(world, piece, &piece);
         if (std::fabs(p.offset) - r * 1.42f < route.HalfWidthAt(p.at)) out.push_back({p.at, p.offset, r * 1.42f});
       }
     }

@@ -1,3 +1,4 @@
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include "tests/engine/physics/physics_fixture.h"
@@ -184,3 +185,21 @@ TEST_F(BodiesTest, SceneChangeDropsTheOldWorldButKeepsSurvivors) {
 
 }  // namespace
 }  // namespace busway
+
+// Box2D's own step profile is never read, so its clock reads are left out of
+// every program that links the physics: a crowded step that takes well over a
+// microsecond reports none.
+TEST(Box2DProfileTest, TheStepIsNotTimed) {
+  b2World world({0.0f, 0.0f});
+  b2PolygonShape box;
+  box.SetAsBox(0.5f, 0.5f);
+  for (int i = 0; i < 400; ++i) {
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position.Set(static_cast<float>(i % 20) * 0.6f, static_cast<float>(i / 20) * 0.6f);
+    world.CreateBody(&def)->CreateFixture(&box, 1.0f);
+  }
+  for (int i = 0; i < 5; ++i) world.Step(0.02f, 8, 3);
+  EXPECT_EQ(world.GetProfile().step, 0.0f);
+  EXPECT_EQ(world.GetProfile().solve, 0.0f);
+}

@@ -146,7 +146,6 @@ bool Autopilot::Plan(VehicleController& vehicle) {
   for (int i = 0; i < route.pieceCount(); ++i) maxHalf = std::max(maxHalf, route.Piece(i).width * 0.5f);
   const int cells = static_cast<int>(std::ceil(maxHalf / kCell)) * 2 + 1;
   const int mid = cells / 2;
-  const int slopes = kSlopes;
   std::vector<Obstacle> obstacles = CollectObstacles(route, gameObject());
 
   // The smoothest line: bending costs most, then heading off the road's
@@ -155,7 +154,7 @@ bool Autopilot::Plan(VehicleController& vehicle) {
   // before the slope moved it, one slope down, one up); ties go to the one
   // whose slope went up, then the unchanged one, then the one that went down.
   const float kInf = 1e30f;
-  const size_t layer = static_cast<size_t>(slopes) * cells;
+  const size_t layer = static_cast<size_t>(kSlopes) * cells;
   std::vector<float> cost(layer, kInf), next(layer, kInf);
   const std::vector<float> none(static_cast<size_t>(cells), kInf);  // beyond the steepest slopes
   // from[i * layer + k * cells + d]: the slope change that led to the state.
@@ -257,19 +256,20 @@ bool Autopilot::Plan(VehicleController& vehicle) {
     }
 
     int8_t* back = &from[static_cast<size_t>(i) * layer];
-    for (int k2 = 0; k2 < slopes; ++k2) {
+    for (int k2 = 0; k2 < kSlopes; ++k2) {
       const int shift = k2 - kMaxSlope;
       const float slope = static_cast<float>(shift);
       const float slopeCost = 0.02f * slope * slope;
       const float* below = k2 > 0 ? &cost[static_cast<size_t>(k2 - 1) * cells] : none.data();
       const float* same = &cost[static_cast<size_t>(k2) * cells];
-      const float* above = k2 + 1 < slopes ? &cost[static_cast<size_t>(k2 + 1) * cells] : none.data();
+      const float* above = k2 + 1 < kSlopes ? &cost[static_cast<size_t>(k2 + 1) * cells] : none.data();
       const uint8_t* fits = &ok[static_cast<size_t>(k2) * cells];
       float* out = &next[static_cast<size_t>(k2) * cells];
       int8_t* way = &back[static_cast<size_t>(k2) * cells];
       // Offsets d2 whose origin d = d2 - shift lies on the grid and where the
       // body fits the road; nothing outside them is reached.
-      const int lo = std::max({0, shift, rowLo[k2]}), hi = std::max(lo, std::min({cells, cells + shift, rowHi[k2] + 1}));
+      const int lo = std::max({0, shift, rowLo[k2]});
+      const int hi = std::max(lo, std::min({cells, cells + shift, rowHi[k2] + 1}));
       for (int d2 = 0; d2 < lo; ++d2) out[d2] = kInf, way[d2] = 0;
       for (int d2 = hi; d2 < cells; ++d2) out[d2] = kInf, way[d2] = 0;
       const float* fromBelow = below - shift;

@@ -10,6 +10,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
 #include "engine/vehicle/vehicle.h"
+#include "game/content/cell_row.h"
 #include "game/content/level_route.h"
 
 namespace busway {
@@ -170,17 +171,13 @@ bool Autopilot::Plan(VehicleController& vehicle) {
     slopeHalf[k] = halfWidth * std::sqrt(1.0f + slopeQ[k] * slopeQ[k]) + clearance;
   }
   // ok[k * cells + d]: the body fits with its rear axle at the step's
-  // distance, offset cell d, heading slope k, for d in [rowLo[k], rowHi[k]]
+  // distance, offset cell d, heading slope k, for d in rows[k]'s open range
   // (the road less the body); outside that range it never fits. Made for one
   // step at a time.
   std::vector<uint8_t> ok(layer);
-  std::array<int, kSlopes> rowLo, rowHi;
-  // A step's obstacles overlap by the dozen (a barrier is a row of circles):
-  // each marks where its band starts and ends in `blocked`, one row of cells + 1
-  // per slope, and one running sum a row then tells the free cells, instead of
-  // clearing every band cell by cell.
-  const size_t blockedRow = static_cast<size_t>(cells) + 1;
-  std::vector<int> blocked(blockedRow * kSlopes);
+  // Each heading's cells of the step: the road less the body, less the bands
+  // of the obstacles (dozens, overlapping: a barrier is a row of circles).
+  std::vector<CellRow> rows(kSlopes, CellRow(cells));
   std::array<int, kSlopes> bandLo, bandHi;
   // What a step's rows share whatever the heading: the road at both ends and
   // the middle of the body, and the obstacles within reach.
@@ -221,12 +218,7 @@ bool Autopilot::Plan(VehicleController& vehicle) {
         lo = std::max(lo, -half - shift);
         hi = std::min(hi, half - shift);
       }
-      rowLo[k] = std::max(0, CeilToInt(lo / kCell) + mid);
-      rowHi[k] = std::min(cells - 1, FloorToInt(hi / kCell) + mid);
-      if (rowLo[k] <= rowHi[k]) {
-        int* marks = &blocked[static_cast<size_t>(k) * blockedRow];
-        std::fill(marks + rowLo[k], marks + rowHi[k] + 2, 0);
-      }
+      rows[k].Open(CeilToInt(lo / kCell) + mid, FloorToInt(hi / kCell) + mid);
     }
     for (const Near& ob : near) {
       const float bend = ob.kappa * ob.x * ob.x * 0.5f;
@@ -235,25 +227,12 @@ bool Autopilot::Plan(VehicleController& vehicle) {
       for (int k = 0; k < kSlopes; ++k) {
         float centre = ob.offset - (slopeQ[k] * ob.x - bend);
         float r = slopeHalf[k] + ob.radius;
-        bandLo[k] = std::max(rowLo[k], FloorToInt((centre - r) / kCell) + mid);
-        bandHi[k] = std::min(rowHi[k], CeilToInt((centre + r) / kCell) + mid);
+        bandLo[k] = FloorToInt((centre - r) / kCell) + mid;
+        bandHi[k] = CeilToInt((centre + r) / kCell) + mid;
       }
-      for (int k = 0; k < kSlopes; ++k) {
-        if (bandLo[k] > bandHi[k]) continue;
-        int* marks = &blocked[static_cast<size_t>(k) * blockedRow];
-        ++marks[bandLo[k]];
-        --marks[bandHi[k] + 1];
-      }
+      for (int k = 0; k < kSlopes; ++k) rows[k].Block(bandLo[k], bandHi[k]);
     }
-    for (int k = 0; k < kSlopes; ++k) {
-      const int* marks = &blocked[static_cast<size_t>(k) * blockedRow];
-      uint8_t* row = &ok[static_cast<size_t>(k) * cells];
-      int covering = 0;
-      for (int d = rowLo[k]; d <= rowHi[k]; ++d) {
-        covering += marks[d];
-        row[d] = covering == 0;
-      }
-    }
+    for (int k = 0; k < kSlopes; ++k) rows[k].Write(&ok[static_cast<size_t>(k) * cells]);
 
     int8_t* back = &from[static_cast<size_t>(i) * layer];
     for (int k2 = 0; k2 < kSlopes; ++k2) {
@@ -268,8 +247,8 @@ bool Autopilot::Plan(VehicleController& vehicle) {
       int8_t* way = &back[static_cast<size_t>(k2) * cells];
       // Offsets d2 whose origin d = d2 - shift lies on the grid and where the
       // body fits the road; nothing outside them is reached.
-      const int lo = std::max({0, shift, rowLo[k2]});
-      const int hi = std::max(lo, std::min({cells, cells + shift, rowHi[k2] + 1}));
+      const int lo = std::max({0, shift, rows[k2].lo()});
+      const int hi = std::max(lo, std::min({cells, cells + shift, rows[k2].hi() + 1}));
       for (int d2 = 0; d2 < lo; ++d2) out[d2] = kInf, way[d2] = 0;
       for (int d2 = hi; d2 < cells; ++d2) out[d2] = kInf, way[d2] = 0;
       const float* fromBelow = below - shift;

@@ -1,5 +1,5 @@
 // Box2D times every world step, island and solver phase for its profile
-// (b2World::GetProfile), asking the kernel's clock about twenty times a step.
+// (b2World::GetProfile), asking the system clock a dozen times or more a step.
 // The engine never reads that profile, and on a virtual machine's clock the
 // reads cost as much as a tenth of a level's drive. These definitions stand in
 // for the library's own: the dynamic linker binds Box2D's calls to the

@@ -8,6 +8,8 @@
 #include "engine/core/core.h"
 #include "engine/physics/physics.h"
 #include "engine/vehicle/vehicle.h"
+#include "game/content/roadside_scenery.h"
+#include "game/content/vehicle_looks.h"
 
 namespace busway {
 namespace {
@@ -53,6 +55,11 @@ LevelDrive DriveLevel(const LevelData& level, const VehicleData& vehicle) {
   GameObject* levelRoot = GameObject::Instantiate(BuildLevelTemplate(level));
   GameObject* car = GameObject::Instantiate(BuildVehicleTemplate(vehicle));
   PlaceOnSpawn(*car, *levelRoot, level.mode);
+  // Nobody watches this drive: the roadside scenery (no colliders) is not
+  // built, and the wheels and lamps are not turned and lit. Neither touches
+  // the physics, so the drive is the one a player's screen would show.
+  if (auto* scenery = levelRoot->GetComponent<RoadsideScenery>()) scenery->set_enabled(false);
+  if (auto* looks = car->GetComponent<VehicleLooks>()) looks->set_enabled(false);
   auto* watch = car->AddComponent<DriveWatch>();
   auto* pilot = car->AddComponent<Autopilot>();
   pilot->level = levelRoot->GetComponent<LevelRoute>();

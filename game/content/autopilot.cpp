@@ -1,6 +1,7 @@
 #include "game/content/autopilot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
 #include "engine/vehicle/vehicle.h"
+#include "game/content/cell_row.h"
 #include "game/content/level_route.h"
 
 namespace busway {
@@ -16,6 +18,7 @@ namespace {
 
 constexpr float kCell = 0.05f;     // lateral grid of the plan, metres
 constexpr int kMaxSlope = 8;       // cells per metre: a heading of atan(0.4) to the road at most
+constexpr int kSlopes = 2 * kMaxSlope + 1;
 constexpr float kLateralAccel = 2.0f;  // m/s^2 the drive allows in bends
 constexpr float kDecel = 2.5f;     // m/s^2 it plans to brake with
 constexpr float kReverseSpeed = 4.5f;
@@ -28,13 +31,14 @@ float YawOf(const Vector3& v) { return std::atan2(v.x, v.z) * Mathf::Rad2Deg; }
 
 // std::floor and std::ceil to int for the grid's cell numbers: the same
 // results without the library's general path (held inside int's range).
+// Written without branches, so a loop of them runs several at a time.
 int FloorToInt(float v) {
-  v = std::clamp(v, -1e9f, 1e9f);
+  v = std::min(std::max(v, -1e9f), 1e9f);
   int i = static_cast<int>(v);
   return i - (v < static_cast<float>(i));
 }
 int CeilToInt(float v) {
-  v = std::clamp(v, -1e9f, 1e9f);
+  v = std::min(std::max(v, -1e9f), 1e9f);
   int i = static_cast<int>(v);
   return i + (v > static_cast<float>(i));
 }
@@ -50,6 +54,9 @@ float RoadCurvature(const Route& route, float at) {
 // coordinates. Walls outside the road are left to the width limit.
 std::vector<Obstacle> CollectObstacles(const Route& route, const GameObject* self) {
   std::vector<Obstacle> out;
+  // Colliders of one barrier, and neighbours in the scene, lie on the same
+  // piece or the next: each projection starts from the last one's piece.
+  int piece = -1;
   for (Collider* c : FindObjectsOfType<Collider>()) {
     GameObject* o = c->gameObject();
     if (c->isTrigger() || o == self || !(o->CompareTag("Hurdle") || o->CompareTag("Barrier"))) continue;
@@ -57,7 +64,7 @@ std::vector<Obstacle> CollectObstacles(const Route& route, const GameObject* sel
     if (auto* sphere = dynamic_cast<SphereCollider*>(c)) {
       Vector3 s = t->lossyScale();
       float r = sphere->radius() * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-      RoutePoint p = route.Project(t->TransformPoint(sphere->center()));
+      RoutePoint p = route.ProjectFrom(t->TransformPoint(sphere->center()), piece, &piece);
       if (std::fabs(p.offset) - r < route.HalfWidthAt(p.at)) out.push_back({p.at, p.offset, r});
     } else if (auto* box = dynamic_cast<BoxCollider*>(c)) {
       Vector3 s = t->lossyScale();
@@ -73,7 +80,7 @@ std::vector<Obstacle> CollectObstacles(const Route& route, const GameObject* sel
         Vector3 local = box->center();
         Vector3 dir = alongZ ? t->forward() : t->right();
         Vector3 world = t->TransformPoint(local) + dir * u;
-        RoutePoint p = route.Project(world);
+        RoutePoint p = route.ProjectFrom(world, piece, &piece);
         if (std::fabs(p.offset) - r * 1.42f < route.HalfWidthAt(p.at)) out.push_back({p.at, p.offset, r * 1.42f});
       }
     }
@@ -140,7 +147,6 @@ bool Autopilot::Plan(VehicleController& vehicle) {
   for (int i = 0; i < route.pieceCount(); ++i) maxHalf = std::max(maxHalf, route.Piece(i).width * 0.5f);
   const int cells = static_cast<int>(std::ceil(maxHalf / kCell)) * 2 + 1;
   const int mid = cells / 2;
-  const int slopes = 2 * kMaxSlope + 1;
   std::vector<Obstacle> obstacles = CollectObstacles(route, gameObject());
 
   // The smoothest line: bending costs most, then heading off the road's
@@ -149,7 +155,7 @@ bool Autopilot::Plan(VehicleController& vehicle) {
   // before the slope moved it, one slope down, one up); ties go to the one
   // whose slope went up, then the unchanged one, then the one that went down.
   const float kInf = 1e30f;
-  const size_t layer = static_cast<size_t>(slopes) * cells;
+  const size_t layer = static_cast<size_t>(kSlopes) * cells;
   std::vector<float> cost(layer, kInf), next(layer, kInf);
   const std::vector<float> none(static_cast<size_t>(cells), kInf);  // beyond the steepest slopes
   // from[i * layer + k * cells + d]: the slope change that led to the state.
@@ -157,9 +163,22 @@ bool Autopilot::Plan(VehicleController& vehicle) {
   int d0 = Mathf::Clamp(static_cast<int>(std::lround(start.offset / kCell)) + mid, 0, cells - 1);
   cost[static_cast<size_t>(kMaxSlope) * cells + d0] = 0.0f;
 
+  // What a heading slope k gives every step: its tangent q and the half width
+  // the body takes across the road at that heading, clearance included.
+  std::array<float, kSlopes> slopeQ, slopeHalf;
+  for (int k = 0; k < kSlopes; ++k) {
+    slopeQ[k] = static_cast<float>(k - kMaxSlope) * kCell;
+    slopeHalf[k] = halfWidth * std::sqrt(1.0f + slopeQ[k] * slopeQ[k]) + clearance;
+  }
   // ok[k * cells + d]: the body fits with its rear axle at the step's
-  // distance, offset cell d, heading slope k. Made for one step at a time.
+  // distance, offset cell d, heading slope k, for d in rows[k]'s open range
+  // (the road less the body); outside that range it never fits. Made for one
+  // step at a time.
   std::vector<uint8_t> ok(layer);
+  // Each heading's cells of the step: the road less the body, less the bands
+  // of the obstacles (dozens, overlapping: a barrier is a row of circles).
+  std::vector<CellRow> rows(kSlopes, CellRow(cells));
+  std::array<int, kSlopes> bandLo, bandHi;
   // What a step's rows share whatever the heading: the road at both ends and
   // the middle of the body, and the obstacles within reach.
   const float xs[3] = {x0, 0.0f, x1};
@@ -187,11 +206,8 @@ bool Autopilot::Plan(VehicleController& vehicle) {
       float x = Mathf::Clamp(along, x0, x1);
       near.push_back({x, 0.5f * (kappaHere + RoadCurvature(route, at + x)), ob.offset, ob.radius});
     }
-    std::fill(ok.begin(), ok.end(), uint8_t{0});
-    for (int k = 0; k < slopes; ++k) {
-      float q = static_cast<float>(k - kMaxSlope) * kCell;
-      float hw = halfWidth * std::sqrt(1.0f + q * q) + clearance;
-      uint8_t* row = &ok[static_cast<size_t>(k) * cells];
+    for (int k = 0; k < kSlopes; ++k) {
+      const float q = slopeQ[k], hw = slopeHalf[k];
       // The road's edges, checked at both ends and the middle of the body: a
       // straight body in a bend leaves the centre line by x^2 curvature / 2.
       float lo = -1e9f, hi = 1e9f;
@@ -202,31 +218,37 @@ bool Autopilot::Plan(VehicleController& vehicle) {
         lo = std::max(lo, -half - shift);
         hi = std::min(hi, half - shift);
       }
-      int dlo = std::max(0, CeilToInt(lo / kCell) + mid);
-      int dhi = std::min(cells - 1, FloorToInt(hi / kCell) + mid);
-      for (int d = dlo; d <= dhi; ++d) row[d] = 1;
-      for (const Near& ob : near) {
-        float centre = ob.offset - (q * ob.x - ob.kappa * ob.x * ob.x * 0.5f);
-        float r = hw + ob.radius;
-        int blo = std::max(dlo, FloorToInt((centre - r) / kCell) + mid);
-        int bhi = std::min(dhi, CeilToInt((centre + r) / kCell) + mid);
-        for (int d = blo; d <= bhi; ++d) row[d] = 0;
-      }
+      rows[k].Open(CeilToInt(lo / kCell) + mid, FloorToInt(hi / kCell) + mid);
     }
+    for (const Near& ob : near) {
+      const float bend = ob.kappa * ob.x * ob.x * 0.5f;
+      // All headings at once: plain arithmetic the compiler runs several
+      // slopes at a time.
+      for (int k = 0; k < kSlopes; ++k) {
+        float centre = ob.offset - (slopeQ[k] * ob.x - bend);
+        float r = slopeHalf[k] + ob.radius;
+        bandLo[k] = FloorToInt((centre - r) / kCell) + mid;
+        bandHi[k] = CeilToInt((centre + r) / kCell) + mid;
+      }
+      for (int k = 0; k < kSlopes; ++k) rows[k].Block(bandLo[k], bandHi[k]);
+    }
+    for (int k = 0; k < kSlopes; ++k) rows[k].Write(&ok[static_cast<size_t>(k) * cells]);
 
     int8_t* back = &from[static_cast<size_t>(i) * layer];
-    for (int k2 = 0; k2 < slopes; ++k2) {
+    for (int k2 = 0; k2 < kSlopes; ++k2) {
       const int shift = k2 - kMaxSlope;
       const float slope = static_cast<float>(shift);
       const float slopeCost = 0.02f * slope * slope;
       const float* below = k2 > 0 ? &cost[static_cast<size_t>(k2 - 1) * cells] : none.data();
       const float* same = &cost[static_cast<size_t>(k2) * cells];
-      const float* above = k2 + 1 < slopes ? &cost[static_cast<size_t>(k2 + 1) * cells] : none.data();
+      const float* above = k2 + 1 < kSlopes ? &cost[static_cast<size_t>(k2 + 1) * cells] : none.data();
       const uint8_t* fits = &ok[static_cast<size_t>(k2) * cells];
       float* out = &next[static_cast<size_t>(k2) * cells];
       int8_t* way = &back[static_cast<size_t>(k2) * cells];
-      // Offsets d2 whose origin d = d2 - shift lies on the grid.
-      const int lo = std::max(0, shift), hi = std::min(cells, cells + shift);
+      // Offsets d2 whose origin d = d2 - shift lies on the grid and where the
+      // body fits the road; nothing outside them is reached.
+      const int lo = std::max({0, shift, rows[k2].lo()});
+      const int hi = std::max(lo, std::min({cells, cells + shift, rows[k2].hi() + 1}));
       for (int d2 = 0; d2 < lo; ++d2) out[d2] = kInf, way[d2] = 0;
       for (int d2 = hi; d2 < cells; ++d2) out[d2] = kInf, way[d2] = 0;
       const float* fromBelow = below - shift;
@@ -248,7 +270,7 @@ bool Autopilot::Plan(VehicleController& vehicle) {
         const int upWins = up < kInf, flatWins = flat < afterUp, downWins = down < afterFlat;
         int pick = upWins * (1 - flatWins);
         pick = pick * (1 - downWins) - downWins;
-        const int fit = fits[d2] != 0;
+        const int fit = fits[d2];
         out[d2] = fit ? best : kInf;
         way[d2] = static_cast<int8_t>(pick * fit);
       }

@@ -86,6 +86,22 @@ RoutePoint Route::ProjectOnPiece(int i, const Vector3& world, float& distance) c
   return {p.start + t, Vector3::Dot(d, pose.right())};
 }
 
+void Route::TryPiece(int i, const Vector3& world, RoutePoint& best, float& bestDistance, int& bestPiece) const {
+  // Nowhere on this piece is nearer than its middle less half its length
+  // (give or take a centimetre of rounding): it cannot win, skip it.
+  const Placed& p = pieces_[i];
+  const Vector3 flat{world.x, 0.0f, world.z};
+  if (Vector3::Distance(flat, p.middle) - p.data.length * 0.5f > bestDistance + 0.01f) return;
+  float distance = 0.0f;
+  RoutePoint point = ProjectOnPiece(i, world, distance);
+  bool tie = distance == bestDistance && distance < Mathf::Infinity && i < bestPiece;
+  if (distance < bestDistance || tie) {
+    bestDistance = distance;
+    best = point;
+    bestPiece = i;
+  }
+}
+
 RoutePoint Route::Project(const Vector3& world, int hint, int* pieceOut) const {
   int n = pieceCount();
   if (n == 0) return {};
@@ -97,20 +113,24 @@ RoutePoint Route::Project(const Vector3& world, int hint, int* pieceOut) const {
   RoutePoint best;
   float bestDistance = Mathf::Infinity;
   int bestPiece = first;
-  const Vector3 flat{world.x, 0.0f, world.z};
-  for (int i = first; i <= last; ++i) {
-    // Nowhere on this piece is nearer than its middle less half its length
-    // (give or take a centimetre of rounding): it cannot win, skip it.
-    const Placed& p = pieces_[i];
-    if (Vector3::Distance(flat, p.middle) - p.data.length * 0.5f > bestDistance + 0.01f) continue;
-    float distance = 0.0f;
-    RoutePoint point = ProjectOnPiece(i, world, distance);
-    if (distance < bestDistance) {
-      bestDistance = distance;
-      best = point;
-      bestPiece = i;
-    }
+  for (int i = first; i <= last; ++i) TryPiece(i, world, best, bestDistance, bestPiece);
+  if (pieceOut) *pieceOut = bestPiece;
+  return best;
+}
+
+RoutePoint Route::ProjectFrom(const Vector3& world, int guess, int* pieceOut) const {
+  int n = pieceCount();
+  if (guess < 0 || guess >= n) return Project(world, -1, pieceOut);
+  RoutePoint best;
+  float bestDistance = Mathf::Infinity;
+  int bestPiece = guess;
+  TryPiece(guess, world, best, bestDistance, bestPiece);
+  for (int i = 0; i < n; ++i) {
+    if (i != guess) TryPiece(i, world, best, bestDistance, bestPiece);
   }
+  // No piece at a finite distance (a point at infinity): answer as the search
+  // in order does.
+  if (!(bestDistance < Mathf::Infinity)) return Project(world, -1, pieceOut);
   if (pieceOut) *pieceOut = bestPiece;
   return best;
 }

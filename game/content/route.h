@@ -41,6 +41,10 @@ class Route {
   // answer) starts the search at its piece and its neighbours, so following a
   // moving vehicle costs a few pieces a step; a negative hint searches all.
   RoutePoint Project(const Vector3& world, int hint = -1, int* pieceOut = nullptr) const;
+  // The answer of a search of all pieces, found sooner when `guess` is the
+  // piece that holds it (the last answer for a nearby point): tried first,
+  // it lets the distance check skip nearly every other piece.
+  RoutePoint ProjectFrom(const Vector3& world, int guess, int* pieceOut = nullptr) const;
 
  private:
   struct Placed {
@@ -53,6 +57,9 @@ class Route {
     Vector3 middle;
   };
   RoutePoint ProjectOnPiece(int i, const Vector3& world, float& distance) const;
+  // Takes piece i's point if it is nearer than `best` so far (on a tie, the
+  // piece of the lower number wins, as a search in order would have it).
+  void TryPiece(int i, const Vector3& world, RoutePoint& best, float& bestDistance, int& bestPiece) const;
   std::vector<Placed> pieces_;
   float length_ = 0.0f;
 };

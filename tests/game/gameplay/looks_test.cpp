@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 
+#include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "game/content/level_route.h"
 #include "game/content/roadside_scenery.h"
@@ -213,6 +214,8 @@ TEST_F(LooksTest, ScenerySpawnsWithTheLevelClearOfTheRoadAndTheSameEachTime) {
   ASSERT_NE(roadside, nullptr);
   ExpectClearOfRoad(*roadside, Level().route);
   EXPECT_NE(level->transform()->Find("Scenery/StartGate"), nullptr);
+  // Looks only: validate-levels drives without it and must meet what a player meets.
+  EXPECT_TRUE(level->transform()->Find("Scenery")->gameObject()->GetComponentsInChildren<Collider>(true).empty());
   // The cached template of the level carries no scenery: only the spawned copy does.
   GameObject* t = Templates::Find("Level Classic 01");
   ASSERT_NE(t, nullptr);

@@ -1,0 +1,61 @@
+// A projection that starts from a guessed piece answers exactly as the search
+// of every piece does, whatever the guess: on a road that bends back beside
+// itself, at the joints between pieces, and off the road's ends.
+
+#include <gtest/gtest.h>
+
+#include "game/content/route.h"
+
+namespace busway {
+namespace {
+
+// Out 40 m, a U-turn of two right-hand quarter circles of 10 m radius, and
+// 40 m back 20 m beside the way out: the nearest piece of a point between the
+// two straights is either the first or the last.
+Route Hairpin() {
+  const float quarter = 10.0f * Mathf::PI * 0.5f;
+  return Route({{"Out", PieceType::Straight, 40.0f, 0.0f, 10.0f},
+                {"Turn1", PieceType::RightTurn, quarter, 90.0f, 10.0f},
+                {"Turn2", PieceType::RightTurn, quarter, 90.0f, 10.0f},
+                {"Back", PieceType::Straight, 40.0f, 0.0f, 10.0f}});
+}
+
+void ExpectSameAnswers(const Route& route, const Vector3& world) {
+  int fullPiece = -7;
+  RoutePoint full = route.Project(world, -1, &fullPiece);
+  for (int guess = -1; guess <= route.pieceCount(); ++guess) {
+    int piece = -7;
+    RoutePoint p = route.ProjectFrom(world, guess, &piece);
+    EXPECT_EQ(piece, fullPiece) << "guess " << guess << " at " << world.x << ", " << world.z;
+    EXPECT_EQ(p.at, full.at) << "guess " << guess << " at " << world.x << ", " << world.z;
+    EXPECT_EQ(p.offset, full.offset) << "guess " << guess << " at " << world.x << ", " << world.z;
+  }
+}
+
+TEST(RouteTest, ProjectingFromAGuessAnswersAsTheFullSearch) {
+  Route route = Hairpin();
+  ASSERT_EQ(route.pieceCount(), 4);
+  // A grid over the hairpin and past both ends of the road.
+  for (float x = -8.0f; x <= 30.0f; x += 1.7f) {
+    for (float z = -12.0f; z <= 62.0f; z += 1.9f) ExpectSameAnswers(route, {x, 0.0f, z});
+  }
+  // The joints, on and off the centre line: two pieces equally near, where the
+  // lower-numbered one answers.
+  for (int i = 1; i < route.pieceCount(); ++i) {
+    RoutePose joint = route.PoseAt(route.PieceStart(i));
+    for (float offset : {-6.0f, 0.0f, 3.0f}) ExpectSameAnswers(route, joint.position + joint.right() * offset);
+  }
+  // Midway between the two straights every piece is far; the guess must not
+  // stick to a wrong one.
+  ExpectSameAnswers(route, {10.0f, 0.0f, 20.0f});
+}
+
+TEST(RouteTest, AnEmptyRouteProjectsToItsStart) {
+  Route route;
+  RoutePoint p = route.ProjectFrom({3.0f, 0.0f, 4.0f}, 0);
+  EXPECT_EQ(p.at, 0.0f);
+  EXPECT_EQ(p.offset, 0.0f);
+}
+
+}  // namespace
+}  // namespace busway

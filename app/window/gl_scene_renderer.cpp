@@ -51,12 +51,12 @@ const Light* SunLight() {
   return nullptr;
 }
 
-// A lamp that is lit shows its own colour whatever the sun does.
 // What the camera draws (its layers and distances) and what lies in its view.
 bool Seen(const Camera& camera, const ViewFrustum& frustum, const MeshRenderer& r) {
   return camera.Draws(r) && frustum.Overlaps(r.bounds());
 }
 
+// A lamp that is lit shows its own colour whatever the sun does.
 bool Emissive(const Material& m) { return m.HasProperty("_Emission") && m.GetFloat("_Emission") > 0.0f; }
 
 void SetUpLight() {

@@ -117,6 +117,7 @@ void PhysicsScene::Abandon(std::vector<Component*>& movers) {
     body->startVelocity_ = body->velocity();
     body->startAngularVelocity_ = body->angularVelocity();
     body->body_ = nullptr;
+    ++Rigidbody::bodiesSerial_;  // colliders that remembered it ask again
     body->scene_ = nullptr;
     body->slot_ = -1;
     if (moved(body)) movers.push_back(body);

@@ -218,6 +218,11 @@ void RoutineScheduler::ResumeDue(TimerWheel& wheel, double now) {
   // Taken out first: a routine resumed here that waits again lands in the
   // wheel, never in the list being walked.
   wheel.TakeDue(now, due_);
+  if (!due_.empty()) ResumeTaken();
+}
+
+// Out of line, so that a step with nothing due stays a few loads.
+void RoutineScheduler::ResumeTaken() {
   for (const TimerWheel::Entry& e : due_) ResumeWaiting(e.handle);
   due_.clear();
 }

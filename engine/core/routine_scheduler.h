@@ -84,6 +84,7 @@ class RoutineScheduler {
     return h.slot < slots_.size() && slots_[h.slot].generation() == h.generation && slots_[h.slot].coroutine;
   }
   void ResumeDue(TimerWheel& wheel, double now);
+  [[gnu::noinline]] void ResumeTaken();
 
   std::vector<Slot> slots_;
   std::vector<SlotExtra> extras_;  // by slot, like slots_

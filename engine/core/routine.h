@@ -19,18 +19,12 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/routine_handle.h"
+
 namespace busway {
 
 class AsyncOperation;
 class RoutineScheduler;
-
-// Identifies one started routine; stale handles are harmless.
-struct RoutineHandle {
-  uint32_t slot = UINT32_MAX;
-  uint32_t generation = 0;
-  bool valid() const { return slot != UINT32_MAX; }
-  bool operator==(const RoutineHandle&) const = default;
-};
 
 class Routine {
  public:
@@ -38,9 +32,16 @@ class Routine {
     RoutineScheduler* scheduler = nullptr;
     uint32_t slot = UINT32_MAX;
     uint32_t generation = 0;  // of the slot, so that a wait names its routine without a look-up
+    RoutineHandle self() const { return {slot, generation}; }
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    // Suspends at the end and tells the scheduler, which then destroys the frame.
+    struct FinalAwaiter {
+      bool await_ready() const noexcept { return false; }
+      void await_suspend(std::coroutine_handle<promise_type> h) const noexcept;
+      void await_resume() const noexcept {}
+    };
+    FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
     // Frames come from per-size free lists: a routine that is started again and
@@ -129,3 +130,7 @@ struct AsyncAwaiter {
 AsyncAwaiter operator co_await(std::shared_ptr<AsyncOperation> op);
 
 }  // namespace busway
+
+// The timed waits and the next-frame wait are defined with the scheduler, inline,
+// so that every routine that awaits them sees their bodies.
+#include "engine/core/routine_scheduler.h"

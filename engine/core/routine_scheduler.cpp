@@ -114,39 +114,50 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
   }
   Slot& s = slots_[slot];
   s.coroutine = h;
-  s.stopRequested = false;
-  extras_[slot].owner = owner;
+  s.set_state(0);
+  s.owner = owner;
   h.promise().scheduler = this;
   h.promise().slot = slot;
-  h.promise().generation = s.generation;
+  h.promise().generation = s.generation();
   ++running_;
-  RoutineHandle handle{slot, s.generation};
+  RoutineHandle handle{slot, s.generation()};
   if (owner) owner->routines_.push_back(handle);
-  Resume(handle);  // run to the first wait
+  ResumeWaiting(handle);  // run to the first wait
   return handle;
 }
 
-void RoutineScheduler::Resume(RoutineHandle handle) {
-  if (!Live(handle)) return;
+// Resumes a routine from one of the scheduler's own lists. Their records only
+// ever name slots of this scheduler, which never gives slots back, so the
+// slot's tag alone tells a waiting routine from a stopped one.
+inline void RoutineScheduler::ResumeWaiting(RoutineHandle handle) {
   Slot& s = slots_[handle.slot];
-  if (s.stopRequested) {
-    Finish(handle.slot);
+  const uint64_t waiting = Tag(handle.generation, 0), running = Tag(handle.generation, kOnStack);
+  if (s.tag != waiting) [[unlikely]] {
+    // A stale record, or one whose routine was stopped (it waits, so it is not on the stack).
+    if (s.generation() == handle.generation) Finish(handle.slot);
     return;
   }
-  s.onStack = true;
-  Routine::Handle h = s.coroutine;
-  h.resume();
-  // careful: slots_ may have grown while the routine ran; re-read the slot.
-  slots_[handle.slot].onStack = false;
-  if (h.done() || slots_[handle.slot].stopRequested) Finish(handle.slot);
+  s.tag = running;
+  s.coroutine.resume();
+  // slots_ may have grown while the routine ran; look the slot up again.
+  Slot& after = slots_[handle.slot];
+  if (after.tag != running) [[unlikely]] {  // it ended or was stopped
+    after.set_state(0);
+    return Finish(handle.slot);
+  }
+  after.tag = waiting;
+}
+
+void RoutineScheduler::Resume(RoutineHandle handle) {
+  if (Live(handle)) ResumeWaiting(handle);
 }
 
 void RoutineScheduler::Finish(uint32_t slot) {
   Slot& s = slots_[slot];
   if (!s.coroutine) return;
-  if (s.onStack) {
+  if (s.state() & kOnStack) {
     // Stopped while it (or a routine it started) is running: tear down once it suspends.
-    s.stopRequested = true;
+    s.set_state(s.state() | kStopRequested);
     return;
   }
   Routine::Handle h = s.coroutine;
@@ -154,9 +165,9 @@ void RoutineScheduler::Finish(uint32_t slot) {
   SlotExtra& x = extras_[slot];
   x.awaiter = nullptr;
   x.test = nullptr;
-  RoutineHandle self{slot, s.generation};
-  if (x.owner) {
-    auto& list = x.owner->routines_;
+  RoutineHandle self{slot, s.generation()};
+  if (s.owner) {
+    auto& list = s.owner->routines_;
     for (size_t i = 0; i < list.size(); ++i) {
       if (list[i] == self) {
         list[i] = list.back();
@@ -165,8 +176,8 @@ void RoutineScheduler::Finish(uint32_t slot) {
       }
     }
   }
-  x.owner = nullptr;
-  ++s.generation;
+  s.owner = nullptr;
+  s.tag = Tag(s.generation() + 1, 0);
   std::vector<RoutineHandle> joiners;
   joiners.swap(x.joiners);
   freeSlots_.push_back(slot);
@@ -187,23 +198,6 @@ void RoutineScheduler::StopAll() {
   }
 }
 
-// Zero, negative and NaN wait a frame; an infinite wait stays until stopped.
-static double SafeDelay(double seconds) { return seconds > 0.0 ? seconds : 0.0; }
-
-void RoutineScheduler::WaitScaled(RoutineHandle self, double seconds) {
-  double d = SafeDelay(seconds);
-  if (d == 0.0) return WaitNextFrame(self.slot);
-  scaled_.Add(time_ + d, self);
-}
-
-void RoutineScheduler::WaitRealtime(RoutineHandle self, double seconds) {
-  double d = SafeDelay(seconds);
-  if (d == 0.0) return WaitNextFrame(self.slot);
-  realtime_.Add(realTime_ + d, self);
-}
-
-void RoutineScheduler::WaitNextFrame(uint32_t slot) { nextFrame_.push_back(HandleOf(slot)); }
-
 void RoutineScheduler::WaitUntil(uint32_t slot, void* awaiter, bool (*test)(void*)) {
   extras_[slot].awaiter = awaiter;
   extras_[slot].test = test;
@@ -214,7 +208,7 @@ void RoutineScheduler::WaitRoutine(uint32_t slot, RoutineHandle other) {
   if (Live(other)) {
     extras_[other.slot].joiners.push_back(HandleOf(slot));
   } else {
-    WaitNextFrame(slot);
+    WaitNextFrame(HandleOf(slot));
   }
 }
 
@@ -224,7 +218,12 @@ void RoutineScheduler::ResumeDue(TimerWheel& wheel, double now) {
   // Taken out first: a routine resumed here that waits again lands in the
   // wheel, never in the list being walked.
   wheel.TakeDue(now, due_);
-  for (const TimerWheel::Entry& e : due_) Resume(e.handle);
+  if (!due_.empty()) ResumeTaken();
+}
+
+// Out of line, so that a step with nothing due stays a few loads.
+void RoutineScheduler::ResumeTaken() {
+  for (const TimerWheel::Entry& e : due_) ResumeWaiting(e.handle);
   due_.clear();
 }
 
@@ -237,7 +236,7 @@ void RoutineScheduler::Step(double time, double realTime) {
   readySwap_.clear();
 
   nextFrameSwap_.swap(nextFrame_);
-  for (auto h : nextFrameSwap_) Resume(h);
+  for (auto h : nextFrameSwap_) ResumeWaiting(h);
   nextFrameSwap_.clear();
 
   ResumeDue(scaled_, time);
@@ -262,15 +261,6 @@ void RoutineScheduler::Step(double time, double realTime) {
 
 // ---- awaiters --------------------------------------------------------------
 
-void WaitForSeconds::await_suspend(Routine::Handle h) const {
-  h.promise().scheduler->WaitScaled({h.promise().slot, h.promise().generation}, seconds);
-}
-void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
-  h.promise().scheduler->WaitRealtime({h.promise().slot, h.promise().generation}, seconds);
-}
-void NextFrame::await_suspend(Routine::Handle h) const {
-  h.promise().scheduler->WaitNextFrame(h.promise().slot);
-}
 void WaitUntilBase::Poll(Routine::Handle h, void* awaiter, bool (*test)(void*)) {
   h.promise().scheduler->WaitUntil(h.promise().slot, awaiter, test);
 }

@@ -6,10 +6,13 @@
 // of due time, first come first out on equal times, as a heap would give it.
 // Nothing allocates once the buckets have grown to the game's usual load.
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <utility>
 #include <vector>
 
-#include "engine/core/routine.h"
+#include "engine/core/routine_handle.h"
 
 namespace busway {
 
@@ -20,22 +23,82 @@ class TimerWheel {
     RoutineHandle handle;
   };
 
+  // A growable array of records. Unlike std::vector, an append that has room
+  // is only a store and a bump, with the growth out of line, so that a wait
+  // compiled into a routine leaves the routine's frame code small.
+  class Entries {
+   public:
+    Entries() = default;
+    Entries(Entries&& o) noexcept { swap(o); }
+    Entries& operator=(Entries&& o) noexcept {
+      Entries(std::move(o)).swap(*this);
+      return *this;
+    }
+    Entries(const Entries&) = delete;
+    ~Entries();
+    void swap(Entries& o) noexcept {
+      std::swap(storage_, o.storage_);
+      std::swap(data_, o.data_);
+      std::swap(end_, o.end_);
+      std::swap(capacity_, o.capacity_);
+    }
+    bool TryAppend(const Entry& e) {
+      if (end_ == capacity_) return false;
+      *end_++ = e;
+      return true;
+    }
+    void push_back(const Entry& e) {
+      if (!TryAppend(e)) GrowAndAppend(e);
+    }
+    void Append(const Entry* first, const Entry* last);
+    void Shrink(size_t n) {
+      if (n < size()) end_ = data_ + n;
+    }
+    void clear() { end_ = data_; }
+    bool empty() const { return end_ == data_; }
+    size_t size() const { return static_cast<size_t>(end_ - data_); }
+    size_t capacity() const { return static_cast<size_t>(capacity_ - data_); }
+    Entry& operator[](size_t i) { return data_[i]; }
+    const Entry& operator[](size_t i) const { return data_[i]; }
+    const Entry& front() const { return *data_; }
+    const Entry& back() const { return end_[-1]; }
+    Entry* begin() { return data_; }
+    Entry* end() { return end_; }
+    const Entry* begin() const { return data_; }
+    const Entry* end() const { return end_; }
+
+    // Moves the start of an empty list of a page or more to half a page away
+    // from `walked` (the start of another list), modulo the page. A step
+    // walks the due list while the routines it resumes fill a bucket, record
+    // by record in step; had both the same offset in their pages, the
+    // processor would take each load of the walk for one that depends on the
+    // store just made and stall it (4 KiB aliasing), which costs more than
+    // the rest of a resume.
+    void PlaceApartFrom(const Entry* walked);
+
+   private:
+    static constexpr size_t kPage = 4096;
+    void GrowAndAppend(const Entry& e);
+    bool Movable() const { return storage_ && capacity() * sizeof(Entry) >= kPage; }
+    char* storage_ = nullptr;  // for lists of a page or more, a page longer than the records
+    Entry* data_ = nullptr;    // within the first page of storage_
+    Entry* end_ = nullptr;
+    Entry* capacity_ = nullptr;  // the end of the records' room
+  };
+
   TimerWheel();
+  // Kept in the header so that a routine's wait compiles into the routine: the
+  // waits made in one step mostly share their due time exactly (the same
+  // duration from the same clock), and such a wait is a bare append.
   void Add(double due, RoutineHandle handle) {
-    ++size_;
-    // Waits from before the last step (a clock set back) go to its bucket;
-    // buckets are filtered by due time anyway.
-    int64_t tick = TickOf(due);
-    // Waits made in one step mostly share a due tick: no search for their bucket.
-    if (tick == lastTick_) return last_->Push(Entry{due, handle});
-    if (tick < cursor_) tick = cursor_;
-    if (tick - cursor_ >= kBuckets) return AddFar(due, handle);
-    last_ = &BucketAt(tick);
-    lastTick_ = tick;
-    last_->Push(Entry{due, handle});
+    if (due == lastDue_ && last_->entries.TryAppend(Entry{due, handle})) [[likely]] {
+      ++size_;
+      return;
+    }
+    AddSlow(due, handle);
   }
   // Moves every wait due at `now` into `out` (cleared first), in order.
-  void TakeDue(double now, std::vector<Entry>& out);
+  void TakeDue(double now, Entries& out);
   void Clear();
   size_t size() const { return size_; }
 
@@ -51,7 +114,7 @@ class TimerWheel {
     return tick < kLimit ? (tick > 0.0 ? static_cast<int64_t>(tick) : 0) : static_cast<int64_t>(kLimit);
   }
   struct Bucket {
-    std::vector<Entry> entries;
+    Entries entries;
     double latest = 0.0;    // the largest due time in it
     bool outOfOrder = false;  // a wait came after a later one
     void Push(const Entry& e) {
@@ -71,6 +134,7 @@ class TimerWheel {
     uint64_t order;  // first come first out among equal due times
     RoutineHandle handle;
   };
+  void AddSlow(double due, RoutineHandle handle);
   void AddFar(double due, RoutineHandle handle);
   void Bring(int64_t nowTick);
   // An empty bucket holds no storage: it takes the most recently freed one,
@@ -80,21 +144,25 @@ class TimerWheel {
     if (bucket.entries.capacity() == 0 && !spare_.empty()) {
       bucket.entries.swap(spare_.back());
       spare_.pop_back();
+      if (walked_) bucket.entries.PlaceApartFrom(walked_);
     }
     return bucket;
   }
-  void Release(std::vector<Entry>& entries) {
+  void Release(Entries& entries) {
     if (entries.capacity() == 0) return;
     entries.clear();
-    spare_.push_back(std::move(entries));
-    entries = std::vector<Entry>();
+    spare_.push_back(std::move(entries));  // leaves `entries` without storage
   }
 
   std::vector<Bucket> buckets_;
-  std::vector<std::vector<Entry>> spare_;  // freed bucket storage, warmest last
+  std::vector<Entries> spare_;  // freed bucket storage, warmest last
+  const Entry* walked_ = nullptr;  // where the list the last step filled starts (never read through)
   std::vector<Far> far_;  // min-heap by (due, order)
   int64_t cursor_ = 0;    // the tick of the last step: nothing earlier waits
-  int64_t lastTick_ = -1;  // the bucket the last wait went to, until the next step
+  // The due time and bucket of the last wait put in a bucket, until the next
+  // step moves the cursor. Another wait with that very due time belongs right
+  // behind it: same bucket, no change to its order. NaN matches nothing.
+  double lastDue_ = std::numeric_limits<double>::quiet_NaN();
   Bucket* last_ = nullptr;
   uint64_t order_ = 0;
   size_t size_ = 0;

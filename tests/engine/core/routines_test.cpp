@@ -49,6 +49,34 @@ struct Host : Component {
     co_await WaitForRoutine{child};
     steps.push_back("parent");
   }
+  // Stops `victim` once its wait is over, then starts a routine that may take
+  // the victim's slot and waits as long again.
+  RoutineHandle victim;
+  Routine StopsVictim(double s) {
+    co_await WaitForSeconds{s};
+    steps.push_back("stopper");
+    StopCoroutine(victim);
+    StartCoroutine(Labelled(s, "newcomer"));
+  }
+  Routine StopsAllFromInside() {
+    steps.push_back("inner");
+    StopAllCoroutines();  // the outer routine is still on the stack
+    co_await NextFrame{};
+    steps.push_back("inner again");
+  }
+  Routine StartsInner() {
+    steps.push_back("outer");
+    StartCoroutine(StopsAllFromInside());
+    steps.push_back("outer goes on to its wait");
+    co_await NextFrame{};
+    steps.push_back("outer again");
+  }
+  Routine Ticks(int id, int times) {
+    for (int i = 0; i < times; ++i) {
+      co_await WaitForSeconds{1.0 / 120.0};
+      steps.push_back(std::to_string(id));
+    }
+  }
 };
 
 class RoutinesTest : public testing::EngineTest {
@@ -159,6 +187,53 @@ TEST_F(RoutinesTest, TimedWaitsResumeByDueTimeFirstComeFirstOnTies) {
     }
     EXPECT_EQ(host->steps, expected) << (oneStep ? "one step" : "frame by frame");
   }
+}
+
+TEST_F(RoutinesTest, ARoutineStoppedDuringAWalkIsSkippedAndItsSlotsNextRoutineWaitsItsTurn) {
+  host->StartCoroutine(host->StopsVictim(0.5));
+  host->victim = host->StartCoroutine(host->Labelled(0.5, "victim"));
+  RunFor(0.6);
+  EXPECT_EQ(host->steps, std::vector<std::string>{"stopper"}) << "the victim's record was due in the same walk";
+  RunFor(0.6);
+  EXPECT_EQ(host->steps, (std::vector<std::string>{"stopper", "newcomer"}));
+  EXPECT_EQ(World::Get().routines().RunningCount(), 0u);
+}
+
+TEST_F(RoutinesTest, StoppingRoutinesThatAreOnTheStackEndsThemAtTheirNextWait) {
+  host->StartCoroutine(host->StartsInner());
+  EXPECT_EQ(host->steps, (std::vector<std::string>{"outer", "inner", "outer goes on to its wait"}));
+  EXPECT_EQ(World::Get().routines().RunningCount(), 0u);
+  Frames(2);
+  EXPECT_EQ(host->steps.size(), 3u);
+}
+
+TEST_F(RoutinesTest, AWaitMadeAfterTheClockWasSetBackIsNotLost) {
+  // Exact binary times: the second wait is due at the very time the first was.
+  RoutineScheduler& s = World::Get().routines();
+  s.Step(8.0, 8.0);
+  host->StartCoroutine(host->Labelled(1.0, "first"));
+  s.Step(10.0, 10.0);
+  s.Step(8.5, 8.5);  // set back: the wheel's cursor stays at 10
+  host->StartCoroutine(host->Labelled(0.5, "second"));
+  s.Step(9.0, 9.0);
+  EXPECT_EQ(host->steps, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(RoutinesTest, ManyRoutinesWakingEveryStepKeepTheirOrder) {
+  // Enough for the due list and the bucket to outgrow a page of records and
+  // trade their storage every step.
+  constexpr int kRoutines = 600, kTimes = 3;
+  for (int id = 0; id < kRoutines; ++id) host->StartCoroutine(host->Ticks(id, kTimes));
+  RoutineScheduler& s = World::Get().routines();
+  double t = Time::time();
+  for (int step = 0; step < kTimes; ++step) {
+    host->steps.clear();
+    t += 1.0 / 60.0;
+    s.Step(t, t);
+    ASSERT_EQ(host->steps.size(), size_t(kRoutines)) << "step " << step;
+    for (int id = 0; id < kRoutines; ++id) ASSERT_EQ(host->steps[id], std::to_string(id)) << "step " << step;
+  }
+  EXPECT_EQ(s.RunningCount(), 0u);
 }
 
 TEST_F(RoutinesTest, AnInfiniteWaitNeverResumesButCanBeStopped) {

@@ -71,16 +71,26 @@ Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
 }
 
 Quaternion Quaternion::AngleAxis(float angleDeg, const Vector3& axis) {
-  Vector3 n = axis.normalized();
+  // A unit axis (as every turn about up, right or forward has) divides by a
+  // length of exactly 1: skipping that changes no bit.
+  Vector3 n = axis.sqrMagnitude() == 1.0f ? axis : axis.normalized();
   if (n.sqrMagnitude() == 0.0f) return identity();
   // Our own Deg2Rad rather than glm::radians: its constant rounds to another float for some angles.
-  return glm_bridge::FromGlm(glm::angleAxis(angleDeg * Mathf::Deg2Rad, glm_bridge::ToGlm(n)));
+  // The half-angle formula written out, as glm has it, with one sine-and-cosine.
+  const float half = angleDeg * Mathf::Deg2Rad * 0.5f;
+  const float s = std::sin(half), c = std::cos(half);
+  return {n.x * s, n.y * s, n.z * s, c};
 }
 
 // Ours, not glm::normalize: glm multiplies by the inverse length (another rounding) and keeps the
 // non-finite rotations we turn back into the identity.
 Quaternion Quaternion::normalized() const {
-  float m = std::sqrt(Dot(*this, *this));
+  const float d = Dot(*this, *this);
+  // The two floats whose square root rounds to exactly 1 (1 and 1 + 2^-23):
+  // dividing by that would change nothing, and a rotation already normalised
+  // often lands on one of them.
+  if (d >= 1.0f && d <= 0x1.000002p0f) return *this;
+  float m = std::sqrt(d);
   if (m < 1e-12f || !std::isfinite(m)) return identity();
   return {x / m, y / m, z / m, w / m};
 }
@@ -162,23 +172,38 @@ Quaternion Quaternion::FromToRotation(const Vector3& from, const Vector3& to) {
 
 // Ours, not glm::slerp: glm falls back to a straight blend only much nearer to equal rotations and
 // leaves the result unnormalised, so long turns would drift from what replays recorded.
-Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& bIn, float t) {
-  Quaternion b = bIn;
-  float cosom = Dot(a, b);
+Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
+  return QuaternionArc::Between(a, b).At(t);
+}
+
+QuaternionArc QuaternionArc::Between(const Quaternion& from, const Quaternion& to) {
+  QuaternionArc arc;
+  arc.from = from;
+  arc.to = to;
+  float cosom = Quaternion::Dot(from, to);
   if (cosom < 0.0f) {  // take the short way round
     cosom = -cosom;
-    b = {-b.x, -b.y, -b.z, -b.w};
+    arc.to = {-to.x, -to.y, -to.z, -to.w};
   }
+  arc.straight = cosom > 0.9995f;
+  if (!arc.straight) {
+    arc.omega = std::acos(cosom);
+    arc.sinOmega = std::sin(arc.omega);
+  }
+  return arc;
+}
+
+Quaternion QuaternionArc::At(float t) const {
   float s0, s1;
-  if (cosom > 0.9995f) {
+  if (straight) {
     s0 = 1.0f - t;
     s1 = t;
   } else {
-    float omega = std::acos(cosom);
-    float sinom = std::sin(omega);
-    s0 = std::sin((1.0f - t) * omega) / sinom;
-    s1 = std::sin(t * omega) / sinom;
+    s0 = std::sin((1.0f - t) * omega) / sinOmega;
+    s1 = std::sin(t * omega) / sinOmega;
   }
+  const Quaternion& a = from;
+  const Quaternion& b = to;
   return Quaternion{a.x * s0 + b.x * s1, a.y * s0 + b.y * s1, a.z * s0 + b.z * s1, a.w * s0 + b.w * s1}
       .normalized();
 }

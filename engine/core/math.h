@@ -150,6 +150,19 @@ struct Quaternion {
   bool operator==(const Quaternion&) const = default;
 };
 
+// The short way round from one rotation to another, worked out once: what a
+// slerp between the same two rotations repeats at every blend (an animation
+// clip blends along the same few arcs each frame). At(t) is exactly
+// Quaternion::SlerpUnclamped(from, to, t).
+struct QuaternionArc {
+  static QuaternionArc Between(const Quaternion& from, const Quaternion& to);
+  Quaternion At(float t) const;
+
+  Quaternion from, to;  // `to` on `from`'s side of the sphere
+  float omega = 0.0f, sinOmega = 0.0f;
+  bool straight = true;  // so near that a straight blend is as good
+};
+
 }  // namespace busway
 
 #include "engine/core/glm_bridge.h"

@@ -19,6 +19,10 @@ void AnimationClip::AddKey(const Keyframe& key) {
   } else {
     keys_.insert(it, key);
   }
+  arcs_.clear();
+  for (size_t i = 1; i < keys_.size(); ++i) {
+    arcs_.push_back(QuaternionArc::Between(keys_[i - 1].rotation, keys_[i].rotation));
+  }
 }
 
 AnimatedPose AnimationClip::Sample(float time) const {
@@ -29,7 +33,8 @@ AnimatedPose AnimationClip::Sample(float time) const {
   auto prev = next - 1;
   if (next == keys_.end()) return {prev->position, prev->rotation, prev->scale};
   float t = (time - prev->time) / (next->time - prev->time);
-  return {Vector3::Lerp(prev->position, next->position, t), Quaternion::Slerp(prev->rotation, next->rotation, t),
+  const QuaternionArc& arc = arcs_[static_cast<size_t>(prev - keys_.begin())];
+  return {Vector3::Lerp(prev->position, next->position, t), arc.At(Mathf::Clamp01(t)),
           Vector3::Lerp(prev->scale, next->scale, t)};
 }
 

@@ -65,6 +65,8 @@ class AnimationClip {
   std::string name_;
   WrapMode wrapMode_ = WrapMode::Once;
   std::vector<Keyframe> keys_;
+  // arcs_[i] turns keys_[i] into keys_[i + 1]; kept in step by AddKey.
+  std::vector<QuaternionArc> arcs_;
 };
 
 }  // namespace busway

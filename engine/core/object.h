@@ -17,7 +17,10 @@ class Object {
   virtual ~Object();
 
   const std::string& name() const { return name_; }
-  void set_name(std::string name) { name_ = std::move(name); }
+  void set_name(std::string name);
+  // Counts every renaming anywhere: whoever keeps an object it found by name
+  // looks again once this has moved on.
+  static uint64_t renameSerial();
   uint64_t instanceId() const { return id_; }
   bool alive() const { return *alive_; }
 

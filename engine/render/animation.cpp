@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/render/render_system.h"
 
 namespace busway {
@@ -100,9 +101,23 @@ Transform* Animation::Target(const AnimationClip& clip) const {
   return own && !clip.target.empty() ? own->Find(clip.target) : own;
 }
 
+Transform* Animation::PlayingTarget() {
+  const AnimationClip& c = clips_[playing_];
+  if (c.target.empty()) return transform();
+  const World& world = World::Get();
+  Transform* kept = found_.transform.get();
+  if (kept && found_.clip == playing_ && found_.hierarchySerial == world.hierarchySerial() &&
+      found_.renameSerial == Object::renameSerial()) {
+    return kept;
+  }
+  Transform* t = Target(c);
+  found_ = {playing_, Ref<Transform>(t), world.hierarchySerial(), Object::renameSerial()};
+  return t;
+}
+
 void Animation::Apply(float clipTime) {
   const AnimationClip& c = clips_[playing_];
-  Transform* t = Target(c);
+  Transform* t = PlayingTarget();
   if (!t || c.keys().empty()) return;
   AnimatedPose pose = c.Sample(clipTime);
   if (c.animatesPosition) t->set_localPosition(pose.position);

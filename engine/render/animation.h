@@ -52,12 +52,22 @@ class Animation : public Component {
  private:
   int Find(std::string_view name) const;
   Transform* Target(const AnimationClip& clip) const;
+  Transform* PlayingTarget();
   void Apply(float clipTime);
 
   std::vector<AnimationClip> clips_;
   std::string defaultClip_;
   int playing_ = -1;  // index into clips_, -1 when stopped
   float time_ = 0.0f;
+  // The playing clip's object, found by name once and looked for again only
+  // after an object anywhere changed parents or names.
+  struct FoundTarget {
+    int clip = -1;
+    Ref<Transform> transform;
+    uint64_t hierarchySerial = 0;
+    uint64_t renameSerial = 0;
+  };
+  FoundTarget found_;
 };
 
 }  // namespace busway

@@ -145,6 +145,36 @@ TEST_F(AnimationTest, AClipCanMoveAChildAndSaysWhenItIsMissing) {
   EXPECT_NEAR(hand->transform()->localPosition().x, 5.0f, 1e-3f);
 }
 
+TEST_F(AnimationTest, AClipFindsItsChildAgainAfterRenamesAndMoves) {
+  auto child = [&](const char* name) {
+    GameObject* o = GameObject::Create(name);
+    o->transform()->SetParent(object->transform(), false);
+    return o;
+  };
+  auto x = [](GameObject* o) { return o->transform()->localPosition().x; };
+  GameObject* first = child("Hand");
+  AnimationClip wave = Slide("Wave", WrapMode::Loop);
+  wave.target = "Hand";
+  anim->AddClip(wave);
+  ASSERT_TRUE(anim->Play("Wave"));
+  Frames(15);
+  const float firstX = x(first);
+  EXPECT_GT(firstX, 1.0f);
+
+  first->set_name("Old hand");
+  Frames(15);
+  EXPECT_EQ(x(first), firstX) << "renamed: no longer the clip's";
+
+  GameObject* second = child("Hand");
+  Frames(15);
+  const float secondX = x(second);
+  EXPECT_GT(secondX, 1.0f) << "the new one by that name moves";
+
+  second->transform()->SetParent(nullptr, false);
+  Frames(15);
+  EXPECT_EQ(x(second), secondX) << "moved away: no longer below the Animation";
+}
+
 TEST_F(AnimationTest, BadKeyTimesAreRefused) {
   AnimationClip clip("Bad");
   clip.AddKey({-1.0f});

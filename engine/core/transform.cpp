@@ -106,9 +106,18 @@ Vector3 Transform::lossyScale() const {
   return parentT ? Vector3::Scale(parentT->lossyScale(), localScale_) : localScale_;
 }
 
+// Both at once, counted as one change: the physics writes every moving body
+// this way after each step.
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
-  set_position(p);
-  set_rotation(q);
+  const bool positionOk = p.isFinite() || Refuse("position", gameObject());
+  const bool rotationOk = q.isFinite() || Refuse("rotation", gameObject());
+  if (!positionOk && !rotationOk) return;
+  Transform* parentT = parent();
+  if (positionOk) localPosition_ = parentT ? parentT->InverseTransformPoint(p) : p;
+  if (rotationOk) {
+    localRotation_ = parentT ? (Quaternion::Inverse(parentT->rotation()) * q).normalized() : q.normalized();
+  }
+  Changed();
 }
 
 void Transform::Translate(const Vector3& delta, Space space) {

@@ -27,6 +27,12 @@ class Transform : public Component {
   void set_localPosition(const Vector3& p);
   const Quaternion& localRotation() const { return localRotation_; }
   void set_localRotation(const Quaternion& q);
+  // For a rotation that already came out of Quaternion::normalized(): kept as
+  // it is, so that turning many objects alike normalises once, not per object.
+  void set_normalizedLocalRotation(const Quaternion& q) {
+    localRotation_ = q;
+    Changed();
+  }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void set_localEulerAngles(const Vector3& e) { set_localRotation(Quaternion::Euler(e)); }
   const Vector3& localScale() const { return localScale_; }

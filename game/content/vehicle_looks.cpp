@@ -15,29 +15,37 @@ void VehicleLooks::LateUpdate() {
   if (!controller) return;
   // Scaled time: a paused game (time almost stopped) leaves the wheels still.
   float metres = controller->forwardSpeed() * Time::deltaTime();
-  roll_ = Mathf::Repeat(roll_ + metres / std::max(wheelRadius, 0.05f) * Mathf::Rad2Deg, 360.0f);
+  roll_ += metres / std::max(wheelRadius, 0.05f) * Mathf::Rad2Deg;
+  // Within a turn already on most frames, and then Repeat would change nothing.
+  if (roll_ < 0.0f || roll_ >= 360.0f) roll_ = Mathf::Repeat(roll_, 360.0f);
   // The wheels are turned only when their angle changed: standing still or
   // driving straight on, nothing is written. One turn about one axis each,
-  // cheaper as angle and axis than as Euler angles.
+  // cheaper as angle and axis than as Euler angles, normalised once for all.
   if (roll_ != appliedRoll_) {
     appliedRoll_ = roll_;
-    Quaternion roll = Quaternion::AngleAxis(roll_, Vector3::right());
-    for (Ref<Transform>& wheel : rollingWheels) {
-      if (wheel) wheel->set_localRotation(roll);
-    }
+    TurnAll(rollingWheels, Quaternion::AngleAxis(roll_, Vector3::right()));
   }
   if (controller->steerAngle() != appliedSteer_) {
     appliedSteer_ = controller->steerAngle();
-    Quaternion steer = Quaternion::AngleAxis(appliedSteer_, Vector3::up());
-    for (Ref<Transform>& wheel : steeredWheels) {
-      if (wheel) wheel->set_localRotation(steer);
-    }
+    TurnAll(steeredWheels, Quaternion::AngleAxis(appliedSteer_, Vector3::up()));
   }
   const VehicleLights& lights = controller->lights;
   Light(Headlight, lights.headlightsOn());
   Light(TailLight, lights.headlightsOn() || lights.brakeLightsOn());
   Light(LeftIndicator, lights.IndicatorLit(IndicatorSide::Left));
   Light(RightIndicator, lights.IndicatorLit(IndicatorSide::Right));
+}
+
+void VehicleLooks::TurnAll(std::vector<Ref<Transform>>& wheels, const Quaternion& turn) {
+  const Quaternion unit = turn.normalized();
+  const bool finite = turn.isFinite();
+  for (Ref<Transform>& wheel : wheels) {
+    Transform* t = wheel.get();
+    if (!t) continue;
+    // A turn that is not a number is refused (and said so) as any other is.
+    if (finite) t->set_normalizedLocalRotation(unit);
+    else t->set_localRotation(turn);
+  }
 }
 
 void VehicleLooks::Light(Lamp lamp, bool lit) {

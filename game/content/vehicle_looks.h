@@ -48,6 +48,7 @@ class VehicleLooks : public Component {
   void RemapRefs(const RefRemap& remap) override;
 
  private:
+  static void TurnAll(std::vector<Ref<Transform>>& wheels, const Quaternion& turn);
   void Light(Lamp lamp, bool lit);
   Ref<VehicleController> controller_;
   float roll_ = 0.0f;

@@ -80,8 +80,13 @@ void InputState::FeedPadAxis(PadAxis axis, float value) {
 }
 
 void InputState::BeginFrame() {
-  std::copy(std::begin(keys_), std::end(keys_), std::begin(previousKeys_));
-  std::copy(std::begin(pad_), std::end(pad_), std::begin(previousPad_));
+  // Last frame's keys become the previous ones; when last frame changed none,
+  // they already are.
+  if (heldChanged_) {
+    std::copy(std::begin(keys_), std::end(keys_), std::begin(previousKeys_));
+    std::copy(std::begin(pad_), std::end(pad_), std::begin(previousPad_));
+    heldChanged_ = false;
+  }
   previousPointer_ = pointer_;
   buttonDown_ = buttonUp_ = false;
   size_t used = 0;
@@ -90,10 +95,14 @@ void InputState::BeginFrame() {
     if (f.kind == Feed::Position) {
       pointer_ = f.position;
     } else if (f.kind == Feed::Key) {
-      if (f.key != KeyCode::None && f.key != KeyCode::Count) keys_[Index(f.key)] = f.down;
+      if (f.key != KeyCode::None && f.key != KeyCode::Count) {
+        keys_[Index(f.key)] = f.down;
+        heldChanged_ = true;
+      }
       if (f.down) lastDevice_ = InputDevice::Keyboard;
     } else if (f.kind == Feed::PadKey) {
       pad_[f.pad] = f.down;
+      heldChanged_ = true;
       if (f.down) lastDevice_ = InputDevice::Pad;
     } else if (f.kind == Feed::PadStick) {
       axes_[f.pad] = f.position.x;

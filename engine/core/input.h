@@ -91,6 +91,7 @@ class InputState {
   bool previousKeys_[static_cast<size_t>(KeyCode::Count)] = {};
   bool pad_[static_cast<size_t>(PadButton::Count)] = {};
   bool previousPad_[static_cast<size_t>(PadButton::Count)] = {};
+  bool heldChanged_ = false;  // a key or pad button was set in the last BeginFrame
   float axes_[static_cast<size_t>(PadAxis::Count)] = {};
   InputDevice lastDevice_ = InputDevice::Pointer;
 };

@@ -11,6 +11,9 @@ namespace busway {
 namespace {
 std::mutex queueMutex;
 std::vector<std::function<void()>> queue, running;
+// Set under queueMutex when something is posted; most frames find it clear
+// and take no lock.
+std::atomic<bool> posted{false};
 std::thread::id mainThreadId = std::this_thread::get_id();
 
 std::mutex workMutex;
@@ -22,15 +25,18 @@ std::atomic<int> outstanding{0};
 void MainThread::Post(std::function<void()> callback) {
   std::lock_guard lock(queueMutex);
   queue.push_back(std::move(callback));
+  posted.store(true, std::memory_order_release);
 }
 
 bool MainThread::IsMainThread() { return std::this_thread::get_id() == mainThreadId; }
 void MainThread::ClaimCurrentThread() { mainThreadId = std::this_thread::get_id(); }
 
 void MainThread::RunPending() {
+  if (!posted.load(std::memory_order_acquire)) return;
   {
     std::lock_guard lock(queueMutex);
     running.swap(queue);
+    posted.store(false, std::memory_order_relaxed);
   }
   for (auto& cb : running) cb();
   running.clear();
@@ -44,6 +50,7 @@ size_t MainThread::PendingCount() {
 void MainThread::Clear() {
   std::lock_guard lock(queueMutex);
   queue.clear();
+  posted.store(false, std::memory_order_relaxed);
 }
 
 void BackgroundWork::Begin() {

@@ -215,6 +215,7 @@ void RoutineScheduler::WaitRoutine(uint32_t slot, RoutineHandle other) {
 void RoutineScheduler::MakeReady(RoutineHandle handle) { ready_.push_back(handle); }
 
 void RoutineScheduler::ResumeDue(TimerWheel& wheel, double now) {
+  if (wheel.size() == 0) return wheel.Pass(now);
   // Taken out first: a routine resumed here that waits again lands in the
   // wheel, never in the list being walked.
   wheel.TakeDue(now, due_);
@@ -227,21 +228,24 @@ void RoutineScheduler::ResumeTaken() {
   due_.clear();
 }
 
-void RoutineScheduler::Step(double time, double realTime) {
-  time_ = time;
-  realTime_ = realTime;
-  // Lists are swapped out first so that a routine that waits again resumes next frame.
-  readySwap_.swap(ready_);
-  for (auto h : readySwap_) Resume(h);
-  readySwap_.clear();
+void RoutineScheduler::StepWaiting() {
+  // Lists are swapped out first so that a routine that waits again resumes
+  // next frame. Most frames find most lists empty and leave them be.
+  if (!ready_.empty()) {
+    readySwap_.swap(ready_);
+    for (auto h : readySwap_) Resume(h);
+    readySwap_.clear();
+  }
+  if (!nextFrame_.empty()) {
+    nextFrameSwap_.swap(nextFrame_);
+    for (auto h : nextFrameSwap_) ResumeWaiting(h);
+    nextFrameSwap_.clear();
+  }
 
-  nextFrameSwap_.swap(nextFrame_);
-  for (auto h : nextFrameSwap_) ResumeWaiting(h);
-  nextFrameSwap_.clear();
+  ResumeDue(scaled_, time_);
+  ResumeDue(realtime_, realTime_);
 
-  ResumeDue(scaled_, time);
-  ResumeDue(realtime_, realTime);
-
+  if (polled_.empty()) return;
   polledSwap_.swap(polled_);
   for (auto h : polledSwap_) {
     if (!Live(h)) continue;

@@ -25,7 +25,18 @@ class RoutineScheduler {
   size_t RunningCount() const { return running_; }
 
   // The routine step of a frame: `time` is scaled game time, `realTime` unscaled.
-  void Step(double time, double realTime);
+  // Most frames of most games have nothing waiting at all: that costs a few
+  // loads here, and the walk stays out of line.
+  void Step(double time, double realTime) {
+    time_ = time;
+    realTime_ = realTime;
+    if (ready_.empty() && nextFrame_.empty() && polled_.empty() && scaled_.size() == 0 && realtime_.size() == 0) {
+      scaled_.Pass(time);
+      realtime_.Pass(realTime);
+      return;
+    }
+    StepWaiting();
+  }
   void StopAll();
 
   // Called by the awaiters from inside a routine. Zero, negative and NaN
@@ -83,6 +94,7 @@ class RoutineScheduler {
   bool Live(RoutineHandle h) const {
     return h.slot < slots_.size() && slots_[h.slot].generation() == h.generation && slots_[h.slot].coroutine;
   }
+  void StepWaiting();
   void ResumeDue(TimerWheel& wheel, double now);
   [[gnu::noinline]] void ResumeTaken();
 

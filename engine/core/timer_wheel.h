@@ -6,6 +6,7 @@
 // of due time, first come first out on equal times, as a heap would give it.
 // Nothing allocates once the buckets have grown to the game's usual load.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -99,6 +100,8 @@ class TimerWheel {
   }
   // Moves every wait due at `now` into `out` (cleared first), in order.
   void TakeDue(double now, Entries& out);
+  // All a step does when nothing waits: the clock moves on to `now`.
+  void Pass(double now) { cursor_ = std::max(TickOf(now), cursor_); }
   void Clear();
   size_t size() const { return size_; }
 

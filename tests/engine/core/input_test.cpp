@@ -37,6 +37,13 @@ TEST(InputTest, KeysAndPointerDelta) {
   in.FeedKey(KeyCode::Up, false);
   in.BeginFrame();
   EXPECT_TRUE(in.keyUp(KeyCode::Up));
+  // Frames without input still move the release into the past, once.
+  in.BeginFrame();
+  EXPECT_FALSE(in.keyUp(KeyCode::Up));
+  in.BeginFrame();
+  in.FeedKey(KeyCode::Up, true);
+  in.BeginFrame();
+  EXPECT_TRUE(in.keyDown(KeyCode::Up)) << "a press after quiet frames";
 }
 
 TEST(InputTest, KeyNames) {

@@ -12,7 +12,7 @@ namespace {
 uint64_t VoiceKey(const AudioSource& s, int slot) { return s.instanceId() * (AudioSource::kMaxOneShots + 1) + slot; }
 }  // namespace
 
-AudioSystem::AudioSystem() : mixer_(std::make_shared<AudioMixer>()) { voices_.reserve(AudioMixer::kMaxVoices); }
+AudioSystem::AudioSystem() : EngineSystem(kBeginFrame | kEndFrame), mixer_(std::make_shared<AudioMixer>()) { voices_.reserve(AudioMixer::kMaxVoices); }
 
 AudioSystem::~AudioSystem() {
   // The device may outlive the world: leave it silence, not the last frame.

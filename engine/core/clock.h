@@ -24,7 +24,7 @@ class Clock {
   double utcOrigin_;
 };
 
-class ManualClock : public Clock {
+class ManualClock final : public Clock {
  public:
   // 2026-01-01T00:00:00Z: a fixed origin keeps headless runs reproducible.
   static constexpr double kDefaultUtcOrigin = 1767225600.0;

@@ -22,16 +22,19 @@ constexpr double kBackgroundWorkPatience = 120.0;
 constexpr int kMaxFixedStepsPerFrame = 10;
 }  // namespace
 
-World& World::Get() {
+World& World::Create() {
   auto& w = CurrentWorld();
   if (!w) w = std::make_unique<World>(nullptr);
+  current_ = w.get();
   return *w;
 }
 
 void World::Reset(std::unique_ptr<Clock> clock) {
   auto& w = CurrentWorld();
+  current_ = nullptr;
   w.reset();
   w = std::make_unique<World>(std::move(clock));
+  current_ = w.get();
 }
 
 World::World(std::unique_ptr<Clock> clock)
@@ -40,17 +43,28 @@ World::World(std::unique_ptr<Clock> clock)
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1, true)),
       templates_(std::make_unique<Scene>("Templates", -1, false)) {
   lastClockReading_ = clock_->Now();
+  // The world keeps its clock for life: asked once which kind it is.
+  manualClock_ = clock_->manual() ? static_cast<ManualClock*>(clock_.get()) : nullptr;
   MainThread::ClaimCurrentThread();
 }
 
 World::~World() {
+  // From here on Get() finds the world through its owner again, not this one.
+  if (current_ == this) current_ = nullptr;
   // Quiet teardown: no hooks, the game is gone. Routines first, their frames
   // may hold references into objects.
   routines_.StopAll();
   for (Scene* s : {active_.get(), persistent_.get(), templates_.get()}) {
     for (auto& root : s->roots_) TearDownQuietly(root.get());
   }
+  for (auto& list : phaseSystems_) list.clear();
   systems_.clear();
+}
+
+void World::JoinPhases(EngineSystem& system) {
+  for (int i = 0; i < EngineSystem::kPhaseCount; ++i) {
+    if (system.phases() & (1u << i)) phaseSystems_[i].push_back(&system);
+  }
 }
 
 void World::TearDownQuietly(GameObject* object) {
@@ -67,14 +81,16 @@ void World::TearDownQuietly(GameObject* object) {
 
 void World::AdvanceClock(double realStep) {
   double dt;
-  if (clock_->manual()) {
+  if (manualClock_) {
     dt = std::isfinite(realStep) && realStep > 0.0 ? realStep : 0.0;
-    static_cast<ManualClock&>(*clock_).Advance(dt);
+    manualClock_->Advance(dt);
+    lastClockReading_ = manualClock_->Now();
   } else {
     double now = clock_->Now();
     dt = std::clamp(now - lastClockReading_, 0.0, 0.1);
+    // The same reading: a second one would drop the time between the two.
+    lastClockReading_ = now;
   }
-  lastClockReading_ = clock_->Now();
   time_.unscaledDeltaTime = dt;
   time_.deltaTime = dt * time_.timeScale;
   time_.unscaledTime += dt;
@@ -84,8 +100,8 @@ void World::AdvanceClock(double realStep) {
 
 void World::Frame(double realStep) {
   AdvanceClock(realStep);
-  ForEachSystem([&](EngineSystem& s) { s.BeginFrame(); });
-  if (clock_->manual() && !BackgroundWork::WaitIdle(kBackgroundWorkPatience)) {
+  ForEachSystem(EngineSystem::kBeginFrame, [](EngineSystem& s) { s.BeginFrame(); });
+  if (manualClock_ && !BackgroundWork::WaitIdle(kBackgroundWorkPatience)) {
     Log::Warning("background work still running after " + std::to_string(int(kBackgroundWorkPatience)) +
                  " s; the frame goes on without it");
   }
@@ -95,14 +111,14 @@ void World::Frame(double realStep) {
   RunFixedSteps();
 
   input_.BeginFrame();
-  ForEachSystem([&](EngineSystem& s) { s.Input(); });
+  ForEachSystem(EngineSystem::kInput, [](EngineSystem& s) { s.Input(); });
 
   ++walkingHooks_;
   update_.Walk([](Component* c) { c->Update(); });
   --walkingHooks_;
 
   routines_.Step(time_.time, time_.unscaledTime);
-  ForEachSystem([&](EngineSystem& s) { s.Tweens(); });
+  ForEachSystem(EngineSystem::kTweens, [](EngineSystem& s) { s.Tweens(); });
 
   ++walkingHooks_;
   late_.Walk([](Component* c) { c->LateUpdate(); });
@@ -139,7 +155,7 @@ void World::RunFixedSteps() {
     fixed_.Walk([](Component* c) { c->FixedUpdate(); });
     --walkingHooks_;
     const float step = static_cast<float>(time_.fixedDeltaTime);
-    ForEachSystem([step](EngineSystem& s) { s.FixedStep(step); });
+    ForEachSystem(EngineSystem::kFixedStep, [step](EngineSystem& s) { s.FixedStep(step); });
     time_.inFixedStep = false;
     time_.deltaTime = frameDelta;
   }
@@ -159,7 +175,7 @@ void World::EndOfFrame() {
       if (o) DestroyNow(o.get());
     }
   }
-  ForEachSystem([&](EngineSystem& s) { s.EndFrame(); });
+  ForEachSystem(EngineSystem::kEndFrame, [](EngineSystem& s) { s.EndFrame(); });
   if (app_.quitRequested && !app_.quitHandled) RunQuitHooks();
   if (prefs_.dirty()) prefs_.Save();
 }

@@ -10,6 +10,8 @@
 //   8 routines   9 systems' tweens   10 LateUpdate
 //   11 end of frame: deferred destruction, quit, preference save
 
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -38,7 +40,20 @@ class Transform;
 // first use through World::System<T>() and owned by the world.
 class EngineSystem {
  public:
+  // The frame's phases; a system names those it takes part in, and the world
+  // calls it in those only (a frame then skips the systems with nothing to do).
+  enum Phase : unsigned {
+    kBeginFrame = 1u << 0,
+    kFixedStep = 1u << 1,
+    kInput = 1u << 2,
+    kTweens = 1u << 3,
+    kEndFrame = 1u << 4,
+    kEveryPhase = (1u << 5) - 1,
+  };
+  static constexpr int kPhaseCount = 5;
+  explicit EngineSystem(unsigned phases = kEveryPhase) : phases_(phases) {}
   virtual ~EngineSystem() = default;
+  unsigned phases() const { return phases_; }
   virtual void BeginFrame() {}
   virtual void FixedStep(float /*dt*/) {}
   virtual void Input() {}
@@ -46,11 +61,15 @@ class EngineSystem {
   virtual void EndFrame() {}
   virtual void SceneLoaded(Scene&) {}
   virtual void SceneUnloading(Scene&) {}
+
+ private:
+  unsigned phases_;
 };
 
 class World {
  public:
-  static World& Get();
+  // Inline: the engine asks for the world everywhere, many times a frame.
+  static World& Get() { return current_ ? *current_ : Create(); }
   // Tears the world down without running hooks and starts a new one. The
   // default clock is manual.
   static void Reset(std::unique_ptr<Clock> clock = nullptr);
@@ -79,6 +98,7 @@ class World {
     if (it != systemIndex_.end()) return static_cast<T&>(*systems_[it->second]);
     systems_.push_back(std::make_unique<T>());
     systemIndex_[typeid(T)] = systems_.size() - 1;
+    JoinPhases(*systems_.back());
     return static_cast<T&>(*systems_.back());
   }
   template <class T>
@@ -149,8 +169,20 @@ class World {
   void ForEachSystem(F&& f) {
     for (size_t i = 0; i < systems_.size(); ++i) f(*systems_[i]);
   }
+  // The systems that take part in one phase, in the order they were made.
+  template <class F>
+  void ForEachSystem(EngineSystem::Phase phase, F&& f) {
+    const std::vector<EngineSystem*>& list = phaseSystems_[PhaseIndex(phase)];
+    for (size_t i = 0; i < list.size(); ++i) f(*list[i]);
+  }
+  static int PhaseIndex(EngineSystem::Phase phase) { return std::countr_zero(static_cast<unsigned>(phase)); }
+  void JoinPhases(EngineSystem& system);
+
+  static World& Create();
+  static inline World* current_ = nullptr;
 
   std::unique_ptr<Clock> clock_;
+  ManualClock* manualClock_ = nullptr;  // clock_ when time moves only with the frames
   double lastClockReading_ = 0.0;
   TimeState time_;
   RoutineScheduler routines_;
@@ -179,6 +211,7 @@ class World {
   std::vector<Ref<Transform>> changedTransforms_;
 
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::array<std::vector<EngineSystem*>, EngineSystem::kPhaseCount> phaseSystems_;
   std::unordered_map<std::type_index, size_t> systemIndex_;
 };
 

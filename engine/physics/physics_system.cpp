@@ -12,7 +12,7 @@
 
 namespace busway {
 
-PhysicsSystem::PhysicsSystem() = default;
+PhysicsSystem::PhysicsSystem() : EngineSystem(kFixedStep) {}
 PhysicsSystem::~PhysicsSystem() = default;
 
 void PhysicsSystem::FixedStep(float dt) {

@@ -22,6 +22,7 @@ class ParticleSystem;
 class RenderSystem : public EngineSystem {
  public:
   static RenderSystem& Get() { return World::Get().System<RenderSystem>(); }
+  RenderSystem() : EngineSystem(kTweens) {}
 
   const std::vector<Camera*>& cameras() const { return cameras_; }
   const std::vector<MeshRenderer*>& renderers() const { return renderers_; }

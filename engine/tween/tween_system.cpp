@@ -50,7 +50,7 @@ bool StepQuickly(TweenRecord& r, double dt) {
 
 }  // namespace
 
-TweenSystem::TweenSystem() { active_.reserve(kChunkSize); }
+TweenSystem::TweenSystem() : EngineSystem(kTweens) { active_.reserve(kChunkSize); }
 TweenSystem::~TweenSystem() = default;
 
 // ---- pool ---------------------------------------------------------------------

@@ -23,6 +23,7 @@ namespace busway {
 class UiSystem : public EngineSystem {
  public:
   static UiSystem& Get() { return World::Get().System<UiSystem>(); }
+  UiSystem() : EngineSystem(kInput) {}
   // Null when no canvas has been enabled in this world.
   static UiSystem* Find() { return World::Get().FindSystem<UiSystem>(); }
 

@@ -31,7 +31,8 @@ bool IsValidUnitId(const std::string& unitId) {
 AdNetwork& AdNetwork::Get() { return World::Get().System<AdNetwork>(); }
 
 AdNetwork::AdNetwork()
-    : screen_([this](double delay, std::function<void()> callback) { Schedule(delay, std::move(callback)); }),
+    : EngineSystem(kBeginFrame),
+      screen_([this](double delay, std::function<void()> callback) { Schedule(delay, std::move(callback)); }),
       presenter_(std::make_unique<HeadlessPresenter>()),
       thread_(std::make_unique<NetworkThread>()) {}
 

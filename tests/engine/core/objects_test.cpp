@@ -95,6 +95,31 @@ TEST_F(ObjectsTest, OnlyComponentsWithFrameHooksAreVisited) {
   EXPECT_EQ(c->updates, 3);
 }
 
+// Notes each phase it is called in; two of them, to show the order.
+template <int kId>
+struct PhaseNotes : EngineSystem {
+  explicit PhaseNotes(unsigned phases = kTweens | kFixedStep) : EngineSystem(phases) {}
+  std::vector<std::string>* out = nullptr;
+  void Note(const char* what) { if (out) out->push_back(std::to_string(kId) + ":" + what); }
+  void BeginFrame() override { Note("BeginFrame"); }
+  void FixedStep(float) override { Note("FixedStep"); }
+  void Input() override { Note("Input"); }
+  void Tweens() override { Note("Tweens"); }
+  void EndFrame() override { Note("EndFrame"); }
+};
+struct EveryPhase : PhaseNotes<2> {
+  EveryPhase() : PhaseNotes<2>(kEveryPhase) {}
+};
+
+TEST_F(ObjectsTest, SystemsAreCalledInTheirPhasesOnlyInTheOrderTheyWereMade) {
+  World::Get().System<PhaseNotes<1>>().out = &journal;
+  World::Get().System<EveryPhase>().out = &journal;
+  // The scene's loading frame left time over: this one holds a fixed step.
+  Frames(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"2:BeginFrame", "1:FixedStep", "2:FixedStep", "2:Input", "1:Tweens",
+                                               "2:Tweens", "2:EndFrame"}));
+}
+
 // Toggles other components from inside the per-frame walk.
 struct Toggler : Component {
   std::function<void()> onUpdate;

@@ -13,7 +13,9 @@
 # Anchors are plain code doing the same work, so that the machine's speed,
 # which drifts from day to day, cancels out of the ratios:
 #   level physics   raw Box2D with the same drive model replaying the same
-#                   recorded inputs on the same shipped level
+#                   recorded inputs on the same shipped level; beside the
+#                   physics of the frame (what only a screen shows switched
+#                   off, as validate-levels has it) comes the whole frame
 #   per-frame hooks a compact vector of small objects with a virtual update
 #                   (and, as a floor, the same loop inlined by the compiler
 #                   because the program has one kind of object only)
@@ -136,6 +138,10 @@ for level in sorted({n.split("/")[1] for n in results if n.startswith("BM_LevelP
                     key=lambda l: (not l.startswith("classic"), not l.startswith("pro"), l)):
     row("physics per simulated second, " + level.replace("_", " "), per_sim_second("BM_LevelPhysics_Engine/" + level),
         per_sim_second("BM_LevelPhysics_RawBox2D/" + level), "ms/sim-s", "<= 1.15")
+    if "BM_LevelFrame_Engine/" + level in results:
+        row("  the whole frame, wheels, lamps, scenery and props' animations too",
+            per_sim_second("BM_LevelFrame_Engine/" + level), per_sim_second("BM_LevelPhysics_RawBox2D/" + level),
+            "ms/sim-s")
 pairs = [
     ("physics, synthetic plane world (1 body, 350 statics)", "BM_EngineFrames", "BM_RawBox2D", "us", None),
     ("10,000 per-frame hooks (whole frame)", "BM_WorldFrame_10kUpdateHooks", "BM_CompactVirtualLoop_10k", "ns", "<= 2"),
@@ -189,7 +195,7 @@ if xvfb:
                  "-", "<= 150 MiB"))
 
 for name, (t, b) in sorted(results.items()):
-    if name in paired or name.startswith("BM_LevelPhysics_"):
+    if name in paired or name.startswith(("BM_LevelPhysics_", "BM_LevelFrame_")):
         continue
     extra = ", %.0f simulated s per real s" % b["sim_s_per_real_s"] if "sim_s_per_real_s" in b else ""
     rows.append((name + extra, fmt(t, "ns" if t < 1e5 else "us"), "-", "-", ""))

@@ -2,12 +2,17 @@
 // same work. The autopilot drives the level once while the vehicle's recorder
 // keeps every step's inputs; then, per iteration:
 //   engine: the recorder replays the drive through the real vehicle controller,
-//           whole engine frames at 60 Hz (hooks, routines, pose sync, contacts);
+//           whole engine frames at 60 Hz (hooks, routines, pose sync, contacts),
+//           with what only a screen shows switched off, as validate-levels
+//           has it: the wheels and lamps, the roadside scenery, the props'
+//           animations. None of it touches the physics.
+//   frame:  the same with all of that on: the whole frame a player's game
+//           runs, less the drawing.
 //   raw:    a plain b2World cloned from the engine's (every static body and
 //           fixture of the level, the vehicle's body), stepped with the same
 //           drive model replaying the same inputs, contacts recorded and read
 //           after each step.
-// Both report the real time of one simulated second.
+// All report the real time of one simulated second.
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -24,7 +29,10 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_scene.h"
 #include "engine/vehicle/vehicle.h"
+#include "engine/render/animation.h"
+#include "game/content/roadside_scenery.h"
 #include "game/content/route.h"
+#include "game/content/vehicle_looks.h"
 
 namespace busway {
 namespace {
@@ -49,7 +57,16 @@ struct RecordedLevel {
   float startAngle = 0.0f;
 };
 
-RecordedLevel SetUpAndRecord(const LevelData& data, b2World* cloneInto, b2Body** cloneCar) {
+enum class Looks { Off, On };
+
+// What only a screen shows; the drive is the same with or without it.
+void SwitchOffLooks(GameObject& level, GameObject& car) {
+  if (auto* scenery = level.GetComponent<RoadsideScenery>()) scenery->set_enabled(false);
+  if (auto* looks = car.GetComponent<VehicleLooks>()) looks->set_enabled(false);
+  for (Animation* animation : level.GetComponentsInChildren<Animation>()) animation->set_enabled(false);
+}
+
+RecordedLevel SetUpAndRecord(const LevelData& data, b2World* cloneInto, b2Body** cloneCar, Looks looks) {
   World::Reset();
   Log::ClearSinks();
   SceneManager::Register(0, "Bench", [](Scene&) {});
@@ -60,6 +77,7 @@ RecordedLevel SetUpAndRecord(const LevelData& data, b2World* cloneInto, b2Body**
   r.level = GameObject::Instantiate(BuildLevelTemplate(data));
   r.car = GameObject::Instantiate(BuildVehicleTemplate(vehicle));
   PlaceOnSpawn(*r.car, *r.level, data.mode);
+  if (looks == Looks::Off) SwitchOffLooks(*r.level, *r.car);
   r.controller = r.car->GetComponent<VehicleController>();
   r.body = r.car->GetComponent<Rigidbody>();
   r.startPosition = GroundPlane::ToPlane(r.car->transform()->position());
@@ -119,8 +137,8 @@ RecordedLevel SetUpAndRecord(const LevelData& data, b2World* cloneInto, b2Body**
   return r;
 }
 
-void EngineLevel(benchmark::State& state, const LevelData* data) {
-  RecordedLevel r = SetUpAndRecord(*data, nullptr, nullptr);
+void EngineLevel(benchmark::State& state, const LevelData* data, Looks looks) {
+  RecordedLevel r = SetUpAndRecord(*data, nullptr, nullptr, looks);
   PhysicsSystem& physics = World::Get().System<PhysicsSystem>();
   const long steps = static_cast<long>(r.recorder->frames().size());
   for (auto _ : state) {
@@ -153,7 +171,7 @@ struct RawContacts : b2ContactListener {
 void RawLevel(benchmark::State& state, const LevelData* data) {
   b2World world(b2Vec2(0.0f, 0.0f));
   b2Body* car = nullptr;
-  RecordedLevel r = SetUpAndRecord(*data, &world, &car);
+  RecordedLevel r = SetUpAndRecord(*data, &world, &car, Looks::Off);
   const std::vector<DriveFrame> frames = r.recorder->frames();
   const DriveTuning tuning = r.controller->tuning;
   const DriveAids aids = r.controller->aids;
@@ -233,7 +251,9 @@ std::vector<Pick> Levels() {
 int main(int argc, char** argv) {
   using namespace busway;
   for (const Pick& p : Levels()) {
-    benchmark::RegisterBenchmark(("BM_LevelPhysics_Engine/" + p.label).c_str(), EngineLevel, p.level)
+    benchmark::RegisterBenchmark(("BM_LevelPhysics_Engine/" + p.label).c_str(), EngineLevel, p.level, Looks::Off)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_LevelFrame_Engine/" + p.label).c_str(), EngineLevel, p.level, Looks::On)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("BM_LevelPhysics_RawBox2D/" + p.label).c_str(), RawLevel, p.level)
         ->Unit(benchmark::kMillisecond);

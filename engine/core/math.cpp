@@ -95,13 +95,6 @@ Quaternion Quaternion::normalized() const {
   return {x / m, y / m, z / m, w / m};
 }
 
-Vector3 Quaternion::operator*(const Vector3& v) const {
-  // v' = v + 2w(q x v) + 2 q x (q x v). glm's own q * v groups the sums differently and rounds
-  // otherwise, so only the cross products are its.
-  Vector3 q{x, y, z};
-  Vector3 t = Vector3::Cross(q, v) * 2.0f;
-  return v + t * w + Vector3::Cross(q, t);
-}
 
 static float Wrap360(float deg) {
   float r = std::fmod(deg, 360.0f);

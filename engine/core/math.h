@@ -182,6 +182,14 @@ inline Vector3 Vector3::Cross(const Vector3& a, const Vector3& b) {
   return glm_bridge::FromGlm(glm::cross(glm_bridge::ToGlm(a), glm_bridge::ToGlm(b)));
 }
 inline float Vector3::sqrMagnitude() const { return Dot(*this, *this); }
+// Inline: the physics turns a vector or two by a rotation at every step.
+inline Vector3 Quaternion::operator*(const Vector3& v) const {
+  // v' = v + 2w(q x v) + 2 q x (q x v). glm's own q * v groups the sums differently and rounds
+  // otherwise, so only the cross products are its.
+  Vector3 q{x, y, z};
+  Vector3 t = Vector3::Cross(q, v) * 2.0f;
+  return v + t * w + Vector3::Cross(q, t);
+}
 inline float Vector3::magnitude() const { return glm::length(glm_bridge::ToGlm(*this)); }
 inline float Vector3::Distance(const Vector3& a, const Vector3& b) {
   return glm::distance(glm_bridge::ToGlm(a), glm_bridge::ToGlm(b));

@@ -44,11 +44,6 @@ void Transform::set_localScale(const Vector3& s) {
   Changed();
 }
 
-Transform* Transform::parent() const {
-  GameObject* o = gameObject();
-  return o && o->parent() ? o->parent()->transform() : nullptr;
-}
-
 Transform* Transform::root() const {
   const Transform* t = this;
   while (Transform* p = t->parent()) t = p;
@@ -71,11 +66,6 @@ Vector3 Transform::InverseTransformDirection(const Vector3& world) const {
   return Quaternion::Inverse(rotation()) * world;
 }
 
-Vector3 Transform::position() const {
-  Transform* parentT = parent();
-  return parentT ? parentT->TransformPoint(localPosition_) : localPosition_;
-}
-
 void Transform::set_position(const Vector3& p) {
   if (!p.isFinite()) {
     Refuse("position", gameObject());
@@ -84,11 +74,6 @@ void Transform::set_position(const Vector3& p) {
   Transform* parentT = parent();
   localPosition_ = parentT ? parentT->InverseTransformPoint(p) : p;
   Changed();
-}
-
-Quaternion Transform::rotation() const {
-  Transform* parentT = parent();
-  return parentT ? (parentT->rotation() * localRotation_).normalized() : localRotation_;
 }
 
 void Transform::set_rotation(const Quaternion& q) {

@@ -39,9 +39,9 @@ class Transform : public Component {
   void set_localScale(const Vector3& s);
 
   // World pose.
-  Vector3 position() const;
+  inline Vector3 position() const;
   void set_position(const Vector3& p);
-  Quaternion rotation() const;
+  inline Quaternion rotation() const;
   void set_rotation(const Quaternion& q);
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void set_eulerAngles(const Vector3& e) { set_rotation(Quaternion::Euler(e)); }
@@ -62,7 +62,7 @@ class Transform : public Component {
   Vector3 InverseTransformDirection(const Vector3& world) const;
 
   // Hierarchy.
-  Transform* parent() const;
+  inline Transform* parent() const;  // defined below, inline: walks of the tree ask it at every link
   Transform* root() const;
   // Refused with a log line when `parent` is this transform or one of its
   // descendants. nullptr makes the object a root of its current scene.
@@ -110,5 +110,28 @@ class Transform : public Component {
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};
 };
+
+}  // namespace busway
+
+#include "engine/core/game_object.h"
+
+namespace busway {
+
+inline Transform* Transform::parent() const {
+  const GameObject* o = gameObject();
+  const GameObject* p = o ? o->parent() : nullptr;
+  return p ? p->transform() : nullptr;
+}
+
+// Inline too: a root (every body the physics moves, as a rule) answers at once.
+inline Vector3 Transform::position() const {
+  const Transform* p = parent();
+  return p ? p->TransformPoint(localPosition_) : localPosition_;
+}
+
+inline Quaternion Transform::rotation() const {
+  const Transform* p = parent();
+  return p ? (p->rotation() * localRotation_).normalized() : localRotation_;
+}
 
 }  // namespace busway

@@ -18,8 +18,10 @@ void VehicleLights::Advance(float dt, bool braking, bool reversing) {
   if (indicatorsOn != blinkingFor_) {
     blinkingFor_ = indicatorsOn;
     blink_ = 0.0f;
-  } else if (dt > 0.0f) {
-    blink_ = std::fmod(blink_ + dt, kBlinkPeriod);
+  } else if (dt > 0.0f && indicatorsOn != IndicatorsOn::Off) {
+    // Only a lamp that blinks needs the clock: switching on restarts it.
+    blink_ += dt;
+    if (blink_ >= kBlinkPeriod) blink_ = std::fmod(blink_, kBlinkPeriod);
   }
   brakeLights_ = braking;
   reverseLights_ = reversing;

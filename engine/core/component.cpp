@@ -16,8 +16,6 @@ Component::~Component() = default;
 void* Component::operator new(std::size_t size) { return ComponentPool::Allocate(size); }
 void Component::operator delete(void* p, std::size_t size) noexcept { ComponentPool::Free(p, size); }
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
-
 const std::string& Component::tag() const {
   static const std::string none;
   return gameObject_ ? gameObject_->tag() : none;

@@ -47,7 +47,7 @@ class Component : public Object {
   static void operator delete(void* p, std::size_t, std::align_val_t align) noexcept { ::operator delete(p, align); }
 
   GameObject* gameObject() const { return gameObject_; }
-  Transform* transform() const;
+  inline Transform* transform() const;  // defined in game_object.h
   const std::string& tag() const;
   bool CompareTag(std::string_view tag) const;
 

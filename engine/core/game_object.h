@@ -168,6 +168,8 @@ template <class T>
 T* Component::GetComponent() const {
   return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;
 }
+inline Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+
 template <class T>
 T* Component::GetComponentInChildren(bool includeInactive) const {
   return gameObject_ ? gameObject_->GetComponentInChildren<T>(includeInactive) : nullptr;

@@ -62,8 +62,11 @@ results = {}  # benchmark name -> (median real time in ns, counters)
 def run_bench(cmd, repetitions=5):
     # The figures go to a file of their own: what the program prints (the
     # game's own lines, in the window's benchmark) never mixes with them.
+    # Repetitions are interleaved at random: a figure and its anchor then meet
+    # the same drift of a shared machine, not one its busy minute, one its quiet one.
+    interleave = ["--benchmark_enable_random_interleaving=true"] if repetitions > 1 else []
     with tempfile.NamedTemporaryFile(suffix=".json") as out:
-        subprocess.run(cmd + ["--benchmark_out=" + out.name, "--benchmark_out_format=json",
+        subprocess.run(cmd + interleave + ["--benchmark_out=" + out.name, "--benchmark_out_format=json",
                               "--benchmark_repetitions=%d" % repetitions, "--benchmark_report_aggregates_only=true",
                               "--benchmark_min_time=0.2"],
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

@@ -3,9 +3,9 @@
 // keeps every step's inputs; then, per iteration:
 //   engine: the recorder replays the drive through the real vehicle controller,
 //           whole engine frames at 60 Hz (hooks, routines, pose sync, contacts),
-//           with what only a screen shows switched off, as validate-levels
-//           has it: the wheels and lamps, the roadside scenery, the props'
-//           animations. None of it touches the physics.
+//           with what only a screen shows switched off: the wheels and
+//           lamps and the roadside scenery (as validate-levels has them),
+//           and the props' animations. None of it touches the physics.
 //   frame:  the same with all of that on: the whole frame a player's game
 //           runs, less the drawing.
 //   raw:    a plain b2World cloned from the engine's (every static body and

@@ -151,6 +151,7 @@ void Collider::Attach() {
   placed_ = placement;
   if (owner) {
     rigidbody_ = owner;
+    if (t != owner->transform()) ++owner->childColliders_;
     offsetStamp_ = t->ChainVersion(owner->transform());
     owner->ApplyMass();
   } else {
@@ -171,6 +172,7 @@ void Collider::Detach() {
   if (own) {
     scene->world().DestroyBody(own);
   } else if (owner && owner->body_ && fixture) {
+    if (transform() != owner->transform()) --owner->childColliders_;
     owner->body_->DestroyFixture(fixture);
     owner->ApplyMass();
   }

@@ -195,6 +195,8 @@ void PhysicsScene::PullBody(Rigidbody* body) {
   if (touched) {
     body->syncedStamp_ = stamp;
     if (t->position() != body->syncedPosition_ || !(t->rotation() == body->syncedRotation_)) PullPose(body);
+  } else if (body->childColliders_ == 0) {
+    return;  // its shapes sit on its own object, which nobody touched
   }
   for (b2Fixture* f = body->body_->GetFixtureList(); f; f = f->GetNext()) {
     Collider* c = ColliderOf(f);

@@ -66,6 +66,7 @@ void Rigidbody::Attach() {
   def.fixedRotation = freezeRotation_;
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
   body_ = scene->world().CreateBody(&def);
+  childColliders_ = 0;
   ++bodiesSerial_;
   scene_ = scene;
   planeX_ = def.position.x;

@@ -124,6 +124,9 @@ class Rigidbody : public Component {
   // The transform's chain stamp as the physics last left it: anything else
   // means game code moved, scaled or re-parented it (or an ancestor).
   uint64_t syncedStamp_ = 0;
+  // How many of the body's colliders sit on objects below it rather than on
+  // its own: with none, an untouched body has no shape to look at.
+  int childColliders_ = 0;
 };
 
 }  // namespace busway

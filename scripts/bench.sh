@@ -99,7 +99,8 @@ def callgrind(cmd, toggle=None):
     function and what it calls. Returns the count and the run's output."""
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "callgrind.out")
-        opts = ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out]
+        # Pinned from outside: valgrind follows no child, so taskset goes first.
+        opts = pin + ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out]
         if toggle == "measured":
             opts.append("--collect-atstart=no")
         elif toggle:
@@ -201,7 +202,7 @@ for what, ours, anchor, aim in pairs:
 def drive_figures(exe, extra):
     """validate-levels: instructions of the drives alone (loading the pieces
     is not counted), simulated seconds, and whether every level finished."""
-    total, out = callgrind(pin + [exe, "validate-levels"] + extra, "busway::DriveLevel*")
+    total, out = callgrind([exe, "validate-levels"] + extra, "busway::DriveLevel*")
     m = re.search(r"simulated ([0-9.]+) s in ([0-9.]+) s real", out)
     return total, (float(m.group(1)) if m else None), "levels failed: 0" in out
 

@@ -29,4 +29,7 @@ check "--frames: expected at most 100000000 frames, got 100000001" --headless --
 check "--scene: Value 7 not in range" --headless --scene 7
 check "--seed" --headless --seed -5 --frames 1
 check "--vehicle: Value 99 not in range" validate-levels --vehicle 99
+for scale in 24 101 half; do
+  check "--render-scale" --render-scale "$scale" --frames 1
+done
 exit $failed

@@ -401,6 +401,7 @@ GameObject* BuildLevelTemplate(const LevelData& level, const LevelDecorator& dec
     info->route = route;
     info->mode = level.mode;
     info->number = level.number;
+    info->duration = level.duration;
     info->spawnAt = level.spawnAt;
     info->finish = level.finish;
     info->finishAt = FinishAt(level.finish, route);

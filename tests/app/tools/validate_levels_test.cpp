@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/tools/generate_track.h"
 #include "app/tools/validate_levels.h"
 #include "tests/support/fresh_process.h"
 
@@ -80,6 +81,30 @@ TEST_F(ValidateLevelsTest, UnloadableContentFailsWithTheFileNamed) {
   EXPECT_EQ(Run(GameMode::Classic), 1);
   std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find(LevelPath(dir_.path(), GameMode::Classic, 3) + ": not JSON"), std::string::npos) << err;
+}
+
+// The longest track the generator makes (200 pieces, kilometres of road)
+// takes longer than any fixed limit would allow; the limit follows the
+// level's own duration, so the sound track passes.
+TEST_F(ValidateLevelsTest, TheLongestGeneratedTrackIsDrivenToItsFinish) {
+  GenerateTrackOptions generate;
+  generate.dataDir = SourceData();
+  generate.length = 200;
+  generate.hurdles = 200;
+  generate.seed = 3;
+  generate.out = dir_.File("long.json");
+  ::testing::internal::CaptureStdout();
+  ASSERT_EQ(RunGenerateTrack(generate), 0);
+  ::testing::internal::GetCapturedStdout();
+  ValidateOptions options;
+  options.dataDir = dir_.path();
+  options.file = generate.out;
+  options.progress = false;
+  ::testing::internal::CaptureStdout();
+  int status = RunValidateLevels(options);
+  std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("levels completed: 1 of 1"), std::string::npos) << out;
 }
 
 }  // namespace

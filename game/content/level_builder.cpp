@@ -8,6 +8,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
+#include "game/content/level_atmosphere.h"
 #include "game/content/level_dressing.h"
 #include "game/content/level_route.h"
 #include "game/content/roadside_scenery.h"
@@ -29,9 +30,20 @@ struct Materials {
   std::shared_ptr<Material> containers[4];
 };
 
-Materials MakeMaterials() {
+// The road of each look: asphalt, the port's paler concrete, dusk, and a
+// dark wet sheen.
+Color RoadColour(LevelLook look) {
+  switch (look) {
+    case LevelLook::Port: return Color(0.36f, 0.36f, 0.35f);
+    case LevelLook::Evening: return Color(0.18f, 0.18f, 0.21f);
+    case LevelLook::Wet: return Color(0.13f, 0.14f, 0.17f);
+    default: return Color(0.22f, 0.22f, 0.24f);
+  }
+}
+
+Materials MakeMaterials(LevelLook look = LevelLook::Day) {
   auto make = [](const char* name, Color c) { return std::make_shared<Material>(name, c); };
-  return {make("Road", Color(0.22f, 0.22f, 0.24f)), make("RoadLine", Color(0.95f, 0.85f, 0.2f)),
+  return {make("Road", RoadColour(look)), make("RoadLine", Color(0.95f, 0.85f, 0.2f)),
           make("Wall", Color(0.85f, 0.85f, 0.8f)),  make("Cone", Color(1.0f, 0.45f, 0.0f)),
           make("Barrel", Color(0.1f, 0.35f, 0.8f)), make("Finish", Color(1, 1, 1)),
           make("Barrier", Color(0.8f, 0.1f, 0.1f)), make("Stripe", Color(0.97f, 0.97f, 0.95f)),
@@ -292,7 +304,7 @@ std::string LevelTemplateKey(const LevelData& level) {
 
 GameObject* BuildLevelTemplate(const LevelData& level, const LevelDecorator& decorate) {
   return Templates::Get(LevelTemplateKey(level), [&](GameObject& root) {
-    Materials m = MakeMaterials();
+    Materials m = MakeMaterials(level.look);
     Route route(level.route);
     float finishCentre = route.length() - kFinishFromEnd;
     auto* info = root.AddComponent<LevelRoute>();
@@ -300,6 +312,7 @@ GameObject* BuildLevelTemplate(const LevelData& level, const LevelDecorator& dec
     info->mode = level.mode;
     info->number = level.number;
     info->spawnAt = level.spawnAt;
+    info->look = level.look;
     info->finishAt = finishCentre - kFinishDepth * 0.5f;
 
     GameObject* road = Child(root, "Road");
@@ -314,6 +327,7 @@ GameObject* BuildLevelTemplate(const LevelData& level, const LevelDecorator& dec
     BuildIntro(root, level);
     DressLevel(root, level, route);
     root.AddComponent<RoadsideScenery>()->seed = ScenerySeed(level);
+    root.AddComponent<LevelAtmosphere>()->look = level.look;
     if (decorate) decorate(root, level);
   });
 }

@@ -118,10 +118,6 @@ void DrivingHud::ShowOutcome() {
     }
     Show(failReason, FailLine(tag));
   }
-  if (!completeWritten_ && GC::isComplete && !GC::isFailed) {
-    completeWritten_ = true;
-    Show(completeTime, "Time " + DriveTime(driveSeconds_));
-  }
 }
 
 void DrivingHud::RemapRefs(const RefRemap& remap) {
@@ -130,7 +126,6 @@ void DrivingHud::RemapRefs(const RefRemap& remap) {
   remap(distanceText);
   remap(controlsHint);
   remap(failReason);
-  remap(completeTime);
 }
 
 }  // namespace busway

@@ -12,6 +12,7 @@
 // switched off at the end of a level, and the panels' lines are written then.
 
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -19,6 +20,7 @@
 
 namespace busway {
 
+class BusStop;
 class LevelRoute;
 class VehicleController;
 
@@ -26,6 +28,7 @@ class DrivingHud : public Component {
  public:
   Ref<Text> speedText, gearText, distanceText;
   Ref<GameObject> controlsHint;
+  Ref<Text> passengersText;  // its object shows only on levels with stops
   Ref<Text> failReason, completeTime;  // on the fail and complete panels
   float hintSeconds = 12.0f;  // scaled time the hint stays at most
   float hintMetres = 30.0f;   // or until the vehicle has gone this far
@@ -45,6 +48,7 @@ class DrivingHud : public Component {
 
  private:
   void ShowFigures(const VehicleController& vehicle);
+  void ShowPassengers();
   void ShowOutcome();
   bool FirstLevel() const;
 
@@ -52,6 +56,8 @@ class DrivingHud : public Component {
   int routeHint_ = -1;
   int shownSpeed_ = -1, shownMetres_ = -1;
   std::string shownGear_;
+  std::vector<Ref<BusStop>> stops_;
+  int shownPassengers_ = -1;
   bool moving_ = false, failWritten_ = false, completeWritten_ = false;
   float driveSeconds_ = 0.0f, hintElapsed_ = 0.0f;
   float startAt_ = 0.0f;

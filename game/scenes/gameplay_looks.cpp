@@ -51,6 +51,10 @@ DrivingHud* BuildDrivingHud(GameObject* gameplayUI, GameObject* levelFail, GameO
   hud->gearText->set_color(kAmber);
   hud->distanceText = Line("DistanceText", d, {0.5f, 0}, {0, 30}, {300, 44}, "", 30);
 
+  // Above the speedometer, where a driver's eye already goes.
+  hud->passengersText = Line("PassengersText", gameplayUI, {0, 0}, {700, 250}, {320, 50}, "Passengers 0", 34);
+  hud->passengersText->set_color(kAmber);
+
   // Under the top rows of buttons, over the sky: the road ahead stays clear.
   RectTransform* hint = Box("ControlsHint", gameplayUI, {0.5f, 1}, {0, -300}, {1240, 80});
   hint->gameObject()->AddComponent<Image>()->set_color(kPanel);

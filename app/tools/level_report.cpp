@@ -7,6 +7,7 @@
 
 #include "app/tools/picture_text.h"
 #include "app/tools/png_file.h"
+#include "game/state/level_results.h"
 
 namespace busway {
 namespace {
@@ -58,8 +59,8 @@ std::string ModeTitle(GameMode mode) {
 
 int StarsForFinish(double seconds, int duration) {
   if (seconds <= 0.0 || duration <= 0) return 0;
-  double share = seconds / duration;
-  return share <= 0.6 ? 3 : share <= 0.8 ? 2 : 1;
+  // The game's own rule; a drive the report counts is clean (nothing touched).
+  return LevelResults::StarsFor(static_cast<int>(std::lround(seconds * 1000.0)), duration, true);
 }
 
 ReportRow MeasureReportRow(const LevelData& level, const VehicleData& vehicle, int vehicleIndex) {

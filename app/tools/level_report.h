@@ -25,7 +25,8 @@ struct ReportRow {
   int stars = 0;           // what that time earns
 };
 
-// Stars a finish in `seconds` earns on a level of `duration` seconds.
+// Stars a clean finish in `seconds` earns on a level of `duration` seconds, by
+// the game's rule (LevelResults).
 int StarsForFinish(double seconds, int duration);
 
 // The row of one level driven by one vehicle: its slack and its drive.

@@ -19,7 +19,8 @@ class LevelRoute : public Component {
   int number = 1;  // 1-based within the mode
   float spawnAt = 0.0f;
   LevelLook look = LevelLook::Day;
-  // Where the finish trigger's near edge lies along the route.
+  FinishKind finish = FinishKind::Line;
+  // Where the finish trigger's (or the parking bay's) near edge lies along the route.
   float finishAt = 0.0f;
   bool drivenBackwards() const { return mode == GameMode::Reverse; }
 };

@@ -10,10 +10,9 @@
 #include <cstdint>
 #include <vector>
 
-
 #include "app/runtime/data_folders.h"
-#include "app/runtime/png_file.h"
 #include "app/tools/picture_text.h"
+#include "app/tools/png_file.h"
 #include "engine/core/core.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
@@ -282,7 +281,7 @@ int RunRenderLevel(const RenderLevelOptions& options) {
                                            : std::filesystem::path(options.file).filename().string();
   std::vector<uint8_t> picture = WithLegend(canvas, title, subtitle, legend, width, height);
   std::string why;
-  bool ok = WritePngFile(options.output, width, height, 3, picture.data(), width * 3, &why);
+  bool ok = WritePng(options.output, width, height, picture, &why);
   World::Reset();
   if (!ok) {
     std::fprintf(stderr, "render-level: cannot write %s\n", why.c_str());

@@ -70,13 +70,15 @@ LevelDrive DriveLevel(const LevelData& level, const VehicleData& vehicle) {
   while (Time::time() - start < kDriveTimeLimit) {
     World::Get().Frame(kFrameStep);
     if (!watchRef || !pilotRef) break;
-    if (watchRef->finished() || watchRef->crashed() || pilotRef->planFailed()) break;
+    if (watchRef->finished() || watchRef->crashed() || !watchRef->missedStop().empty() || pilotRef->planFailed()) break;
   }
   result.simSeconds = Time::time() - start;
   if (!watchRef || !pilotRef) {
     result.error = "the vehicle was destroyed";
   } else if (watchRef->crashed()) {
     result.touched = watchRef->touched();
+  } else if (!watchRef->missedStop().empty()) {
+    result.error = "drove past " + watchRef->missedStop() + " unserved";
   } else if (pilotRef->planFailed()) {
     result.error = pilotRef->planError();
   } else if (watchRef->finished()) {

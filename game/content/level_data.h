@@ -103,6 +103,20 @@ struct BarrierData {
   float width = 1.0f;   // across it
 };
 
+// A bus stop: a marked bay beside the lane, `at` metres along the route (the
+// bay's middle), against the road's left or right edge, with a shelter
+// beyond the wall. The bus serves it by standing still with its doors in
+// the bay; driving past it unserved fails the level.
+enum class StopSide { Left, Right };
+struct StopData {
+  float at = 0.0f;
+  StopSide side = StopSide::Right;
+};
+
+// How a level ends: crossing the finish line, or standing still wholly inside
+// the parking bay at the end of the road.
+enum class FinishKind { Line, Bay };
+
 // One viewpoint of the intro's camera path, in world space.
 struct IntroWaypoint {
   Vector3 position;
@@ -120,6 +134,8 @@ struct LevelData {
   float spawnAt = 6.0f;          // metres along the route
   std::vector<HurdleData> hurdles;
   std::vector<BarrierData> barriers;
+  std::vector<StopData> stops;  // in order along the route
+  FinishKind finish = FinishKind::Line;
 
   // Reverse levels are driven backwards: the vehicle is put on the spawn point
   // turned round and goes to the finish in reverse gear.

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <iostream>
@@ -12,6 +13,8 @@
 
 #include "app/runtime/demo.h"
 #include "app/runtime/game_runtime.h"
+#include "app/runtime/temporary_folder.h"
+#include "app/script/run_line.h"
 #include "app/script/script_runner.h"
 #include "app/tools/generate_track.h"
 #include "app/tools/notifications.h"
@@ -88,6 +91,17 @@ bool HasDisplay() {
 
 int RunHeadless(busway::LaunchOptions options) {
   if (options.script.empty() && !options.frames) return busway::RunDemo(std::move(options));
+  // A script plays from a fresh data folder, as in the test suite, unless it is given one:
+  // it then neither answers the player's privacy notice nor unlocks their levels.
+  std::optional<busway::TemporaryFolder> scratch;
+  if (!options.script.empty() && options.dataDir.empty()) {
+    scratch.emplace("busway-script");
+    if (scratch->path().empty()) {
+      std::cerr << "busway: cannot make a temporary data folder for the script\n";
+      return 2;
+    }
+    options.dataDir = scratch->path();
+  }
   busway::GameRuntime runtime(options);
   if (!runtime.Boot()) return 2;
   if (!options.script.empty()) return busway::RunScriptFile(runtime, options.script);
@@ -163,7 +177,10 @@ int main(int argc, char** argv) {
   notificationsCmd->add_option("--data-dir", notifications.dataDir, "The data folder to look in");
 
   try {
-    cli.parse(argc, argv);
+    // A script's own "# run:" line comes in before the command line, which wins.
+    std::vector<std::string> args = busway::WithScriptRunLine(std::vector<std::string>(argv + 1, argv + argc));
+    std::reverse(args.begin(), args.end());  // CLI11 takes the words last first
+    cli.parse(args);
   } catch (const CLI::ParseError& e) {
     return cli.exit(e) == 0 ? 0 : 2;
   }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/runtime/data_folders.h"
 #include "app/runtime/demo.h"
 #include "app/runtime/game_runtime.h"
 #include "app/runtime/temporary_folder.h"
@@ -115,6 +116,7 @@ int RunHeadless(busway::LaunchOptions options) {
 int main(int argc, char** argv) {
   CLI::App cli{"Busway: drive the bus to the finish without touching a hurdle."};
   cli.set_version_flag("--version", std::string("busway ") + BUSWAY_VERSION);
+  cli.footer(busway::kDataFolderOrder);
   busway::LaunchOptions options;
   int frames = -1;
   cli.add_flag("--headless", options.headless, "Run without a window; the log goes to standard output");
@@ -122,7 +124,9 @@ int main(int argc, char** argv) {
          "--frames", [&frames](const std::string& text) { frames = *ParseFrameCount(text); }, "Run N frames, then quit")
       ->check(CheckFrameCount)
       ->type_name("N");
-  cli.add_option("--script", options.script, "Drive the run with a script (in a window it is drawn as it plays)")
+  cli.add_option("--script", options.script,
+                 "Drive the run with a script, started as its own \"# run:\" line says (in a window it is drawn as it "
+                 "plays; headless, it plays in a fresh data folder unless --data-dir is given)")
       ->check(CLI::ExistingFile);
   cli.add_option("--data-dir", options.dataDir, "Keep preferences, analytics and caches in DIR");
   cli.add_option("--config", options.configFile, "Configuration file (default: data/config.json)")

@@ -155,6 +155,11 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0, static_cast<int>(busway::ContentLimits::kMaxVehicles) - 1));
   validateCmd->add_option("--file", validate.file, "Drive this level file (a generated one) instead")
       ->check(CLI::ExistingFile);
+  validateCmd->add_flag("--every-vehicle", validate.everyVehicle, "Drive each level with every garage vehicle");
+  validateCmd->add_option("--report", validate.report,
+                          "Write a CSV row per level and vehicle: figures, slack, time, stars (every vehicle "
+                          "unless --vehicle is given)");
+  validateCmd->add_option("--plot", validate.plot, "Draw each mode's difficulty curve (slack by level) as a PNG");
   busway::RenderLevelOptions render;
   std::vector<std::string> renderArgs;
   auto* renderCmd = cli.add_subcommand("render-level", "Write a top-down picture of a level");
@@ -201,6 +206,10 @@ int main(int argc, char** argv) {
         return 2;
       }
       validate.mode = mode;
+    }
+    // A report compares the garage: every vehicle, unless one was asked for.
+    if ((!validate.report.empty() || !validate.plot.empty()) && validateCmd->count("--vehicle") == 0) {
+      validate.everyVehicle = true;
     }
     return busway::RunValidateLevels(validate);
   }

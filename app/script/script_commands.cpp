@@ -56,6 +56,7 @@ void RegisterAllCommands() {
     RegisterPresentationCommands();
     RegisterPadCommands();
     RegisterLayoutCommands();
+    RegisterPrefCompareCommands();
   });
 }
 

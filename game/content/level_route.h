@@ -18,6 +18,7 @@ class LevelRoute : public Component {
   GameMode mode = GameMode::Classic;
   int number = 1;  // 1-based within the mode
   float spawnAt = 0.0f;
+  LevelLook look = LevelLook::Day;
   FinishKind finish = FinishKind::Line;
   // Where the finish trigger's (or the parking bay's) near edge lies along the route.
   float finishAt = 0.0f;

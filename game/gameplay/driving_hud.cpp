@@ -132,10 +132,6 @@ void DrivingHud::ShowOutcome() {
     }
     Show(failReason, FailLine(tag));
   }
-  if (!completeWritten_ && GC::isComplete && !GC::isFailed) {
-    completeWritten_ = true;
-    Show(completeTime, "Time " + DriveTime(driveSeconds_));
-  }
 }
 
 void DrivingHud::RemapRefs(const RefRemap& remap) {
@@ -145,7 +141,6 @@ void DrivingHud::RemapRefs(const RefRemap& remap) {
   remap(controlsHint);
   remap(passengersText);
   remap(failReason);
-  remap(completeTime);
 }
 
 }  // namespace busway

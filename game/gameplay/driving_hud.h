@@ -3,10 +3,10 @@
 // outcome panels add. Every frame: the speed in km/h, the gear (R, N, or D and
 // the forward gear's number) and the metres left to the finish line along the
 // road. On the first level of a mode a hint of the controls shows until the
-// vehicle has gone a little way or some seconds have passed. When the fail
-// panel opens it says what was hit; when the complete panel opens it shows how
-// long the drive took, timed from the vehicle's first movement. Both lines are
-// written the moment the level ends.
+// vehicle has gone a little way or some seconds have passed. It times the
+// drive from the vehicle's first movement (the complete panel's results read
+// it). When the fail panel opens it says what was hit, written the moment the
+// level ends.
 //
 // It sits on an object of its own: the driving interface it writes to is
 // switched off at the end of a level, and the panels' lines are written then.
@@ -29,7 +29,7 @@ class DrivingHud : public Component {
   Ref<Text> speedText, gearText, distanceText;
   Ref<GameObject> controlsHint;
   Ref<Text> passengersText;  // its object shows only on levels with stops
-  Ref<Text> failReason, completeTime;  // on the fail and complete panels
+  Ref<Text> failReason;  // on the fail panel
   float hintSeconds = 12.0f;  // scaled time the hint stays at most
   float hintMetres = 30.0f;   // or until the vehicle has gone this far
 
@@ -58,7 +58,7 @@ class DrivingHud : public Component {
   std::string shownGear_;
   std::vector<Ref<BusStop>> stops_;
   int shownPassengers_ = -1;
-  bool moving_ = false, failWritten_ = false, completeWritten_ = false;
+  bool moving_ = false, failWritten_ = false;
   float driveSeconds_ = 0.0f, hintElapsed_ = 0.0f;
   float startAt_ = 0.0f;
 };

@@ -35,7 +35,7 @@ const Color kAmber{1.0f, 0.78f, 0.25f, 1.0f};
 
 }  // namespace
 
-DrivingHud* BuildDrivingHud(GameObject* gameplayUI, GameObject* levelFail, GameObject* levelComplete) {
+DrivingHud* BuildDrivingHud(GameObject* gameplayUI, GameObject* levelFail) {
   auto* hud = GameObject::Create("DrivingHud")->AddComponent<DrivingHud>();
   // Bottom left, just right of the steering arrows, where no driving control
   // sits at any screen shape from 4:3 to wide.
@@ -64,8 +64,6 @@ DrivingHud* BuildDrivingHud(GameObject* gameplayUI, GameObject* levelFail, GameO
   hud->controlsHint = hint->gameObject();
 
   hud->failReason = Line("FailReason", levelFail, {0.5f, 0.5f}, {0, 170}, {1200, 90}, "", 56);
-  hud->completeTime = Line("CompleteTime", levelComplete, {0.5f, 0.5f}, {0, -420}, {800, 80}, "", 52);
-  hud->completeTime->set_color(kAmber);
   return hud;
 }
 

@@ -25,6 +25,7 @@
 #include "game/audio/sound_manager.h"
 #include "game/audio/sound_manager_script.h"
 #include "game/content/content.h"
+#include "game/gameplay/clean_drive.h"
 #include "game/gameplay/collision_handler.h"
 #include "game/gameplay/complete_controller.h"
 #include "game/gameplay/control_mode_buttons.h"
@@ -49,6 +50,7 @@
 #include "game/presentation/presentation_kit.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/gameplay_looks.h"
+#include "game/scenes/results_board_builder.h"
 #include "game/scenes/steering_wheel_sprite.h"
 #include "game/state/events_manager.h"
 #include "game/state/game_constants.h"
@@ -94,6 +96,7 @@ void DecorateVehicle(GameObject& root, const VehicleData& vehicle) {
   handler->carController = root.GetComponent<VehicleController>();
   if (!root.GetComponent<VehicleRecorder>()) root.AddComponent<VehicleRecorder>();
   root.AddComponent<LastHit>();
+  root.AddComponent<CleanDrive>();
   auto* crash = root.AddComponent<AudioSource>();
   crash->playOnAwake = false;
   crash->set_clip(ClipLibrary::Get("crash"));
@@ -326,14 +329,19 @@ void BuildPanels(Layout& l) {
   // A desktop player leaves the game from here as from the menu's Exit.
   MakeButton("Quit", l.levelPause, {0.5f, 0.5f}, {0, -300})->onClick.AddListener([] { Application::Quit(); });
 
+  // Top down: the title, the level, the results (stars, time and best,
+  // coins), then the buttons in one row, high enough to be on the screen
+  // while the panel still rises (a player presses at once).
   l.levelComplete = Panel("LevelComplete", root, "LEVEL COMPLETE");
+  l.levelComplete->transform()->Find("LevelCompleteTitle")->GetComponent<RectTransform>()->set_anchoredPosition({0, 400});
   l.complete = l.levelComplete->AddComponent<CompleteController>();
-  l.complete->_completeModel.nextButton = MakeButton("Next", l.levelComplete, {0.5f, 0.5f}, {0, 60})->GetComponent<RectTransform>();
-  l.complete->_completeModel.restartButton = MakeButton("Restart", l.levelComplete, {0.5f, 0.5f}, {-300, -120})->GetComponent<RectTransform>();
-  l.complete->_completeModel.homeButton = MakeButton("Home", l.levelComplete, {0.5f, 0.5f}, {300, -120})->GetComponent<RectTransform>();
+  l.complete->_completeModel.nextButton = MakeButton("Next", l.levelComplete, {0.5f, 0.5f}, {0, -160})->GetComponent<RectTransform>();
+  l.complete->_completeModel.restartButton = MakeButton("Restart", l.levelComplete, {0.5f, 0.5f}, {-320, -160})->GetComponent<RectTransform>();
+  l.complete->_completeModel.homeButton = MakeButton("Home", l.levelComplete, {0.5f, 0.5f}, {320, -160})->GetComponent<RectTransform>();
   MakeButton("SkipLevel", l.levelComplete, {0.5f, 0.5f}, {0, -300}, {360, 110}, "Skip Level");
-  l.dialogLevelText = Rect("CompleteLevelNumber", l.levelComplete, {0.5f, 0.5f}, {0, 200}, {300, 100})->gameObject();
+  l.dialogLevelText = Rect("CompleteLevelNumber", l.levelComplete, {0.5f, 0.5f}, {0, 300}, {900, 100})->gameObject();
   Label(l.dialogLevelText, "1", 72);
+  BuildResultsBoard(l.levelComplete);
 
   l.levelFail = Panel("LevelFail", root, "LEVEL FAILED");
   l.fail = l.levelFail->AddComponent<FailController>();
@@ -516,7 +524,7 @@ void BuildGameplayScene() {
   BuildLoadingCanvas(l);
   BuildCameras(l);
   BuildSoundsAndEffects(l);
-  BuildDrivingHud(l.gameplayUI, l.levelFail, l.levelComplete);
+  BuildDrivingHud(l.gameplayUI, l.levelFail);
   BuildGameplayLight();
   GameObject::Create("EventsManager")->AddComponent<EventsManager>();
 

@@ -11,12 +11,14 @@
 #include "game/menus/daily_notification.h"
 #include "game/menus/desktop_settings.h"
 #include "game/menus/level_selection.h"
+#include "game/menus/level_stars.h"
 #include "game/menus/main_menu_script.h"
 #include "game/presentation/presentation_kit.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/garage_builder.h"
 #include "game/scenes/rating_dialog_builder.h"
 #include "game/scenes/ui_kit.h"
+#include "game/state/game_constants.h"
 #include "game/state/scene_loader.h"
 
 namespace busway {
@@ -30,6 +32,7 @@ constexpr int kLevelColumns = 8;
 constexpr Color kLockColor{0.02f, 0.03f, 0.06f, 0.72f};
 // Deep enough amber for the white numbers and captions on it to read.
 constexpr Color kLevelColor{0.85f, 0.45f, 0.05f, 1.0f};
+constexpr Color kStarColor{1.0f, 0.97f, 0.70f, 1.0f};  // pale gold: it reads on the amber button
 constexpr Color kOnColor{0.35f, 0.90f, 0.45f, 1.0f};
 constexpr Color kOffColor{1.0f, 0.62f, 0.62f, 1.0f};  // light, to read on the blue switch
 constexpr Color kOverlayPanel{0.08f, 0.10f, 0.16f, 0.94f};
@@ -103,7 +106,7 @@ GameObject* BuildModePanel(GameObject* canvas, Menu* menu) {
 // One button per level: child 0 its number, child 1 its lock overlay. Eight
 // to a row, level 1 at the top left.
 GameObject* BuildLevelPanel(GameObject* canvas, Menu* menu, const std::string& name, const std::string& title,
-                            GameObject* cover, std::vector<Ref<GameObject>>& buttons) {
+                            GameObject* cover, std::vector<Ref<GameObject>>& buttons, int mode) {
   GameObject* panel = AddPanel(canvas, name, kPanelColor);
   Title(panel, name + "Title", title, {0, 410});
   auto* numbering = panel->AddComponent<createLevel>();
@@ -122,6 +125,14 @@ GameObject* BuildLevelPanel(GameObject* canvas, Menu* menu, const std::string& n
     Image* lock = AddImage(o, "Lock" + createLevel::Label(i + 1), {0, 0}, {170, 126}, kLockColor);
     lock->set_raycastTarget(false);
     AddText(lock->gameObject(), "LockText", "LOCKED", {0, -40}, {170, 36}, 28)->set_raycastTarget(false);
+    // Child 2: the stars the level earned, under the number.
+    auto* stars = o->AddComponent<LevelStars>();
+    stars->mode = mode;
+    stars->level = i + 1;
+    stars->starsText = AddText(o, "Level" + createLevel::Label(i + 1) + "Stars", "", {0, -34}, {170, 56}, 38);
+    stars->starsText->set_color(kStarColor);
+    stars->starsText->set_raycastTarget(false);
+    stars->starsText->gameObject()->SetActive(false);
     auto* selection = o->AddComponent<LevelSelection>();
     selection->loadingCanvas = cover;
     button->onClick.AddListener(selection, &LevelSelection::Levelselection);
@@ -299,9 +310,11 @@ void BuildMainMenuScene() {
   menu->GarageCamera = BuildGarage(root);
   menu->ModeSelec = BuildModePanel(root, menu);
   GameObject* cover = BuildLoadingCover(root);  // the level buttons show it; moved on top below
-  menu->ClassicLevels = BuildLevelPanel(root, menu, "ClassicLevels", "CLASSIC LEVELS", cover, menu->level);
-  menu->ProLevels = BuildLevelPanel(root, menu, "ProLevels", "PRO LEVELS", cover, menu->proLevel);
-  menu->ReverseLevels = BuildLevelPanel(root, menu, "ReverseLevels", "REVERSE LEVELS", cover, menu->ReverseLevel);
+  menu->ClassicLevels =
+      BuildLevelPanel(root, menu, "ClassicLevels", "CLASSIC LEVELS", cover, menu->level, kModeClassic);
+  menu->ProLevels = BuildLevelPanel(root, menu, "ProLevels", "PRO LEVELS", cover, menu->proLevel, kModePro);
+  menu->ReverseLevels =
+      BuildLevelPanel(root, menu, "ReverseLevels", "REVERSE LEVELS", cover, menu->ReverseLevel, kModeReverse);
   menu->SettingBG = BuildSettings(root, menu);
   menu->quitPanel = BuildQuitPanel(root, menu);
 

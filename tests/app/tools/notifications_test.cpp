@@ -40,7 +40,7 @@ TEST_F(NotificationsToolTest, AFolderWithoutRemindersSaysSoAndAnUnusableFileFail
   Listing bad = List();
   EXPECT_EQ(bad.status, 1);
   EXPECT_EQ(bad.out, "");
-  EXPECT_NE(bad.err.find("notifications.json is unusable (not JSON)"), std::string::npos) << bad.err;
+  EXPECT_NE(bad.err.find("notifications.json is unusable (not JSON: "), std::string::npos) << bad.err;
   EXPECT_TRUE(fs::exists(dir.File("notifications.json"))) << "listing never sets the player's file aside";
 }
 

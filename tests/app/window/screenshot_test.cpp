@@ -120,6 +120,9 @@ TEST(WindowScreenshot, MenuScreensAreDrawnAtEverySize) {
       size_t frame = pic.Count(0, 255, 255);
       if (std::string(shot.script) == "level_panel") {
         EXPECT_GT(frame, 400u) << "no focus frame drawn";
+        // The stars of levels 1 and 2, pale gold on their amber buttons.
+        size_t stars = pic.CountWhere([](int r, int g, int b) { return r > 245 && g > 235 && b > 160 && b < 195; });
+        EXPECT_GT(stars, static_cast<size_t>(pic.width * pic.height) / 10000) << "no stars on the level buttons";
       } else {
         EXPECT_EQ(frame, 0u) << "a focus frame with no keyboard in use";
       }

@@ -154,13 +154,14 @@ TEST(WindowScreenshot, TheBuildingOverTheBendIsSeenThroughFromUnderIt) {
 // the others and of the level label, and that its caption fits (a run whose
 // layout does not fit exits 1); the pictures then show what the layout said.
 void CheckGameplayScreens(const char* size) {
-  const char* shots[] = {"gameplay_driving", "gameplay_pause", "gameplay_wheel", "gameplay_complete", "settings"};
+  const char* shots[] = {"gameplay_driving", "gameplay_pause", "gameplay_wheel", "gameplay_complete", "settings",
+                         "controls"};
   for (const char* shot : shots) {
     {
       SCOPED_TRACE(std::string(shot) + " at " + size);
       TempDir dir;
       std::string png = dir.File("shot.png");
-      bool menu = std::string(shot) == "settings";
+      bool menu = std::string(shot) == "settings" || std::string(shot) == "controls";
       ASSERT_EQ(RunWindowed(dir, std::string(menu ? "--scene 1" : "--scene 2") + " --window-size " + size +
                                      " --script " BUSWAY_SHOTS_DIR "/" + shot + ".script --screenshot " + png),
                 0);

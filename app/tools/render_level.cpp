@@ -280,10 +280,11 @@ int RunRenderLevel(const RenderLevelOptions& options) {
   std::string title = options.file.empty() ? modeName + " level " + std::to_string(options.number)
                                            : std::filesystem::path(options.file).filename().string();
   std::vector<uint8_t> picture = WithLegend(canvas, title, subtitle, legend, width, height);
-  bool ok = WritePng(options.output, width, height, picture);
+  std::string why;
+  bool ok = WritePng(options.output, width, height, picture, &why);
   World::Reset();
   if (!ok) {
-    std::fprintf(stderr, "render-level: cannot write %s\n", options.output.c_str());
+    std::fprintf(stderr, "render-level: cannot write %s\n", why.c_str());
     return 1;
   }
   if (options.file.empty()) {

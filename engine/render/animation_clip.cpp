@@ -20,6 +20,7 @@ void AnimationClip::AddKey(const Keyframe& key) {
     keys_.insert(it, key);
   }
   arcs_.clear();
+  segment_ = 0;
   for (size_t i = 1; i < keys_.size(); ++i) {
     arcs_.push_back(QuaternionArc::Between(keys_[i - 1].rotation, keys_[i].rotation));
   }
@@ -27,15 +28,22 @@ void AnimationClip::AddKey(const Keyframe& key) {
 
 AnimatedPose AnimationClip::Sample(float time) const {
   if (keys_.empty()) return {Vector3::zero(), Quaternion::identity(), Vector3::one()};
-  auto next = std::upper_bound(keys_.begin(), keys_.end(), time,
-                               [](float t, const Keyframe& k) { return t < k.time; });
-  if (next == keys_.begin()) return {next->position, next->rotation, next->scale};
-  auto prev = next - 1;
-  if (next == keys_.end()) return {prev->position, prev->rotation, prev->scale};
-  float t = (time - prev->time) / (next->time - prev->time);
-  const QuaternionArc& arc = arcs_[static_cast<size_t>(prev - keys_.begin())];
-  return {Vector3::Lerp(prev->position, next->position, t), arc.At(Mathf::Clamp01(t)),
-          Vector3::Lerp(prev->scale, next->scale, t)};
+  // Clip time mostly moves on within the pair of keys it was in last time.
+  size_t i = segment_;
+  if (!(i + 1 < keys_.size() && keys_[i].time <= time && time < keys_[i + 1].time)) {
+    auto next = std::upper_bound(keys_.begin(), keys_.end(), time,
+                                 [](float t, const Keyframe& k) { return t < k.time; });
+    if (next == keys_.begin()) return {next->position, next->rotation, next->scale};
+    if (next == keys_.end()) return {keys_.back().position, keys_.back().rotation, keys_.back().scale};
+    i = static_cast<size_t>(next - keys_.begin()) - 1;
+    segment_ = i;
+  }
+  const Keyframe &prev = keys_[i], &next = keys_[i + 1];
+  float t = (time - prev.time) / (next.time - prev.time);
+  // What the clip does not drive is left to the game, so it is not worked out.
+  return {animatesPosition ? Vector3::Lerp(prev.position, next.position, t) : prev.position,
+          animatesRotation ? arcs_[i].At(Mathf::Clamp01(t)) : prev.rotation,
+          animatesScale ? Vector3::Lerp(prev.scale, next.scale, t) : prev.scale};
 }
 
 }  // namespace busway

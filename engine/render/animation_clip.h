@@ -67,6 +67,7 @@ class AnimationClip {
   std::vector<Keyframe> keys_;
   // arcs_[i] turns keys_[i] into keys_[i + 1]; kept in step by AddKey.
   std::vector<QuaternionArc> arcs_;
+  mutable size_t segment_ = 0;  // the pair of keys the last Sample fell between
 };
 
 }  // namespace busway

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,17 @@ class WindowLookTest : public testing::GameplayTest, public ::testing::WithParam
     glReadPixels(0, 0, size_.width, size_.height, GL_RGB, GL_UNSIGNED_BYTE, pixels_.data());
     ui_->EndFrame();
     window_->Swap();
+  }
+  // The frame drawn with `ui` over the scene, read back.
+  std::vector<unsigned char> Drawn(GlUiRenderer& ui) {
+    scene_->Draw(GlSceneRenderer::ViewCamera(), size_.width, size_.height);
+    ui.Draw({static_cast<float>(size_.width), static_cast<float>(size_.height)}, nullptr);
+    std::vector<unsigned char> pixels(static_cast<size_t>(size_.width) * size_.height * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size_.width, size_.height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    ui.EndFrame();
+    window_->Swap();
+    return pixels;
   }
   Rgb Pixel(int x, int y) const {
     x = std::clamp(x, 0, size_.width - 1), y = std::clamp(y, 0, size_.height - 1);
@@ -219,6 +231,38 @@ TEST_P(WindowLookTest, DrivingInEachView) {
   ExpectPaintAt({0, Vehicle().GetComponent<BoxCollider>()->size().y, 0});  // the roof
   ExpectFiguresShown();
   Input::state().FeedKey(KeyCode::Up, false);
+}
+
+TEST_P(WindowLookTest, TheInterfaceRedrawsWhatChangedAndNothingElse) {
+  // The window's renderer keeps the interface from frame to frame and paints
+  // again only what changed; a renderer with no past draws it all. After a
+  // drive (the figures change), a caption turned red where it stands, a pause
+  // (a panel comes, controls go) and a resume, both must show the same picture.
+  Start();
+  Drawn(*ui_);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+  } steps[] = {
+      {"driving", [&] { Key(KeyCode::Up, 1.5); }},
+      {"recoloured", [&] { Named("LevelLabel")->GetComponent<Text>()->set_color({1, 0, 0, 1}), Frames(1); }},
+      {"paused", [&] { Click("Pause"), Frames(40); }},
+      {"resumed", [&] { Click("Resume"), Frames(40); }},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    std::vector<unsigned char> kept = Drawn(*ui_);
+    GlUiRenderer fresh;
+    std::vector<unsigned char> whole = Drawn(fresh);
+    ASSERT_EQ(kept.size(), whole.size());
+    int differ = 0, worst = 0;
+    for (size_t i = 0; i < kept.size(); ++i) {
+      int d = std::abs(int(kept[i]) - int(whole[i]));
+      worst = std::max(worst, d);
+      differ += d > 2;  // the layer keeps colours premultiplied in 8 bits
+    }
+    EXPECT_EQ(differ, 0) << step.what << ": " << differ << " values apart, by up to " << worst;
+  }
 }
 
 TEST_P(WindowLookTest, PausePanelDimsTheRoadAndItsButtonsRead) {

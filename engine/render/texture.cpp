@@ -36,14 +36,29 @@ Texture::Texture(int width, int height, std::vector<uint8_t> rgba, std::string n
   pixels_ = std::move(rgba);
 }
 
+std::shared_ptr<Texture> Texture::Painted(int width, int height, std::string name, std::function<void(Texture&)> paint) {
+  auto texture = std::make_shared<Texture>(width, height, std::move(name));
+  if (!texture->empty()) texture->paint_ = std::move(paint);
+  return texture;
+}
+
+void Texture::Paint() const {
+  // Taken first: the painter's own SetPixel calls must not paint again.
+  auto paint = std::move(paint_);
+  paint_ = nullptr;
+  paint(const_cast<Texture&>(*this));
+}
+
 Color Texture::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
+  if (paint_) Paint();
   const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void Texture::SetPixel(int x, int y, const Color& color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (paint_) Paint();
   uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
   p[0] = ToByte(color.r);
   p[1] = ToByte(color.g);
@@ -52,6 +67,7 @@ void Texture::SetPixel(int x, int y, const Color& color) {
 }
 
 void Texture::Fill(const Color& color) {
+  if (paint_) Paint();
   const uint8_t rgba[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
   for (size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = rgba[i % 4];
 }

@@ -1,8 +1,13 @@
 #pragma once
 // Texture: an RGBA8 image in memory (downloaded adverts, UI pictures). Rows run
-// top to bottom, four bytes a pixel.
+// top to bottom, four bytes a pixel. A painted texture knows its size up front
+// and paints its pixels the first time they are read (drawn, or looked at),
+// so a headless run, which draws nothing, never pays for pictures made in
+// code. Textures are used on the main thread only.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,12 +25,20 @@ class Texture {
   // makes an empty texture and logs an error.
   Texture(int width, int height, std::vector<uint8_t> rgba, std::string name = {});
 
+  // `paint` fills the texture (cleared to transparent) with SetPixel and Fill
+  // when its pixels are first wanted; it runs once.
+  static std::shared_ptr<Texture> Painted(int width, int height, std::string name,
+                                          std::function<void(Texture&)> paint);
+
   const std::string& name() const { return name_; }
   void set_name(std::string name) { name_ = std::move(name); }
   int width() const { return width_; }
   int height() const { return height_; }
   bool empty() const { return width_ == 0 || height_ == 0; }
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  const std::vector<uint8_t>& pixels() const {
+    if (paint_) Paint();
+    return pixels_;
+  }
 
   // Outside the image: GetPixel gives clear, SetPixel does nothing.
   Color GetPixel(int x, int y) const;
@@ -37,7 +50,10 @@ class Texture {
  private:
   std::string name_;
   int width_ = 0, height_ = 0;
-  std::vector<uint8_t> pixels_;
+  void Paint() const;
+
+  mutable std::vector<uint8_t> pixels_;
+  mutable std::function<void(Texture&)> paint_;  // until it has run
 };
 
 }  // namespace busway

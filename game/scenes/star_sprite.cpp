@@ -30,8 +30,7 @@ bool InStar(float x, float y) {
   return (qx - px) * (sy - py) - (qy - py) * (sx - px) >= 0;
 }
 
-SpriteRef DrawStar(const std::string& name, Color fill) {
-  auto texture = std::make_shared<Texture>(kStarPixels, kStarPixels, name);
+void PaintStar(Texture& texture, Color fill) {
   for (int y = 0; y < kStarPixels; ++y) {
     for (int x = 0; x < kStarPixels; ++x) {
       int inside = 0;
@@ -42,10 +41,15 @@ SpriteRef DrawStar(const std::string& name, Color fill) {
       }
       Color c = fill;
       c.a = fill.a * static_cast<float>(inside) / (kSamples * kSamples);
-      texture->SetPixel(x, y, c);
+      texture.SetPixel(x, y, c);
     }
   }
-  return Sprite::Create(std::move(texture));
+}
+
+// Painted when first drawn (or looked at): a headless run never pays for it.
+SpriteRef DrawStar(const std::string& name, Color fill) {
+  return Sprite::Create(Texture::Painted(kStarPixels, kStarPixels, name,
+                                         [fill](Texture& texture) { PaintStar(texture, fill); }));
 }
 
 }  // namespace

@@ -44,8 +44,7 @@ Color At(float x, float y) {
   return {0, 0, 0, 0};
 }
 
-std::shared_ptr<const Texture> Draw() {
-  auto texture = std::make_shared<Texture>(kPixels, kPixels, "SteeringWheel");
+void Paint(Texture& texture) {
   for (int py = 0; py < kPixels; ++py) {
     for (int px = 0; px < kPixels; ++px) {
       float r = 0, g = 0, b = 0, a = 0;
@@ -61,16 +60,16 @@ std::shared_ptr<const Texture> Draw() {
         }
       }
       Color c = a > 0 ? Color{r / a, g / a, b / a, a / (kSamples * kSamples)} : Color{0, 0, 0, 0};
-      texture->SetPixel(px, py, c);
+      texture.SetPixel(px, py, c);
     }
   }
-  return texture;
 }
 
 }  // namespace
 
 SpriteRef SteeringWheelSprite() {
-  static const SpriteRef sprite = Sprite::Create(Draw());
+  // Painted when first drawn: a headless run never pays for it.
+  static const SpriteRef sprite = Sprite::Create(Texture::Painted(kPixels, kPixels, "SteeringWheel", Paint));
   return sprite;
 }
 

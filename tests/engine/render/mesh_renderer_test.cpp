@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/render/render.h"
 #include "tests/support/fresh_process.h"
 
@@ -138,6 +140,36 @@ TEST_F(MeshRendererTest, TexturesRefuseBadSizesAndStorePixels) {
   EXPECT_NEAR(c.a, 0.5f, 1.0f / 255);
   EXPECT_EQ(t.GetPixel(-1, 0), Color::clear());
   EXPECT_EQ(t.pixels()[(1 * 3 + 2) * 4 + 3], 128);
+}
+
+TEST_F(MeshRendererTest, APaintedTextureIsPaintedOnceWhenItsPixelsAreFirstWanted) {
+  int painted = 0;
+  auto paint = [&painted](Texture& t) {
+    ++painted;
+    t.Fill(Color::green());
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Texture&)> first;
+  } cases[] = {
+      {"drawn (its pixels read)", [](Texture& t) { (void)t.pixels(); }},
+      {"looked at", [](Texture& t) { (void)t.GetPixel(0, 0); }},
+      {"drawn on", [](Texture& t) { t.SetPixel(1, 1, Color::red()); }},
+  };
+  for (const Case& c : cases) {
+    painted = 0;
+    auto t = Texture::Painted(2, 2, "Badge", paint);
+    EXPECT_EQ(t->width(), 2) << c.what;
+    EXPECT_EQ(painted, 0) << c.what << ": its size alone paints nothing";
+    c.first(*t);
+    EXPECT_EQ(painted, 1) << c.what;
+    EXPECT_EQ(t->GetPixel(0, 0), Color::green()) << c.what;
+    (void)t->pixels();
+    EXPECT_EQ(painted, 1) << c.what << ": painted once";
+  }
+  auto drawnOn = Texture::Painted(2, 2, "Badge", paint);
+  drawnOn->SetPixel(1, 1, Color::red());
+  EXPECT_EQ(drawnOn->GetPixel(1, 1), Color::red()) << "a change after the painting stays";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/tools/generate_track.h"
 #include "app/tools/validate_levels.h"
 #include "tests/support/fresh_process.h"
 
@@ -137,6 +138,30 @@ TEST_F(ValidateLevelsTest, TheReportHasARowPerVehicleWithItsSlackAndThePlotIsAPi
   EXPECT_EQ(RunValidateLevels(options), 1);
   ::testing::internal::GetCapturedStdout();
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("cannot write " + options.report), std::string::npos);
+}
+
+// The longest track the generator makes (200 pieces, kilometres of road)
+// takes longer than any fixed limit would allow; the limit follows the
+// level's own duration, so the sound track passes.
+TEST_F(ValidateLevelsTest, TheLongestGeneratedTrackIsDrivenToItsFinish) {
+  GenerateTrackOptions generate;
+  generate.dataDir = SourceData();
+  generate.length = 200;
+  generate.hurdles = 200;
+  generate.seed = 3;
+  generate.out = dir_.File("long.json");
+  ::testing::internal::CaptureStdout();
+  ASSERT_EQ(RunGenerateTrack(generate), 0);
+  ::testing::internal::GetCapturedStdout();
+  ValidateOptions options;
+  options.dataDir = dir_.path();
+  options.file = generate.out;
+  options.progress = false;
+  ::testing::internal::CaptureStdout();
+  int status = RunValidateLevels(options);
+  std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("levels completed: 1 of 1"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -49,11 +49,16 @@ LOOK_PROPS = {
     "wet": ["barrel", "barrier2", "cone", "barrier1"],
 }
 
-# The slack each mode asks for at its first and its 39th level, metres; level
-# 40 is a step below the 39th. Reverse is driven slowly and backwards, so its
-# gates may be tighter for the same difficulty, but the drive is longer.
-SLACK = {"classic": (1.5, 0.75), "pro": (1.25, 0.7), "reverse": (1.4, 0.72)}
-LEVEL_40_STEP = 0.2
+# The slack each mode asks for, metres, as (level, slack) anchors joined by
+# straight lines; level 40 is a step below. A parking bay takes room of its
+# own (the autopilot parks to within a few centimetres of its lines, and a
+# wide clearance from the walls leaves it none), so from a mode's first bay
+# level on, the curve keeps under what a bay allows. Reverse ends in a bay
+# everywhere, so its curve starts there.
+SLACK = {"classic": [(1, 1.5), (9, 0.9), (10, 0.8), (39, 0.68)],
+         "pro": [(1, 1.25), (9, 0.9), (10, 0.8), (39, 0.6)],
+         "reverse": [(1, 0.95), (39, 0.6)]}
+LEVEL_40 = 0.47
 # How far the measured slack falls short of the gap's arithmetic room (cells
 # of the plan, the body's heading through the gate).
 SLACK_MARGIN = 0.08
@@ -99,7 +104,7 @@ def advance(x, z, heading, piece, t):
 TURNS = {"LeftTurn": -90, "RightTurn": 90, "GentleLeft": -45, "GentleRight": 45}
 
 
-def build_route(rng, mode, t, look):
+def build_route(rng, mode, t, look, bay):
     """Start, a run of straights and bends, finish. Bends never follow one
     another and the heading stays within a right angle of the start's, so the
     road never runs back over itself."""
@@ -129,11 +134,13 @@ def build_route(rng, mode, t, look):
         route.append(name)
     if last_turn:
         route.append("Straight")  # the finish is met straight on
+    if bay and route[-1] != "LongStraight":
+        route.append("Straight")  # room to line up for the bay, backwards too
     route.append("Finish")
     return route
 
 
-BAY_KEEP = 18.0 + 28.0  # the parking bay's near end from the route's end, and room to line up for it
+BAY_KEEP = 18.0 + 34.0  # the parking bay's near end from the route's end, and room to line up for it
 
 
 def gate_places(rng, mode, t, route, pieces, spawn_at, stops, finish):
@@ -189,13 +196,22 @@ def row(kind, at, lo, hi, gap_at_hi):
     return [{"kind": kind, "at": round(at, 2), "offset": round(c, 2)} for c in centres]
 
 
+def target_slack(mode, n):
+    if n == LEVELS:
+        return LEVEL_40
+    anchors = SLACK[mode]
+    for (n0, s0), (n1, s1) in zip(anchors, anchors[1:]):
+        if n0 <= n <= n1:
+            return s0 + (s1 - s0) * (n - n0) / (n1 - n0)
+    return anchors[-1][1]
+
+
 def gates(rng, mode, t, n, look, route, pieces, spawn_at, width0, stops, finish):
     """Rows of props across the road, each with one gap to drive through.
     One straight gate is the level's tightest: its gap gives the bus exactly
     the level's slack each side; the others have more room."""
     places = gate_places(rng, mode, t, route, pieces, spawn_at, stops, finish)
-    s0, s1 = SLACK[mode]
-    slack = s0 + (s1 - s0) * (n - 1) / (LEVELS - 2) if n < LEVELS else s1 - LEVEL_40_STEP
+    slack = target_slack(mode, n)
     straight = [i for i, p in enumerate(places) if not p[2]]
     if not straight:
         return None  # no gate to hold the level's slack: another route
@@ -218,6 +234,8 @@ def gates(rng, mode, t, n, look, route, pieces, spawn_at, width0, stops, finish)
         reach = max(0.0, half - gap / 2 - 0.5)
         swing = min(reach, 0.8 + 2.4 * t) if not bend else min(reach, 1.0)
         centre = -math.copysign(1, last_centre or 1) * rng.uniform(0.3, 1.0) * swing
+        if finish == "bay" and i == len(places) - 1:
+            centre = abs(centre)  # the bay lies along the right edge: the last gap leads toward it
         last_centre = centre
         left_edge, right_edge = centre - gap / 2, centre + gap / 2
         for side, (lo, hi) in (("left", (-half + WALL_KEEP, left_edge)), ("right", (right_edge, half - WALL_KEEP))):
@@ -265,11 +283,12 @@ def intro(route, pieces, length):
 
 
 def finish_kind(mode, n):
+    """Bays from level 10 on (Reverse: always), more of them in Pro."""
     if mode == "reverse":
         return "bay"
     if mode == "pro":
-        return "bay" if n > 20 or n % 5 == 3 else "line"
-    return "bay" if n % 4 == 0 else "line"
+        return "bay" if n == 10 or n > 20 or (n > 10 and n % 5 == 0) else "line"
+    return "bay" if n == 10 or (n > 10 and n % 4 == 0) else "line"
 
 
 def level(mode, n, pieces, width0, used_routes):
@@ -279,7 +298,7 @@ def level(mode, n, pieces, width0, used_routes):
     spawn_at = 8.0
     finish = finish_kind(mode, n)
     while True:
-        route = build_route(rng, mode, t, look)
+        route = build_route(rng, mode, t, look, finish == "bay")
         if tuple(route) in used_routes:
             continue
         stops = stop_places(rng, mode, n, t, route, pieces)

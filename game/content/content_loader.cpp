@@ -254,6 +254,12 @@ LevelData ReadLevel(const json& doc, const PatchLibrary& patches) {
   LevelData level;
   level.duration = Integer(doc, "", "duration", 1, ContentLimits::kMaxDurationSeconds);
   level.intro = Boolean(doc, "", "intro", false);
+  if (doc.contains("look")) {
+    std::string look = String(doc, "", "look");
+    if (!ParseLevelLook(look, level.look)) {
+      throw ShapeError{"look", "expected \"day\", \"port\", \"evening\" or \"wet\", got \"" + look + "\""};
+    }
+  }
   if (level.intro) {
     const json& points = Array(doc, "", "introWaypoints", ContentLimits::kMaxWaypoints);
     if (points.empty()) throw ShapeError{"introWaypoints", "a level with an intro needs at least one waypoint"};

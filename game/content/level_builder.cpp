@@ -9,6 +9,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "game/content/bus_stop.h"
+#include "game/content/level_atmosphere.h"
 #include "game/content/level_dressing.h"
 #include "game/content/level_goals.h"
 #include "game/content/level_route.h"
@@ -31,9 +32,20 @@ struct Materials {
   std::shared_ptr<Material> stopBay, bayLine, parkingBay, shelter, shelterGlass, passengers[3];
 };
 
-Materials MakeMaterials() {
+// The road of each look: asphalt, the port's paler concrete, dusk, and a
+// dark wet sheen.
+Color RoadColour(LevelLook look) {
+  switch (look) {
+    case LevelLook::Port: return Color(0.36f, 0.36f, 0.35f);
+    case LevelLook::Evening: return Color(0.18f, 0.18f, 0.21f);
+    case LevelLook::Wet: return Color(0.13f, 0.14f, 0.17f);
+    default: return Color(0.22f, 0.22f, 0.24f);
+  }
+}
+
+Materials MakeMaterials(LevelLook look = LevelLook::Day) {
   auto make = [](const char* name, Color c) { return std::make_shared<Material>(name, c); };
-  return {make("Road", Color(0.22f, 0.22f, 0.24f)), make("RoadLine", Color(0.95f, 0.85f, 0.2f)),
+  return {make("Road", RoadColour(look)), make("RoadLine", Color(0.95f, 0.85f, 0.2f)),
           make("Wall", Color(0.85f, 0.85f, 0.8f)),  make("Cone", Color(1.0f, 0.45f, 0.0f)),
           make("Barrel", Color(0.1f, 0.35f, 0.8f)), make("Finish", Color(1, 1, 1)),
           make("Barrier", Color(0.8f, 0.1f, 0.1f)), make("Stripe", Color(0.97f, 0.97f, 0.95f)),
@@ -257,7 +269,7 @@ void BuildShelter(GameObject& stop, float outside, float length, int passengers,
     char name[24];
     std::snprintf(name, sizeof name, "Passenger%02d", i + 1);
     GameObject* figure = Child(stop, name);
-    Place(*figure, {outside - side * 0.1f, 0, -1.2f + 0.8f * i}, 0, {1, 1, 1});
+    Place(*figure, {outside - side * 0.95f, 0, -1.2f + 0.8f * i}, 0, {1, 1, 1});
     GameObject* body = Child(*figure, "Body");
     Place(*body, {0, 0.65f, 0}, 0, {0.45f, 1.3f, 0.35f});
     AddRenderer(*body, PrimitiveType::Cylinder, m.passengers[i % 3]);
@@ -394,14 +406,16 @@ std::string LevelTemplateKey(const LevelData& level) {
 
 GameObject* BuildLevelTemplate(const LevelData& level, const LevelDecorator& decorate) {
   return Templates::Get(LevelTemplateKey(level), [&](GameObject& root) {
-    Materials m = MakeMaterials();
+    Materials m = MakeMaterials(level.look);
     Route route(level.route);
     float finishCentre = route.length() - kFinishFromEnd;
     auto* info = root.AddComponent<LevelRoute>();
     info->route = route;
     info->mode = level.mode;
     info->number = level.number;
+    info->duration = level.duration;
     info->spawnAt = level.spawnAt;
+    info->look = level.look;
     info->finish = level.finish;
     info->finishAt = FinishAt(level.finish, route);
 
@@ -419,6 +433,7 @@ GameObject* BuildLevelTemplate(const LevelData& level, const LevelDecorator& dec
     BuildIntro(root, level);
     DressLevel(root, level, route);
     root.AddComponent<RoadsideScenery>()->seed = ScenerySeed(level);
+    root.AddComponent<LevelAtmosphere>()->look = level.look;
     if (decorate) decorate(root, level);
   });
 }

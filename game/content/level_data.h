@@ -123,6 +123,14 @@ struct IntroWaypoint {
   Vector3 eulerAngles;
 };
 
+// How a level looks, one look a block of ten levels: each changes the light
+// and the ground, and the wet one the road's grip too.
+enum class LevelLook { Day, Port, Evening, Wet };
+inline constexpr int kLevelLookCount = 4;
+// "day", "port", "evening", "wet": the names level files use.
+std::string_view LevelLookName(LevelLook look);
+bool ParseLevelLook(std::string_view text, LevelLook& out);
+
 struct LevelData {
   std::string file;  // where it was read from, for messages
   GameMode mode = GameMode::Classic;
@@ -136,6 +144,7 @@ struct LevelData {
   std::vector<BarrierData> barriers;
   std::vector<StopData> stops;  // in order along the route
   FinishKind finish = FinishKind::Line;
+  LevelLook look = LevelLook::Day;
 
   // Reverse levels are driven backwards: the vehicle is put on the spawn point
   // turned round and goes to the finish in reverse gear.

@@ -17,7 +17,9 @@ class LevelRoute : public Component {
   Route route;
   GameMode mode = GameMode::Classic;
   int number = 1;  // 1-based within the mode
+  int duration = 60;  // seconds, from the level file
   float spawnAt = 0.0f;
+  LevelLook look = LevelLook::Day;
   FinishKind finish = FinishKind::Line;
   // Where the finish trigger's (or the parking bay's) near edge lies along the route.
   float finishAt = 0.0f;

@@ -125,6 +125,18 @@ void MainMenuScript::Start() {
   refreshReverseLevel();
   ApplySoundSwitch();
   Time::set_timeScale(1.0);
+  if (GC::ShowModeLevels) OpenModeLevels();
+}
+
+// Back from a mode's last level: its level panel, as the mode's button opens it.
+void MainMenuScript::OpenModeLevels() {
+  GC::ShowModeLevels = false;
+  const Ref<GameObject>* panels[] = {&ClassicLevels, &ProLevels, &ReverseLevels};
+  int mode = std::clamp(GC::ModeID, 0, 2);
+  SetActive(Mainmenu, false);
+  SetActive(ModeSelec, false);
+  SetActive(*panels[mode], true);
+  if (*panels[mode] && (*panels[mode])->activeInHierarchy()) SetActive(GarageCamera, false);
 }
 
 void MainMenuScript::RemapRefs(const RefRemap& remap) {

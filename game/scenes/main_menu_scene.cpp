@@ -18,6 +18,8 @@
 #include "game/scenes/garage_builder.h"
 #include "game/scenes/rating_dialog_builder.h"
 #include "game/scenes/ui_kit.h"
+#include "game/menus/controls_panel.h"
+#include "game/state/key_bindings.h"
 #include "game/state/game_constants.h"
 #include "game/state/scene_loader.h"
 
@@ -214,11 +216,49 @@ GameObject* BuildSettings(GameObject* canvas, Menu* menu) {
   Bind(AddButton(box, "PrivacyPolicy", "PRIVACY POLICY", {kLeft, 75}, kPlainColor, {560, 110}), menu,
        &Menu::PrivacyPolicy);
   Bind(AddButton(box, "MoreGames", "MORE GAMES", {kLeft, -65}, kPlainColor, {560, 110}), menu, &Menu::MoregamesPressed);
+  AddButton(box, "Controls", "CONTROLS", {kLeft, -205}, kPlainColor, {560, 110});
   BuildDesktopSettings(box);
   Button* back = AddButton(box, "SettingsBack", "BACK", {0, -375}, kBackColor, {320, 100});
   Bind(back, menu, &Menu::OnSettingsBackPressed);
   Bind(back, menu, &Menu::OnSettingBackPressed);
   MarkBack(back);
+  panel->SetActive(false);
+  return panel;
+}
+
+Button* FindButton(GameObject* root, std::string_view name);
+
+// Every action of the controls table in three columns, each row a control
+// that waits for the key to bind; reset and back below.
+GameObject* BuildControlsPanel(GameObject* canvas, GameObject* settings) {
+  GameObject* panel = AddPanel(canvas, "ControlsPanel", kShadeColor);
+  GameObject* box = AddImage(panel, "ControlsBox", {0, -20}, {1560, 900}, kBoxColor)->gameObject();
+  Title(box, "ControlsTitle", "CONTROLS", {0, 360});
+  auto* controls = box->AddComponent<ControlsPanel>();
+  constexpr int kRowsPerColumn = 9;
+  const auto& table = KeyBindings::Table();
+  for (size_t i = 0; i < table.size(); ++i) {
+    float x = -505.0f + 505.0f * static_cast<float>(i / kRowsPerColumn);
+    float y = 230.0f - 64.0f * static_cast<float>(i % kRowsPerColumn);
+    Button* row = AddButton(box, std::string("Key") + table[i].name, "", {x, y}, kPlainColor, {490, 58}, 24);
+    row->onClick.AddListener(controls, &ControlsPanel::Listen, static_cast<int>(i));
+    controls->rows.emplace_back(row->GetComponentInChildren<Text>(true));
+    if (i == 0) MarkFirst(row);
+  }
+  controls->status = AddText(box, "ControlsStatus", "", {0, -335}, {1400, 50}, 30);
+  AddButton(box, "ControlsReset", "DEFAULTS", {-220, -405}, kPlainColor, {320, 80})
+      ->onClick.AddListener(controls, &ControlsPanel::ResetToDefaults);
+  Button* back = MarkBack(AddButton(box, "ControlsBack", "BACK", {220, -405}, kBackColor, {320, 80}));
+  back->onClick.AddListener([panel = Ref<GameObject>(panel), settings = Ref<GameObject>(settings)] {
+    if (panel) panel->SetActive(false);
+    if (settings) settings->SetActive(true);
+  });
+  if (Button* open = FindButton(settings, "Controls")) {
+    open->onClick.AddListener([panel = Ref<GameObject>(panel), settings = Ref<GameObject>(settings)] {
+      if (settings) settings->SetActive(false);
+      if (panel) panel->SetActive(true);
+    });
+  }
   panel->SetActive(false);
   return panel;
 }
@@ -317,6 +357,7 @@ void BuildMainMenuScene() {
       BuildLevelPanel(root, menu, "ReverseLevels", "REVERSE LEVELS", cover, menu->ReverseLevel, kModeReverse);
   menu->SettingBG = BuildSettings(root, menu);
   menu->quitPanel = BuildQuitPanel(root, menu);
+  GameObject* controlsPanel = BuildControlsPanel(root, menu->SettingBG.get());
 
   GameObject* rating = BuildRatingDialog(root);
   if (Button* rateUs = FindButton(root, "RateUs")) {
@@ -335,7 +376,8 @@ void BuildMainMenuScene() {
   AddMenuMotion(root, *menu);
 
   AddDailyNotification(root);
-  root->AddComponent<FocusNavigator>();
+  auto* navigator = root->AddComponent<FocusNavigator>();
+  controlsPanel->GetComponentInChildren<ControlsPanel>(true)->navigator = navigator;
 
   // Every press in the menu clicks, as its own handler does for most of them
   // (a second Play in the same frame restarts the same click: one sound). The

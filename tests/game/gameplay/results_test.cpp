@@ -7,6 +7,7 @@
 
 #include "engine/core/time.h"
 #include "game/gameplay/driving_hud.h"
+#include "game/gameplay/level_model.h"
 #include "game/gameplay/results_board.h"
 #include "game/state/level_results.h"
 #include "tests/game/gameplay/gameplay_fixture.h"
@@ -75,7 +76,7 @@ TEST_F(ResultsTest, TheStarsShownAreTheStarsWonAndKept) {
       {"past the level's duration",
        [this] {
          Key(KeyCode::Up, 0.5);
-         RunFor(31.0);  // Classic 1 is to be driven in 30 s
+         RunFor(FindObjectOfType<LevelModel>()->timeDuration + 1.0);  // the level's own time, and a second
        },
        1},
   };

@@ -9,11 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
 
 #include "tests/support/fresh_process.h"
+#include "tests/support/small_disk.h"
 
 namespace busway {
 namespace {
@@ -82,6 +84,19 @@ TEST(WindowScreenshot, FirstRunSceneIsDrawnAtTheDefaultSize) {
   EXPECT_EQ(pic.width, 1280);
   EXPECT_EQ(pic.height, 720);
   EXPECT_GT(pic.ColourCount(), 1u) << "one flat colour: nothing but the clear was drawn";
+}
+
+// A cut picture reported as made is worse than none.
+TEST(WindowScreenshot, AFullDiskFailsTheRunAndLeavesNoPicture) {
+  testing::SmallDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << disk.reason();
+  TempDir dir;
+  disk.Fill();
+  EXPECT_NE(RunWindowed(dir, "--screenshot " + disk.File("out.png") + " --frames 30"), 0);
+  EXPECT_FALSE(std::filesystem::exists(disk.File("out.png")));
+  std::ifstream output(dir.File("output.txt"));
+  std::string said((std::istreambuf_iterator<char>(output)), std::istreambuf_iterator<char>());
+  EXPECT_NE(said.find("cannot write the screenshot " + disk.File("out.png")), std::string::npos) << said;
 }
 
 TEST(WindowScreenshot, GameplaySceneIsDrawnAtTheAskedSize) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -84,6 +85,23 @@ TEST_F(ValidateLevelsTest, UnloadableContentFailsWithTheFileNamed) {
   EXPECT_EQ(Run(GameMode::Classic), 1);
   std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find(LevelPath(dir_.path(), GameMode::Classic, 3) + ": not JSON"), std::string::npos) << err;
+}
+
+// Redirected to a file (a log, CI), the progress is a line a level, with no
+// bar redrawn over itself.
+TEST_F(ValidateLevelsTest, RedirectedProgressIsALineALevel) {
+  ValidateOptions options;
+  options.dataDir = dir_.path();
+  options.mode = GameMode::Reverse;
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunValidateLevels(options), 0);
+  std::string err = ::testing::internal::GetCapturedStderr();
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(err.find('\r'), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), kLevelsPerMode) << err;
+  EXPECT_NE(err.find("validate-levels: 1/40 reverse 1\n"), std::string::npos) << err;
+  EXPECT_NE(err.find("validate-levels: 40/40 reverse 40\n"), std::string::npos) << err;
 }
 
 // The designers' report over one level file: a row for each vehicle, the

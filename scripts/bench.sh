@@ -26,7 +26,8 @@
 #                   engine's own layout written by hand (a list of pointers
 #                   to objects with a virtual update) stands below it
 #   routines        a plain vector of std::function timers
-#   validate-levels the same command built from the base commit, run in turn
+#   validate-levels the same command built from the base commit, driving the
+#                   levels this tree ships (BUSWAY_ASSETS), run in turn
 #   window          wall-clock only: the draw of a paced 60 Hz frame at
 #                   1280x720 and 1920x1080, and a plain OpenGL program drawing
 #                   the renderer's triangles with the same interface (on a
@@ -93,7 +94,11 @@ def run_bench(cmd, repetitions=5, env=None):
     results.update(found)
     return found
 
-def callgrind(cmd, toggle=None):
+# The base drives the levels this tree ships, so both builds drive the same 120.
+ours_data = os.path.join(os.path.dirname(build), "data")
+base_env = dict(os.environ, BUSWAY_ASSETS=ours_data)
+
+def callgrind(cmd, toggle=None, env=None):
     """Instructions counted by callgrind: of the whole run, of the scopes the
     program marks (toggle "measured": bench/support/measured.h), or of one
     function and what it calls. Returns the count and the run's output."""
@@ -105,7 +110,7 @@ def callgrind(cmd, toggle=None):
             opts.append("--collect-atstart=no")
         elif toggle:
             opts.append("--toggle-collect=" + toggle)
-        p = subprocess.run(opts + cmd, capture_output=True, text=True)
+        p = subprocess.run(opts + cmd, capture_output=True, text=True, env=env)
         try:
             with open(out) as f:
                 m = re.search(r"^totals: (\d+)", f.read(), re.M)
@@ -199,10 +204,10 @@ for what, ours, anchor, aim in pairs:
             counted[name] = instructions(core_exe, name)[0]
     row(what, counted[ours], counted[anchor], "Ir", (wall(ours), wall(anchor)), aim)
 
-def drive_figures(exe, extra):
+def drive_figures(exe, extra, env=None):
     """validate-levels: instructions of the drives alone (loading the pieces
     is not counted), simulated seconds, and whether every level finished."""
-    total, out = callgrind([exe, "validate-levels"] + extra, "busway::DriveLevel*")
+    total, out = callgrind([exe, "validate-levels"] + extra, "busway::DriveLevel*", env)
     m = re.search(r"simulated ([0-9.]+) s in ([0-9.]+) s real", out)
     return total, (float(m.group(1)) if m else None), "levels failed: 0" in out
 
@@ -231,16 +236,18 @@ with tempfile.TemporaryDirectory() as tracks:
 
 print("    validate-levels, all 120 levels, both builds", flush=True)
 ours_ir, _, ours_ok = drive_figures(app, [])
-base_ir, _, _ = drive_figures(base_app, [])
+base_ir, _, base_ok = drive_figures(base_app, [], base_env)
 ours_v, base_v = [], []
 for _ in range(3):
-    for exe, into in random.sample([(app, ours_v), (base_app, base_v)], 2):
-        out = subprocess.run(pin + [exe, "validate-levels"], capture_output=True, text=True).stdout
+    for exe, into, env in random.sample([(app, ours_v, None), (base_app, base_v, base_env)], 2):
+        out = subprocess.run(pin + [exe, "validate-levels"], capture_output=True, text=True, env=env).stdout
         m = re.search(r"simulated [0-9.]+ s in ([0-9.]+) s real", out)
         into.append(float(m.group(1)) if m else None)
-row("validate-levels, all 120 levels, one core (anchor: " + base + ")", ours_ir, base_ir, "Ir",
+row("validate-levels, the 120 shipped levels, one core (anchor: " + base + " driving them)", ours_ir, base_ir, "Ir",
     (median(ours_v), median(base_v)), "<= 0.35",
     ours_text=fmt(ours_ir, "Ir") + ("" if ours_ok else " (levels failed)"))
+if not base_ok:
+    print("    note: the base did not finish every level of this tree", flush=True)
 
 print("    headless gameplay scene, first frame", flush=True)
 def first_frame_ms(exe):

@@ -141,6 +141,12 @@ TEST(WindowScreenshot, MenuScreensAreDrawnAtEverySize) {
       } else {
         EXPECT_EQ(frame, 0u) << "a focus frame with no keyboard in use";
       }
+      if (std::string(shot.script) == "garage") {
+        // The lock sign's gold body over the dimmed vehicle, right of the menu's column.
+        size_t lock = pic.CountWhere([](int r, int g, int b) { return r > 220 && g > 175 && g < 205 && b < 80; },
+                                     0.5f, 0.8f, 0.35f, 0.75f);
+        EXPECT_GT(lock, static_cast<size_t>(pic.width * pic.height) / 400) << "no lock sign over the locked vehicle";
+      }
     }
   }
 }

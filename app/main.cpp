@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <iostream>
@@ -10,8 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "app/runtime/data_folders.h"
 #include "app/runtime/demo.h"
 #include "app/runtime/game_runtime.h"
+#include "app/runtime/temporary_folder.h"
+#include "app/script/run_line.h"
+#include "app/script/script.h"
 #include "app/script/script_runner.h"
 #include "app/tools/generate_track.h"
 #include "app/tools/notifications.h"
@@ -48,8 +53,7 @@ bool ParseLevelNumber(const std::string& text, int& number) {
   return true;
 }
 
-// About nineteen days of game time at 60 frames a second.
-constexpr int kMostFrames = 100'000'000;
+using busway::kMostRunFrames;
 
 std::optional<int> ParseFrameCount(const std::string& text) {
   int value = 0;
@@ -61,8 +65,35 @@ std::optional<int> ParseFrameCount(const std::string& text) {
 std::string CheckFrameCount(const std::string& text) {
   std::optional<int> n = ParseFrameCount(text);
   if (!n) return "expected a whole number of frames, got \"" + text + "\"";
-  if (*n > kMostFrames) return "expected at most " + std::to_string(kMostFrames) + " frames, got " + text;
+  if (*n > kMostRunFrames) return "expected at most " + std::to_string(kMostRunFrames) + " frames, got " + text;
   return std::string();
+}
+
+// A seed is a whole number from 0 to 2^64-1, all of TEXT. CLI11 alone read
+// "-1" as 2^64-1 for an unsigned option, and the main run's check took any
+// non-negative number, fractions and values past 64 bits included.
+std::optional<uint64_t> ParseSeed(const std::string& text) {
+  uint64_t value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// Every command's --seed, refused alike.
+CLI::Option* AddSeedOption(CLI::App& app, uint64_t& seed, const std::string& description) {
+  return app
+      .add_option_function<std::string>(
+          "--seed", [&seed](const std::string& text) { seed = *ParseSeed(text); }, description)
+      ->check([](const std::string& text) {
+        return ParseSeed(text) ? std::string()
+                               : "expected a whole number from 0 to 18446744073709551615, got \"" + text + "\"";
+      })
+      ->type_name("N");
+}
+
+// An empty --data-dir would fall back to the player's own folder unseen.
+std::string CheckDataDir(const std::string& text) {
+  return text.empty() ? "expected a folder, got an empty name" : std::string();
 }
 
 // The tools log nothing unless asked: --log FILE (or - for the console).
@@ -88,6 +119,17 @@ bool HasDisplay() {
 
 int RunHeadless(busway::LaunchOptions options) {
   if (options.script.empty() && !options.frames) return busway::RunDemo(std::move(options));
+  // A script plays from a fresh data folder, as in the test suite, unless it is given one:
+  // it then neither answers the player's privacy notice nor unlocks their levels.
+  std::optional<busway::TemporaryFolder> scratch;
+  if (!options.script.empty() && options.dataDir.empty()) {
+    scratch.emplace("busway-script");
+    if (scratch->path().empty()) {
+      std::cerr << "busway: cannot make a temporary data folder for the script\n";
+      return 2;
+    }
+    options.dataDir = scratch->path();
+  }
   busway::GameRuntime runtime(options);
   if (!runtime.Boot()) return 2;
   if (!options.script.empty()) return busway::RunScriptFile(runtime, options.script);
@@ -101,6 +143,7 @@ int RunHeadless(busway::LaunchOptions options) {
 int main(int argc, char** argv) {
   CLI::App cli{"Busway: drive the bus to the finish without touching a hurdle."};
   cli.set_version_flag("--version", std::string("busway ") + BUSWAY_VERSION);
+  cli.footer(busway::kDataFolderOrder);
   busway::LaunchOptions options;
   int frames = -1;
   cli.add_flag("--headless", options.headless, "Run without a window; the log goes to standard output");
@@ -108,16 +151,18 @@ int main(int argc, char** argv) {
          "--frames", [&frames](const std::string& text) { frames = *ParseFrameCount(text); }, "Run N frames, then quit")
       ->check(CheckFrameCount)
       ->type_name("N");
-  cli.add_option("--script", options.script, "Drive the run with a script (in a window it is drawn as it plays)")
+  cli.add_option("--script", options.script,
+                 "Drive the run with a script, started as its own \"# run:\" line says (in a window it is drawn as it "
+                 "plays; headless, it plays in a fresh data folder unless --data-dir is given)")
       ->check(CLI::ExistingFile);
-  cli.add_option("--data-dir", options.dataDir, "Keep preferences, analytics and caches in DIR");
+  cli.add_option("--data-dir", options.dataDir, "Keep preferences, analytics and caches in DIR")->check(CheckDataDir);
   cli.add_option("--config", options.configFile, "Configuration file (default: data/config.json)")
       ->check(CLI::ExistingFile);
   cli.add_option("--remote-config", options.remoteConfigUrl,
                  "Where remote values are fetched (file://, http:// or https://)");
   cli.add_option("--log", options.logFile,
                  "Write the log to FILE (a window's default: busway.log in the data folder; - for the console)");
-  cli.add_option("--seed", options.seed, "Seed of the game's random choices")->check(CLI::NonNegativeNumber);
+  AddSeedOption(cli, options.seed, "Seed of the game's random choices");
   cli.add_option("--scene", options.scene, "Start at scene N (0 first run, 1 main menu, 2 gameplay)")
       ->check(CLI::Range(0, 2));
 #ifdef BUSWAY_WINDOW
@@ -160,15 +205,18 @@ int main(int argc, char** argv) {
   trackCmd->add_flag("--containers", track.containers, "Container pieces may replace straights");
   trackCmd->add_option("--runs", track.runs, "Tracks to build, one after the other (default 1)")
       ->check(CLI::Range(1, 10'000));
-  trackCmd->add_option("--seed", track.seed, "Seed of the random draws (default 1)");
+  AddSeedOption(*trackCmd, track.seed, "Seed of the random draws (default 1)");
   trackCmd->add_option("--out", track.out, "Write the last track as a level file");
   busway::NotificationsOptions notifications;
   auto* notificationsCmd = cli.add_subcommand(
       "notifications", "List the notifications the game left pending: id, delay, due time (UTC), title, text");
-  notificationsCmd->add_option("--data-dir", notifications.dataDir, "The data folder to look in");
+  notificationsCmd->add_option("--data-dir", notifications.dataDir, "The data folder to look in")->check(CheckDataDir);
 
   try {
-    cli.parse(argc, argv);
+    // A script's own "# run:" line comes in before the command line, which wins.
+    std::vector<std::string> args = busway::WithScriptRunLine(std::vector<std::string>(argv + 1, argv + argc));
+    std::reverse(args.begin(), args.end());  // CLI11 takes the words last first
+    cli.parse(args);
   } catch (const CLI::ParseError& e) {
     return cli.exit(e) == 0 ? 0 : 2;
   }

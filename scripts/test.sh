@@ -7,10 +7,12 @@
 #   scripts/test.sh --fuzz     the libFuzzer targets, built by clang (build-fuzz/), each
 #                              replayed over tests/fuzz/corpus/<target>/ and the inputs
 #                              that once crashed it, tests/fuzz/crashes/<target>/
+# BUSWAY_JOBS=N builds and tests with N jobs at once (default: every core).
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${BUSWAY_JOBS:-$(nproc 2>/dev/null || echo 2)}
+case $jobs in ''|*[!0-9]*|0) echo "busway: BUSWAY_JOBS must be a whole number above 0, not '$jobs'" >&2; exit 2 ;; esac
 dir="$root/build-tests"
 flags="-DCMAKE_BUILD_TYPE=Debug"
 threaded=""
@@ -41,7 +43,7 @@ case "$1" in
       echo "== fuzz_$t: $n inputs replayed"
       passed=$((passed + n))
     done
-    echo "fuzz: $passed inputs replayed, 0 failed"
+    echo "fuzz: $passed passed, 0 failed"
     exit 0 ;;
   --sanitize)
     dir="$root/build-sanitize"
@@ -51,12 +53,18 @@ case "$1" in
     flags="-DCMAKE_BUILD_TYPE=Debug -DBUSWAY_TSAN=ON -DBUSWAY_BENCH=OFF -DBUSWAY_WINDOW=OFF"
     threaded="sdk_worker_tests sdk_ads_tests sdk_net_tests sdk_remoteconfig_tests game_services_tests" ;;
 esac
+[ -f "$dir/build.ninja" ] || echo "busway: the first build of $(basename "$dir")/ takes a few minutes ($jobs jobs;" \
+  "a build of its own, beside play.sh's build/); later runs rebuild only what changed"
 # shellcheck disable=SC2086
 cmake -S "$root" -B "$dir" -G Ninja $flags >/dev/null
 if [ -z "$threaded" ]; then
   cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
-  exit 0
+  # ctest pads each line with dots to the longest test name, hundreds of columns:
+  # the dots and the "Start" lines go, a failing test's output stays whole.
+  status="$dir/ctest.status"
+  { ctest --test-dir "$dir" --output-on-failure -j "$jobs" && echo 0 >"$status" || echo $? >"$status"; } |
+    sed -E -e '/^ +Start +[0-9]+: /d' -e '/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: /s/ \.{3,} */ /'
+  exit "$(cat "$status")"
 fi
 # shellcheck disable=SC2086
 cmake --build "$dir" -j "$jobs" --target $threaded

@@ -1,5 +1,6 @@
-// Commands that act as a player's finger and keyboard: click, hold, drag, key,
-// and reading what a control shows: its text, its sprite, whether it takes clicks.
+// Commands that act as a player's finger and keyboard: click, hold, drag, key
+// (or key-down and key-up, to hold keys together), and reading what a control
+// shows: its text, its sprite, whether it takes clicks.
 
 #include <cmath>
 #include <cstdlib>
@@ -26,7 +27,7 @@ CommandOutcome FromDriver(const std::string& error, const std::string& what) {
 }
 
 std::string NeedSeconds(const ScriptLine& l, size_t i) {
-  return ParseSecondsArg(l.args[i]) ? "" : "S must be seconds (0 or more), not \"" + l.args[i] + "\"";
+  return ParseRunSecondsArg(l.args[i]) ? "" : "S must be seconds (" + RunSecondsRange() + "), not \"" + l.args[i] + "\"";
 }
 
 // A screen coordinate in pixels: any finite number.
@@ -36,6 +37,18 @@ std::optional<float> ParsePixels(const std::string& word) {
   double v = std::strtod(word.c_str(), &end);
   if (end != word.c_str() + word.size() || !std::isfinite(v) || std::fabs(v) > 1e6) return std::nullopt;
   return static_cast<float>(v);
+}
+
+std::string NeedKeyName(const ScriptLine& l) {
+  return ParseKeyCode(l.args[0]) ? "" : "unknown key \"" + l.args[0] + "\" (Up, Down, Left, Right, Space, ...)";
+}
+
+// The key stays down (or up) over the frames that follow, until the script says otherwise.
+CommandDefinition KeyState(const char* name, bool down) {
+  return {name, std::string(name) + " KEY", 1, 1, NeedKeyName, [down](ScriptContext&, const ScriptLine& l) {
+            Input::state().FeedKey(*ParseKeyCode(l.args[0]), down);
+            return CommandOutcome::Pass();
+          }};
 }
 
 CommandDefinition ExpectInteractable(const char* name, bool wanted) {
@@ -58,23 +71,30 @@ void RegisterUiCommands() {
                             }});
   ScriptCommands::Register({"hold", "hold NAME S", 2, 2, [](const ScriptLine& l) { return NeedSeconds(l, 1); },
                             [](ScriptContext& ctx, const ScriptLine& l) {
-                              return FromDriver(UiDriver::Hold(l.args[0], *ParseSecondsArg(l.args[1]), Runner(ctx)),
+                              return FromDriver(UiDriver::Hold(l.args[0], *ParseRunSecondsArg(l.args[1]), Runner(ctx)),
                                                 "a hold on " + Quote(l.args[0]));
                             }});
   ScriptCommands::Register(
       {"key", "key KEY S", 2, 2,
        [](const ScriptLine& l) {
-         if (!ParseKeyCode(l.args[0])) return "unknown key \"" + l.args[0] + "\" (Up, Down, Left, Right, Space, ...)";
+         if (std::string bad = NeedKeyName(l); !bad.empty()) return bad;
          return NeedSeconds(l, 1);
        },
        [](ScriptContext& ctx, const ScriptLine& l) {
          KeyCode key = *ParseKeyCode(l.args[0]);
          Input::state().FeedKey(key, true);
-         ctx.Frames(std::max(1, static_cast<int>(std::ceil(*ParseSecondsArg(l.args[1]) * 60.0 - 1e-9))));
+         ctx.Frames(std::max(1, static_cast<int>(std::ceil(*ParseRunSecondsArg(l.args[1]) * 60.0 - 1e-9))));
          Input::state().FeedKey(key, false);
          ctx.Frames(1);
          return CommandOutcome::Pass();
        }});
+  ScriptCommands::Register(KeyState("key-down", true));
+  ScriptCommands::Register(KeyState("key-up", false));
+  ScriptCommands::Register({"print-text", "print-text NAME", 1, 1, nullptr, [](ScriptContext&, const ScriptLine& l) {
+                              std::string why;
+                              auto text = UiDriver::TextOf(l.args[0], &why);
+                              return PrintLine(l, Quote(l.args[0]) + (text ? " shows " + Quote(*text) : ": " + why));
+                            }});
   ScriptCommands::Register(ExpectInteractable("expect-interactable", true));
   ScriptCommands::Register(ExpectInteractable("expect-not-interactable", false));
   ScriptCommands::Register({"expect-sprite", "expect-sprite NAME \"SPRITE\"", 2, 2, nullptr,
@@ -97,7 +117,7 @@ void RegisterUiCommands() {
        [](ScriptContext& ctx, const ScriptLine& l) {
          Vector2 from{*ParsePixels(l.args[0]), *ParsePixels(l.args[1])};
          Vector2 to{*ParsePixels(l.args[2]), *ParsePixels(l.args[3])};
-         return FromDriver(UiDriver::Drag(from, to, *ParseSecondsArg(l.args[4]), Runner(ctx)), "a drag");
+         return FromDriver(UiDriver::Drag(from, to, *ParseRunSecondsArg(l.args[4]), Runner(ctx)), "a drag");
        }});
   ScriptCommands::Register({"expect-text", "expect-text NAME \"TEXT\"", 2, 2, nullptr,
                             [](ScriptContext&, const ScriptLine& l) {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 
 #include "app/tools/picture_text.h"
 #include "app/tools/png_file.h"
+#include "engine/core/durable_file.h"
 #include "game/state/level_results.h"
 
 namespace busway {
@@ -80,12 +80,8 @@ ReportRow MeasureReportRow(const LevelData& level, const VehicleData& vehicle, i
 }
 
 bool WriteReportCsv(const std::string& path, const std::vector<ReportRow>& rows, std::string& error) {
-  std::ofstream out(path, std::ios::trunc);
-  if (!out) {
-    error = "cannot write " + path;
-    return false;
-  }
-  out << "mode,number,vehicle,length_m,turns,hurdles,gates,narrowest_gap_m,slack_m,stops,finish,"
+  std::string out;
+  out += "mode,number,vehicle,length_m,turns,hurdles,gates,narrowest_gap_m,slack_m,stops,finish,"
          "autopilot_time_s,duration_s,stars\n";
   char line[256];
   for (const ReportRow& r : rows) {
@@ -97,11 +93,12 @@ bool WriteReportCsv(const std::string& path, const std::vector<ReportRow>& rows,
                   std::string(ModeFolder(r.mode)).c_str(), r.number, name.c_str(), r.figures.length, r.figures.turns,
                   r.figures.hurdles, r.figures.gates, r.figures.narrowestGap, slack.c_str(), r.stops,
                   r.finish.c_str(), time.c_str(), r.duration, r.stars);
-    out << line;
+    out += line;
   }
-  out.flush();
-  if (!out) {
-    error = "cannot write " + path;
+  // Whole or not at all: a report cut by a full disk would read as fewer levels.
+  DurableWriteResult written = WriteFileDurably(path, out, ExistingTarget::RegularOnly);
+  if (!written) {
+    error = "cannot write " + written.What();
     return false;
   }
   return true;

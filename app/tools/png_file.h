@@ -1,5 +1,6 @@
 #pragma once
-// The tools' pictures written as PNG files (through stb_image_write).
+// The tools' pictures written as PNG files, durably (app/runtime/png_file.h):
+// a full disk leaves no cut picture, and only a regular file is replaced.
 
 #include <cstdint>
 #include <string>
@@ -7,7 +8,9 @@
 
 namespace busway {
 
-// `rgb` holds width x height pixels, three bytes each, top row first.
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb);
+// `rgb` holds width x height pixels, three bytes each, top row first. False
+// with the reason ("PATH: why") in `error` when the picture was not written.
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
+              std::string* error = nullptr);
 
 }  // namespace busway

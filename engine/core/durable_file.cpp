@@ -55,7 +55,9 @@ std::string DurableWriteResult::Cause() const { return reason.empty() ? std::str
 DurableWriteResult WriteFileDurably(const std::string& path, std::string_view contents, ExistingTarget existing) {
   fs::path target(path);
   std::error_code ec;
-  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+  if (existing == ExistingTarget::ReplaceLink && target.has_parent_path()) {
+    fs::create_directories(target.parent_path(), ec);
+  }
   if (std::string why = RefusalOfTarget(path, existing); !why.empty()) return {false, path, 0, why};
   // A fresh name made with O_EXCL: whatever already lies beside PATH (a link
   // planted at the temporary name, a file of the user's) is left alone.

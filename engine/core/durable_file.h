@@ -3,8 +3,7 @@
 // temporary beside PATH (PATH.tmp-XXXXXX, made with O_EXCL, so a link or a
 // file already there is never written through or replaced), which is synced,
 // renamed over PATH, and then the folder is synced, so a crash at any point
-// leaves either the old file or the new one, never a torn one. Missing parent
-// folders are made first.
+// leaves either the old file or the new one, never a torn one.
 
 #include <string>
 #include <string_view>
@@ -26,12 +25,13 @@ struct DurableWriteResult {
 };
 
 enum class ExistingTarget {
-  // A link at PATH is replaced by the file (never followed): the game's own
-  // files in its data folder, where a planted link must not send the write
-  // elsewhere nor stop every save.
+  // A link at PATH is replaced by the file (never followed), and missing
+  // folders are made: the game's own files in its data folder, where a planted
+  // link must not send the write elsewhere nor stop every save.
   ReplaceLink,
-  // Only a regular file at PATH is replaced: a path named by the user, where a
-  // link or a device node is something of theirs the tool must not replace.
+  // Only a regular file at PATH is replaced, in a folder that must exist: a
+  // path named by the user, where a link or a device node is something of
+  // theirs the tool must not replace, and a mistyped folder is an error.
   RegularOnly,
 };
 

@@ -53,10 +53,10 @@ class DesktopControls : public Component {
   bool IntroTakesPresses();
   void ActionKeys();
   DashboardButton* DashboardFor(GameAction action) const;
-  int shown_ = -1;
+  int shown_ = -1;  // unknown at first, so the first frame sets the group
   Ref<LevelController> level_;
   bool lookedForLevel_ = false;
-  bool pointerSeen_ = true;  // a pointer pressed in this level, or shown from the start  // unknown at first, so the first frame sets the group
+  bool pointerSeen_ = true;  // a pointer pressed in this level, or shown from the start
 };
 
 }  // namespace busway

@@ -1,0 +1,74 @@
+#include "app/web/web_loop.h"
+
+#include <emscripten/threading.h>
+
+#include "app/script/layout_commands.h"
+#include "app/script/script_runner.h"
+#include "app/web/fixed_function_gl.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/application.h"
+#include "sdk/ads/ad_network.h"
+
+namespace busway {
+
+WebLoop::WebLoop(SdlWindow& window, GameRuntime& runtime, bool scripted)
+    : window_(window), runtime_(runtime), overlay_(InstallOverlay(scripted)), input_(window, overlay_),
+      audio_(AudioSystem::Get().mixer()) {
+  SetTextMeasurer([this](const std::string& text, int pixels, bool bold) { return ui_.MeasureText(text, pixels, bold); });
+  if (!scripted) FollowCanvas();
+}
+
+WebLoop::~WebLoop() {
+  SetTextMeasurer(nullptr);
+  if (overlay_) AdNetwork::Get().SetPresenter(nullptr);  // the overlay goes with the page's window
+}
+
+AdOverlay* WebLoop::InstallOverlay(bool scripted) {
+  if (scripted) return nullptr;
+  auto overlay = std::make_unique<AdOverlay>(AdNetwork::Get().screen());
+  AdOverlay* raw = overlay.get();
+  AdNetwork::Get().SetPresenter(std::move(overlay));
+  return raw;
+}
+
+// The canvas follows the page (SDL resizes it with the browser's window and
+// its pixel ratio); the game lays out for whatever it is now.
+void WebLoop::FollowCanvas() {
+  WindowSize s = window_.drawableSize();
+  if (s.width != Screen::width() || s.height != Screen::height()) Screen::SetSize(s.width, s.height);
+}
+
+void WebLoop::Draw() {
+  WindowSize s = window_.drawableSize();
+  scene_.Draw(GlSceneRenderer::ViewCamera(), s.width, s.height);
+  ui_.Draw({static_cast<float>(s.width), static_cast<float>(s.height)}, overlay_);
+  ui_.EndFrame();
+  FlushFixedFunctionGl();  // the page shows the canvas once this call returns
+}
+
+bool WebLoop::Step() {
+  if (!runtime_.running()) return false;
+  if (!input_.Poll()) Application::Quit();
+  FollowCanvas();
+  runtime_.Frame();
+  if (!runtime_.running()) return false;
+  Draw();
+  return true;
+}
+
+int WebLoop::RunScript(const std::string& path) {
+  // The script holds the page's thread from start to end, so the browser
+  // shows none of its frames but the last: only that one is drawn. The file
+  // and network work that worker threads hand to the page's thread is done
+  // between frames, as the browser does it between calls of the main loop.
+  runtime_.set_afterFrame([this] {
+    if (!input_.Poll()) Application::Quit();
+    emscripten_main_thread_process_queued_calls();
+  });
+  int status = RunScriptFile(runtime_, path);
+  runtime_.set_afterFrame(nullptr);
+  Draw();
+  return status;
+}
+
+}  // namespace busway

@@ -1,5 +1,6 @@
 #include "app/web/web_loop.h"
 
+#include <emscripten/html5.h>
 #include <emscripten/threading.h>
 
 #include "app/script/layout_commands.h"
@@ -31,15 +32,31 @@ AdOverlay* WebLoop::InstallOverlay(bool scripted) {
   return raw;
 }
 
+// The canvas's own size in pixels: SDL's idea of it lags behind a size set
+// from here.
+WindowSize WebLoop::CanvasSize() const {
+  WindowSize s;
+  emscripten_get_canvas_element_size("#canvas", &s.width, &s.height);
+  return s;
+}
+
 // The canvas follows the page (SDL resizes it with the browser's window and
 // its pixel ratio); the game lays out for whatever it is now.
 void WebLoop::FollowCanvas() {
-  WindowSize s = window_.drawableSize();
+  WindowSize s = CanvasSize();
   if (s.width != Screen::width() || s.height != Screen::height()) Screen::SetSize(s.width, s.height);
 }
 
+// A scripted run keeps the screen size the game chose, as headless: the
+// canvas is drawn at that size and the page scales it to fit.
+void WebLoop::FitCanvasToScreen() {
+  WindowSize s = CanvasSize();
+  if (s.width == Screen::width() && s.height == Screen::height()) return;
+  emscripten_set_canvas_element_size("#canvas", Screen::width(), Screen::height());
+}
+
 void WebLoop::Draw() {
-  WindowSize s = window_.drawableSize();
+  WindowSize s = CanvasSize();
   scene_.Draw(GlSceneRenderer::ViewCamera(), s.width, s.height);
   ui_.Draw({static_cast<float>(s.width), static_cast<float>(s.height)}, overlay_);
   ui_.EndFrame();
@@ -67,6 +84,7 @@ int WebLoop::RunScript(const std::string& path) {
   });
   int status = RunScriptFile(runtime_, path);
   runtime_.set_afterFrame(nullptr);
+  FitCanvasToScreen();
   Draw();
   return status;
 }

@@ -33,7 +33,9 @@ class WebLoop {
 
  private:
   AdOverlay* InstallOverlay(bool scripted);
+  WindowSize CanvasSize() const;
   void FollowCanvas();
+  void FitCanvasToScreen();
   void Draw();
 
   SdlWindow& window_;

@@ -32,12 +32,16 @@ export function findChromium() {
   throw new Error('chromium is not installed (scripts/install-deps.sh --web installs it)');
 }
 
-// The server over build-web/, with tests/scripts beside it at /scripts/.
+// The server over build-web/, with tests/scripts beside it at /scripts/ and
+// the fixtures of these tests at /fixtures/.
 export async function serve() {
   if (!existsSync(join(pageRoot, 'busway.html'))) {
     throw new Error(`no page in ${pageRoot}: run scripts/build-web.sh first`);
   }
-  const server = await startServer({root: pageRoot, extraRoots: {'/scripts/': join(sourceRoot, 'tests', 'scripts')}});
+  const server = await startServer({root: pageRoot, extraRoots: {
+    '/scripts/': join(sourceRoot, 'tests', 'scripts'),
+    '/fixtures/': join(sourceRoot, 'tests', 'web', 'fixtures'),
+  }});
   return {server, base: `http://127.0.0.1:${server.address().port}`};
 }
 

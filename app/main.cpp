@@ -12,6 +12,7 @@
 
 #include "app/runtime/demo.h"
 #include "app/runtime/game_runtime.h"
+#include "app/script/script.h"
 #include "app/script/script_runner.h"
 #include "app/tools/generate_track.h"
 #include "app/tools/notifications.h"
@@ -48,8 +49,7 @@ bool ParseLevelNumber(const std::string& text, int& number) {
   return true;
 }
 
-// About nineteen days of game time at 60 frames a second.
-constexpr int kMostFrames = 100'000'000;
+using busway::kMostRunFrames;
 
 std::optional<int> ParseFrameCount(const std::string& text) {
   int value = 0;
@@ -61,8 +61,35 @@ std::optional<int> ParseFrameCount(const std::string& text) {
 std::string CheckFrameCount(const std::string& text) {
   std::optional<int> n = ParseFrameCount(text);
   if (!n) return "expected a whole number of frames, got \"" + text + "\"";
-  if (*n > kMostFrames) return "expected at most " + std::to_string(kMostFrames) + " frames, got " + text;
+  if (*n > kMostRunFrames) return "expected at most " + std::to_string(kMostRunFrames) + " frames, got " + text;
   return std::string();
+}
+
+// A seed is a whole number from 0 to 2^64-1, all of TEXT. CLI11 alone read
+// "-1" as 2^64-1 for an unsigned option, and the main run's check took any
+// non-negative number, fractions and values past 64 bits included.
+std::optional<uint64_t> ParseSeed(const std::string& text) {
+  uint64_t value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// Every command's --seed, refused alike.
+CLI::Option* AddSeedOption(CLI::App& app, uint64_t& seed, const std::string& description) {
+  return app
+      .add_option_function<std::string>(
+          "--seed", [&seed](const std::string& text) { seed = *ParseSeed(text); }, description)
+      ->check([](const std::string& text) {
+        return ParseSeed(text) ? std::string()
+                               : "expected a whole number from 0 to 18446744073709551615, got \"" + text + "\"";
+      })
+      ->type_name("N");
+}
+
+// An empty --data-dir would fall back to the player's own folder unseen.
+std::string CheckDataDir(const std::string& text) {
+  return text.empty() ? "expected a folder, got an empty name" : std::string();
 }
 
 // The tools log nothing unless asked: --log FILE (or - for the console).
@@ -110,14 +137,14 @@ int main(int argc, char** argv) {
       ->type_name("N");
   cli.add_option("--script", options.script, "Drive the run with a script (in a window it is drawn as it plays)")
       ->check(CLI::ExistingFile);
-  cli.add_option("--data-dir", options.dataDir, "Keep preferences, analytics and caches in DIR");
+  cli.add_option("--data-dir", options.dataDir, "Keep preferences, analytics and caches in DIR")->check(CheckDataDir);
   cli.add_option("--config", options.configFile, "Configuration file (default: data/config.json)")
       ->check(CLI::ExistingFile);
   cli.add_option("--remote-config", options.remoteConfigUrl,
                  "Where remote values are fetched (file://, http:// or https://)");
   cli.add_option("--log", options.logFile,
                  "Write the log to FILE (a window's default: busway.log in the data folder; - for the console)");
-  cli.add_option("--seed", options.seed, "Seed of the game's random choices")->check(CLI::NonNegativeNumber);
+  AddSeedOption(cli, options.seed, "Seed of the game's random choices");
   cli.add_option("--scene", options.scene, "Start at scene N (0 first run, 1 main menu, 2 gameplay)")
       ->check(CLI::Range(0, 2));
 #ifdef BUSWAY_WINDOW
@@ -137,6 +164,11 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0, static_cast<int>(busway::ContentLimits::kMaxVehicles) - 1));
   validateCmd->add_option("--file", validate.file, "Drive this level file (a generated one) instead")
       ->check(CLI::ExistingFile);
+  validateCmd->add_flag("--every-vehicle", validate.everyVehicle, "Drive each level with every garage vehicle");
+  validateCmd->add_option("--report", validate.report,
+                          "Write a CSV row per level and vehicle: figures, slack, time, stars (every vehicle "
+                          "unless --vehicle is given)");
+  validateCmd->add_option("--plot", validate.plot, "Draw each mode's difficulty curve (slack by level) as a PNG");
   busway::RenderLevelOptions render;
   std::vector<std::string> renderArgs;
   auto* renderCmd = cli.add_subcommand("render-level", "Write a top-down picture of a level");
@@ -155,12 +187,12 @@ int main(int argc, char** argv) {
   trackCmd->add_flag("--containers", track.containers, "Container pieces may replace straights");
   trackCmd->add_option("--runs", track.runs, "Tracks to build, one after the other (default 1)")
       ->check(CLI::Range(1, 10'000));
-  trackCmd->add_option("--seed", track.seed, "Seed of the random draws (default 1)");
+  AddSeedOption(*trackCmd, track.seed, "Seed of the random draws (default 1)");
   trackCmd->add_option("--out", track.out, "Write the last track as a level file");
   busway::NotificationsOptions notifications;
   auto* notificationsCmd = cli.add_subcommand(
       "notifications", "List the notifications the game left pending: id, delay, due time (UTC), title, text");
-  notificationsCmd->add_option("--data-dir", notifications.dataDir, "The data folder to look in");
+  notificationsCmd->add_option("--data-dir", notifications.dataDir, "The data folder to look in")->check(CheckDataDir);
 
   try {
     cli.parse(argc, argv);
@@ -180,6 +212,10 @@ int main(int argc, char** argv) {
         return 2;
       }
       validate.mode = mode;
+    }
+    // A report compares the garage: every vehicle, unless one was asked for.
+    if ((!validate.report.empty() || !validate.plot.empty()) && validateCmd->count("--vehicle") == 0) {
+      validate.everyVehicle = true;
     }
     return busway::RunValidateLevels(validate);
   }

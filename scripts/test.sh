@@ -65,7 +65,7 @@ case "$1" in
   --threads)
     dir="$root/build-tsan"
     flags="-DCMAKE_BUILD_TYPE=Debug -DBUSWAY_TSAN=ON -DBUSWAY_BENCH=OFF -DBUSWAY_WINDOW=OFF"
-    threaded="sdk_ads_tests sdk_net_tests sdk_remoteconfig_tests game_services_tests" ;;
+    threaded="sdk_worker_tests sdk_ads_tests sdk_net_tests sdk_remoteconfig_tests game_services_tests" ;;
 esac
 # shellcheck disable=SC2086
 cmake -S "$root" -B "$dir" -G Ninja $flags >/dev/null

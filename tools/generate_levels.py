@@ -2,11 +2,21 @@
 """Writes data/levels/<mode>/level_NN.json: 40 levels per mode, the same output
 for the same input (the random draws are seeded by mode and level number).
 
-Difficulty rises with the level number: longer routes, more gates of cones,
-narrower gaps and closer gates. Pro levels are tighter than Classic ones;
-Reverse levels are shorter (they are driven backwards at walking pace) with
-wider gaps. Hurdles stand on straight pieces only, away from the bends, so
-every gate is met square.
+Difficulty is held by one figure, the slack: the room the autopilot can keep
+from every hurdle and still drive the level clean. Each level has one gate
+set to the slack its number asks for (the figure falls steadily through the
+mode, level 40 the tightest); every other gate has more room, so that gate
+decides. Gates stand on straights and in bends, of all six prop kinds, every
+prop drawn. Routes are never repeated.
+
+The three modes differ in kind, not only in figures:
+  Classic  a slalom of straights and bends, with bus stops, to the line;
+  Pro      longer, narrower pieces and barrier blocks, stops on both sides,
+           ending in a parking bay from level 21 on;
+  Reverse  driven backwards at walking pace through long gentle bends, fewer
+           and tighter gates, ending by reversing into a bay.
+Each block of ten levels has its own look: day, port (container pieces and
+crates), evening (lamps and headlights) and wet (less grip).
 
 Usage: tools/generate_levels.py [DATA_DIR]   (default: data/ beside tools/)
 """
@@ -18,11 +28,46 @@ import sys
 
 MODES = ["classic", "pro", "reverse"]
 LEVELS = 40
+LOOKS = ["day", "port", "evening", "wet"]
+
+# Half the width a prop takes across the road (its collider), and how far
+# apart a row of them stands: as the game builds them.
+PROP_HALF = {"cone": 0.3, "barrel": 0.45, "barrier1": 0.9, "barrier2": 0.8, "box": 0.5, "rod": 0.1}
+PROP_PITCH = {"cone": 0.9, "barrel": 1.1, "barrier1": 1.9, "barrier2": 1.7, "box": 1.2, "rod": 0.8}
+# How far across the autopilot sees each prop reach: it covers a box with
+# circles, so square corners reach a little further than the box's side.
+PLAN_HALF = {"cone": 0.3, "barrel": 0.45, "barrier1": 0.95, "barrier2": 0.93, "box": 0.71, "rod": 0.1}
+BLOCK_LENGTH = 1.2
+BLOCK_REACH = 0.252  # a barrier block wider than long: half its width and this
+
+
+# The props each look favours; every kind appears in every mode.
+LOOK_PROPS = {
+    "day": ["cone", "cone", "barrel", "rod"],
+    "port": ["box", "barrier2", "barrel", "box"],
+    "evening": ["barrier1", "cone", "rod", "barrier1"],
+    "wet": ["barrel", "barrier2", "cone", "barrier1"],
+}
+
+# The slack each mode asks for at its first and its 39th level, metres; level
+# 40 is a step below the 39th. Reverse is driven slowly and backwards, so its
+# gates may be tighter for the same difficulty, but the drive is longer.
+SLACK = {"classic": (1.5, 0.75), "pro": (1.25, 0.7), "reverse": (1.4, 0.72)}
+LEVEL_40_STEP = 0.2
+# How far the measured slack falls short of the gap's arithmetic room (cells
+# of the plan, the body's heading through the gate).
+SLACK_MARGIN = 0.08
+WALL_KEEP = 0.05     # props keep this far off the wall
 
 
 def load_pieces(data_dir):
     with open(os.path.join(data_dir, "patches.json")) as f:
         return {p["name"]: p for p in json.load(f)["pieces"]}
+
+
+def starter_width(data_dir):
+    with open(os.path.join(data_dir, "vehicles.json")) as f:
+        return json.load(f)["vehicles"][0]["size"][0]
 
 
 def pose_at(route, pieces, at):
@@ -51,78 +96,150 @@ def advance(x, z, heading, piece, t):
     return cx - math.cos(r2) * sign * radius, cz + math.sin(r2) * sign * radius, h2
 
 
-def build_route(rng, mode, t):
-    middle = {"classic": 3 + round(t * 6), "pro": 4 + round(t * 7), "reverse": 2 + round(t * 4)}[mode]
+TURNS = {"LeftTurn": -90, "RightTurn": 90, "GentleLeft": -45, "GentleRight": 45}
+
+
+def build_route(rng, mode, t, look):
+    """Start, a run of straights and bends, finish. Bends never follow one
+    another and the heading stays within a right angle of the start's, so the
+    road never runs back over itself."""
+    middle = {"classic": 4 + round(t * 6), "pro": 5 + round(t * 7), "reverse": 3 + round(t * 5)}[mode]
+    bend_odds = {"classic": 0.5, "pro": 0.4, "reverse": 0.55}[mode]
     route = ["Start"]
     heading = 0.0
-    last_turn = False
-    for i in range(middle):
-        # Every other piece at most is a bend, and the heading stays within a
-        # right angle of the start's, so the road never runs back over itself.
-        if not last_turn and i > 0 and rng.random() < 0.55:
-            options = [n for n, c in (("LeftTurn", -90), ("RightTurn", 90), ("GentleLeft", -45), ("GentleRight", 45))
-                       if abs(heading + c) <= 90]
+    last_turn = True  # the first middle piece is a straight: room to get going
+    for _ in range(middle):
+        if not last_turn and rng.random() < bend_odds:
+            names = ["GentleLeft", "GentleRight"] if mode == "reverse" and rng.random() < 0.7 else list(TURNS)
+            options = [n for n in names if abs(heading + TURNS[n]) <= 90]
             name = rng.choice(options)
-            heading += {"LeftTurn": -90, "RightTurn": 90, "GentleLeft": -45, "GentleRight": 45}[name]
+            heading += TURNS[name]
             last_turn = True
         else:
-            name = "Straight"
-            if mode == "pro" and rng.random() < 0.25 + 0.35 * t:
+            roll = rng.random()
+            if look == "port" and roll < 0.45:
+                name = "Container"
+            elif mode == "pro" and roll < 0.3 + 0.35 * t:
                 name = "NarrowStraight"
-            elif rng.random() < 0.35:
-                name = "LongStraight"
+            elif roll < 0.7:
+                name = "LongStraight" if rng.random() < 0.4 else "Straight"
+            else:
+                name = "Straight"
             last_turn = False
         route.append(name)
+    if last_turn:
+        route.append("Straight")  # the finish is met straight on
     route.append("Finish")
     return route
 
 
-def gates(rng, mode, t, route, pieces):
-    """Rows of cones across the road, each with one gap to drive through."""
-    gap0, gap1 = {"classic": (6.0, 4.6), "pro": (5.2, 4.2), "reverse": (6.2, 4.8)}[mode]
-    spacing0, spacing1 = {"classic": (30.0, 21.0), "pro": (26.0, 19.0), "reverse": (30.0, 22.0)}[mode]
-    gap = gap0 + (gap1 - gap0) * t
+def gate_places(rng, mode, t, route, pieces, spawn_at):
+    """Where the gates stand: (at, half width, on a bend) along the route."""
+    spacing0, spacing1 = {"classic": (30.0, 20.0), "pro": (26.0, 18.0), "reverse": (34.0, 24.0)}[mode]
     spacing = spacing0 + (spacing1 - spacing0) * t
-    hurdles, barriers = [], []
+    places = []
     start = 0.0
-    last_centre = 0.0
-    gate_no = 0
+    last = spawn_at + 8.0  # the first gate lies well ahead of the spawn point
     for name in route:
         p = pieces[name]
-        if p["type"] == "Straight" or (p["type"] == "StartingPoint" and False):
-            half = p["width"] / 2
-            at = start + 12.0
-            while at <= start + p["length"] - 10.0:
-                gate_no += 1
-                room = half - gap / 2 - 0.4
-                # Gaps swing from side to side, more the harder the level.
-                swing = min(room, 1.0 + 2.2 * t)
-                centre = max(-room, min(room, -math.copysign(1, last_centre or 1) * rng.uniform(0.3, 1.0) * swing))
-                last_centre = centre
-                left_edge, right_edge = centre - gap / 2, centre + gap / 2
-                kind = "barrel" if rng.random() < 0.2 + 0.3 * t else "cone"
-                step = 0.9 if kind == "cone" else 1.1
-                use_barrier = t > 0.2 and rng.random() < 0.25
-                for side, (lo, hi) in (("left", (-half + 0.35, left_edge)), ("right", (right_edge, half - 0.35))):
-                    if hi - lo < 0.3:
-                        continue
-                    if use_barrier and side == ("left" if centre > 0 else "right"):
-                        barriers.append({"at": round(at, 2), "offset": round((lo + hi) / 2, 2),
-                                         "length": 1.2, "width": round(hi - lo, 2)})
-                        continue
-                    n = max(1, int(math.floor((hi - lo) / step)) + 1)
-                    for k in range(n):
-                        offset = (hi - 0.3 - k * step) if side == "left" else (lo + 0.3 + k * step)
-                        if (side == "left" and offset < lo) or (side == "right" and offset > hi):
-                            break
-                        # The cone against the wall is a painted kerb stone:
-                        # it fails like any hurdle but is not drawn.
-                        visible = not (k == n - 1 and gate_no % 3 == 0)
-                        hurdles.append({"kind": kind, "at": round(at, 2), "offset": round(offset, 2),
-                                        "visible": visible})
-                at += spacing * rng.uniform(0.9, 1.1)
-        start += p["length"]
+        end = start + p["length"]
+        bend = p["curve"] != 0
+        if p["type"] == "FinishPoint":
+            break
+        if bend:
+            # One gate in the middle of a bend, from the first levels on.
+            at = start + p["length"] * 0.5
+            if at - last >= 14.0 and rng.random() < 0.55 + 0.4 * t:
+                places.append((at, p["width"] / 2, True))
+                last = at
+        elif p["type"] != "StartingPoint":
+            at = max(start + 10.0, last + spacing * rng.uniform(0.85, 1.1))
+            while at <= end - 8.0:
+                places.append((at, p["width"] / 2, False))
+                last = at
+                at += spacing * rng.uniform(0.85, 1.1)
+        start = end
+    return places
+
+
+def row(kind, at, lo, hi, gap_at_hi):
+    """Props of one kind filling [lo, hi] across the road, the first and last
+    touching its ends; a space too narrow for the kind gets rods. The end
+    toward the gap is kept exactly: a prop may lean into the wall, never into
+    the gap."""
+    h, pitch = PROP_HALF[kind], PROP_PITCH[kind]
+    if hi - lo < 2 * h + 0.02:
+        if kind == "rod" or hi - lo < 2 * PROP_HALF["rod"] + 0.02:
+            return []
+        return row("rod", at, lo, hi, gap_at_hi)
+    first, last = lo + h, hi - h
+    if last - first < 0.3 * pitch:
+        centres = [hi - h if gap_at_hi else lo + h]  # one prop; the sliver beside it is no way through
+    else:
+        n = math.ceil((last - first) / pitch - 1e-6) + 1
+        centres = [first + k * (last - first) / (n - 1) for k in range(n)]
+    return [{"kind": kind, "at": round(at, 2), "offset": round(c, 2)} for c in centres]
+
+
+def gates(rng, mode, t, n, look, route, pieces, spawn_at, width0):
+    """Rows of props across the road, each with one gap to drive through.
+    One straight gate is the level's tightest: its gap gives the bus exactly
+    the level's slack each side; the others have more room."""
+    places = gate_places(rng, mode, t, route, pieces, spawn_at)
+    s0, s1 = SLACK[mode]
+    slack = s0 + (s1 - s0) * (n - 1) / (LEVELS - 2) if n < LEVELS else s1 - LEVEL_40_STEP
+    straight = [i for i, p in enumerate(places) if not p[2]]
+    if not straight:
+        return None  # no gate to hold the level's slack: another route
+    tightest = rng.choice(straight)
+    hurdles, barriers = [], []
+    last_centre = 0.0
+    for i, (at, half, bend) in enumerate(places):
+        if i == tightest:
+            room = slack
+        else:
+            # Bends cost the body width (a straight body on a curve): more room.
+            room = slack + rng.uniform(0.35, 0.7) + (1.3 if bend else 0.0)
+        kind = rng.choice(LOOK_PROPS[look])
+        use_barrier = mode == "pro" and not bend and i != tightest and rng.random() < 0.3
+        # The room is what the autopilot sees, so the gap makes up for the
+        # props' corners as it reckons them.
+        corner = PLAN_HALF[kind] - PROP_HALF[kind]
+        gap = width0 + 2 * (room + SLACK_MARGIN + corner) + (BLOCK_REACH if use_barrier else 0.0)
+        # Gaps swing from side to side, more the harder the level.
+        reach = max(0.0, half - gap / 2 - 0.5)
+        swing = min(reach, 0.8 + 2.4 * t) if not bend else min(reach, 1.0)
+        centre = -math.copysign(1, last_centre or 1) * rng.uniform(0.3, 1.0) * swing
+        last_centre = centre
+        left_edge, right_edge = centre - gap / 2, centre + gap / 2
+        for side, (lo, hi) in (("left", (-half + WALL_KEEP, left_edge)), ("right", (right_edge, half - WALL_KEEP))):
+            if use_barrier and side == ("left" if centre > 0 else "right") and hi - lo > 0.5:
+                barriers.append({"at": round(at, 2), "offset": round((lo + hi) / 2, 2),
+                                 "length": 1.2, "width": round(hi - lo, 2)})
+                continue
+            hurdles.extend(row(kind, at, lo, hi, side == "left"))
     return hurdles, barriers
+
+
+def stops_for(rng, mode, t, route, pieces, hurdles, barriers, spawn_at):
+    """Bus stops beside the lane on straights clear of every gate."""
+    count = {"classic": 1 + round(t * 2), "pro": 1 + round(t * 2), "reverse": 0}[mode]
+    blocked = sorted({h["at"] for h in hurdles} | {b["at"] for b in barriers})
+    spots = []
+    start = 0.0
+    for name in route:
+        p = pieces[name]
+        if p["curve"] == 0 and p["type"] in ("Straight", "Container"):
+            for at in range(int(start + 8), int(start + p["length"] - 8) + 1, 2):
+                if at > spawn_at + 25 and all(abs(at - b) > 14.0 for b in blocked):
+                    spots.append(float(at))
+        start += p["length"]
+    chosen = []
+    for at in spots:
+        if len(chosen) < count and all(abs(at - c) > 40.0 for c in chosen) and rng.random() < 0.5:
+            chosen.append(at)
+    sides = ["right", "left"] if mode == "pro" else ["right"]
+    return [{"at": at, "side": rng.choice(sides)} for at in chosen]
 
 
 def intro(route, pieces, length):
@@ -136,17 +253,41 @@ def intro(route, pieces, length):
     return points
 
 
-def level(mode, n, pieces):
+def finish_kind(mode, n):
+    if mode == "reverse":
+        return "bay"
+    if mode == "pro":
+        return "bay" if n > 20 or n % 5 == 3 else "line"
+    return "bay" if n % 4 == 0 else "line"
+
+
+def level(mode, n, pieces, width0, used_routes, with_stops):
     rng = random.Random(f"{mode}-{n}")
     t = (n - 1) / (LEVELS - 1)
-    route = build_route(rng, mode, t)
+    look = LOOKS[(n - 1) // 10]
+    spawn_at = 8.0
+    while True:
+        route = build_route(rng, mode, t, look)
+        if tuple(route) in used_routes:
+            continue
+        made = gates(rng, mode, t, n, look, route, pieces, spawn_at, width0)
+        if made:
+            break
+    used_routes.add(tuple(route))
     length = sum(pieces[p]["length"] for p in route)
-    hurdles, barriers = gates(rng, mode, t, route, pieces)
+    hurdles, barriers = made
+    stops = stops_for(rng, mode, t, route, pieces, hurdles, barriers, spawn_at) if with_stops else []
+    finish = finish_kind(mode, n) if with_stops else "line"
     speed = 4.5 if mode == "reverse" else 8.0
-    doc = {"duration": int(math.ceil(length / speed * 1.5 / 10.0) * 10), "intro": n % 5 == 1}
+    # Half again the time at the mode's pace, a stop's halt and a bay's
+    # parking included, in tens of seconds.
+    seconds = length / speed * 1.5 + 10 * len(stops) + (15 if finish == "bay" else 0)
+    doc = {"duration": int(math.ceil(seconds / 10.0) * 10), "intro": n % 5 == 1}
     if doc["intro"]:
         doc["introWaypoints"] = intro(route, pieces, length)
-    doc.update({"route": route, "spawnAt": 8.0, "hurdles": hurdles, "barriers": barriers})
+    doc.update({"look": look, "route": route, "spawnAt": spawn_at, "hurdles": hurdles, "barriers": barriers})
+    if with_stops:
+        doc.update({"stops": stops, "finish": finish})
     return doc
 
 
@@ -163,14 +304,18 @@ def dump(doc):
 
 
 def main():
-    data_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "data")
+    args = [a for a in sys.argv[1:] if not a.startswith("--")]
+    with_stops = "--stops" in sys.argv
+    data_dir = args[0] if args else os.path.join(os.path.dirname(__file__), "..", "data")
     pieces = load_pieces(data_dir)
+    width0 = starter_width(data_dir)
+    used_routes = set()
     for mode in MODES:
         folder = os.path.join(data_dir, "levels", mode)
         os.makedirs(folder, exist_ok=True)
         for n in range(1, LEVELS + 1):
             with open(os.path.join(folder, f"level_{n:02d}.json"), "w") as f:
-                f.write(dump(level(mode, n, pieces)))
+                f.write(dump(level(mode, n, pieces, width0, used_routes, with_stops)))
 
 
 if __name__ == "__main__":

@@ -42,6 +42,7 @@ AutopilotDrive DriveToFinish(const std::function<void()>& frame) {
       return drive;
     }
     if (watchRef->crashed()) return fail("the finish line", "a touch of " + watchRef->touched());
+    if (!watchRef->missedStop().empty()) return fail("every stop served", watchRef->missedStop() + " missed");
     if (pilotRef->planFailed()) return fail("a way to the finish", pilotRef->planError());
   }
   char got[96];

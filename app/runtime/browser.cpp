@@ -5,7 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <csignal>
+#include <thread>
 
 #include "engine/core/log.h"
 
@@ -14,13 +14,22 @@ extern char** environ;
 namespace busway {
 
 void OpenInBrowser(const std::string& url) {
-  // Children are reaped by the system: the game never waits on the browser.
-  std::signal(SIGCHLD, SIG_IGN);
   std::string program = "xdg-open";
   char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
   pid_t pid = 0;
   int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-  if (rc != 0) Log::Error("cannot open " + url + ": xdg-open failed to start (" + std::strerror(rc) + ")");
+  if (rc != 0) {
+    Log::Error("cannot open " + url + ": xdg-open failed to start (" + std::strerror(rc) + ")");
+    return;
+  }
+  // The game never waits on the browser, but the child is reaped here, by a
+  // waiter of its own: ignoring SIGCHLD for the whole process instead made
+  // every other wait for a child in it fail.
+  std::thread([pid] {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
 }
 
 }  // namespace busway

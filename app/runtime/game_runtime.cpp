@@ -104,7 +104,7 @@ bool GameRuntime::ConnectLog() {
   if (path.empty()) return true;
   auto file = std::make_shared<FileSink>(path);
   if (!file->ok()) {
-    std::cerr << "busway: cannot open the log file " << path << "\n";
+    std::cerr << "busway: cannot open the log file " << path << ": " << file->error() << "\n";
     return false;
   }
   fileLog_ = file;

@@ -18,12 +18,13 @@ std::string NeedInt(const ScriptLine& l, size_t i, const char* what) {
 }
 
 std::string NeedCount(const ScriptLine& l) {
-  auto n = ParseIntArg(l.args[0]);
-  return n && *n >= 0 ? "" : "N must be a whole number of frames (0 or more), not \"" + l.args[0] + "\"";
+  return ParseRunFramesArg(l.args[0]) ? ""
+                                      : "N must be a whole number of frames (0 to " + std::to_string(kMostRunFrames) +
+                                            "), not \"" + l.args[0] + "\"";
 }
 
 std::string NeedSeconds(const ScriptLine& l) {
-  return ParseSecondsArg(l.args[0]) ? "" : "S must be seconds (0 or more), not \"" + l.args[0] + "\"";
+  return ParseRunSecondsArg(l.args[0]) ? "" : "S must be seconds (" + RunSecondsRange() + "), not \"" + l.args[0] + "\"";
 }
 
 // Preferences hold UTF-8 keys only (they are saved as JSON text).
@@ -70,12 +71,12 @@ void Add(std::string name, std::string usage, size_t minArgs, size_t maxArgs,
 
 void RegisterCoreCommands() {
   Add("frames", "frames N", 1, 1, NeedCount, [](ScriptContext& ctx, const ScriptLine& l) {
-    ctx.Frames(*ParseIntArg(l.args[0]));
+    ctx.Frames(*ParseRunFramesArg(l.args[0]));
     return CommandOutcome::Pass();
   });
 
   Add("wait", "wait S", 1, 1, NeedSeconds, [](ScriptContext& ctx, const ScriptLine& l) {
-    ctx.RunFor(*ParseSecondsArg(l.args[0]));
+    ctx.RunFor(*ParseRunSecondsArg(l.args[0]));
     return CommandOutcome::Pass();
   });
 

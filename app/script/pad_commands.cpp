@@ -25,7 +25,7 @@ std::optional<float> ParseAxisValue(const std::string& word) {
 }
 
 std::string NeedSeconds(const ScriptLine& l, size_t i) {
-  return ParseSecondsArg(l.args[i]) ? "" : "S must be seconds (0 or more), not \"" + l.args[i] + "\"";
+  return ParseRunSecondsArg(l.args[i]) ? "" : "S must be seconds (" + RunSecondsRange() + "), not \"" + l.args[i] + "\"";
 }
 
 int FramesFor(double seconds) { return std::max(1, static_cast<int>(std::ceil(seconds * 60.0 - 1e-9))); }
@@ -76,7 +76,7 @@ void RegisterPadCommands() {
        [](ScriptContext& ctx, const ScriptLine& l) {
          PadButton button = *ParsePadButton(l.args[0]);
          Input::state().FeedPadButton(button, true);
-         ctx.Frames(FramesFor(*ParseSecondsArg(l.args[1])));
+         ctx.Frames(FramesFor(*ParseRunSecondsArg(l.args[1])));
          Input::state().FeedPadButton(button, false);
          ctx.Frames(1);
          return CommandOutcome::Pass();
@@ -98,7 +98,7 @@ void RegisterPadCommands() {
        [](ScriptContext& ctx, const ScriptLine& l) {
          PadAxis axis = *ParsePadAxis(l.args[0]);
          Input::state().FeedPadAxis(axis, *ParseAxisValue(l.args[1]));
-         ctx.Frames(FramesFor(*ParseSecondsArg(l.args[2])));
+         ctx.Frames(FramesFor(*ParseRunSecondsArg(l.args[2])));
          Input::state().FeedPadAxis(axis, 0.0f);  // let go: a stick springs back, a trigger rises
          ctx.Frames(1);
          return CommandOutcome::Pass();

@@ -91,6 +91,27 @@ CommandOutcome ExpectAlpha(ScriptContext&, const ScriptLine& l) {
   return CommandOutcome::Fail(want, "alpha " + Num(*alpha));
 }
 
+// The colour of the image or text on NAME, else of its renderer's material:
+// a dashboard key's tint shows the state of its light or aid.
+CommandOutcome ExpectColor(ScriptContext&, const ScriptLine& l) {
+  float want[3] = {*ParseNumber(l.args[1]), *ParseNumber(l.args[2]), *ParseNumber(l.args[3])};
+  std::string wanted = Quote(l.args[0]) + " coloured (" + Num(want[0]) + ", " + Num(want[1]) + ", " + Num(want[2]) + ")";
+  GameObject* o = Named(l.args[0]);
+  if (!o) return CommandOutcome::Fail(wanted, "no object of that name");
+  std::optional<Color> color;
+  if (auto* graphic = o->GetComponent<Graphic>()) {
+    color = graphic->color();
+  } else if (auto* renderer = o->GetComponent<MeshRenderer>()) {
+    color = renderer->sharedMaterial()->color();
+  }
+  if (!color) return CommandOutcome::Fail(wanted, "no image, text or renderer on it");
+  float got[3] = {color->r, color->g, color->b};
+  bool same = true;
+  for (int i = 0; i < 3; ++i) same = same && std::fabs(got[i] - want[i]) <= kAlphaTolerance;
+  if (same) return CommandOutcome::Pass();
+  return CommandOutcome::Fail(wanted, "(" + Num(got[0]) + ", " + Num(got[1]) + ", " + Num(got[2]) + ")");
+}
+
 // Interface elements are flat (a pulse leaves z at 0), so x and y are what a player sees.
 CommandOutcome ExpectScale(ScriptContext&, const ScriptLine& l) {
   float s = *ParseNumber(l.args[1]);
@@ -104,13 +125,33 @@ CommandOutcome ExpectScale(ScriptContext&, const ScriptLine& l) {
   return CommandOutcome::Fail(want, "scale (" + Num(scale.x) + ", " + Num(scale.y) + ")");
 }
 
+// NAME on the side OTHER faces (ahead) or on the other side (behind), on the
+// ground plane: where a camera stands against its vehicle, whatever the level.
+CommandOutcome ExpectSide(const ScriptLine& l, bool ahead) {
+  std::string want = Quote(l.args[0]) + (ahead ? " ahead of " : " behind ") + Quote(l.args[1]);
+  GameObject* o = Named(l.args[0]);
+  GameObject* other = Named(l.args[1]);
+  if (!o || !other) return CommandOutcome::Fail(want, "no object named " + Quote(l.args[o ? 1 : 0]));
+  Vector3 facing = other->transform()->forward();
+  Vector3 offset = o->transform()->position() - other->transform()->position();
+  float along = facing.x * offset.x + facing.z * offset.z;
+  if (ahead ? along > 0 : along < 0) return CommandOutcome::Pass();
+  return CommandOutcome::Fail(want, Num(along) + " m along its facing");
+}
+
 }  // namespace
 
 void RegisterPresentationCommands() {
+  ScriptCommands::Register({"expect-ahead", "expect-ahead NAME OTHER", 2, 2, nullptr,
+                            [](ScriptContext&, const ScriptLine& l) { return ExpectSide(l, true); }});
+  ScriptCommands::Register({"expect-behind", "expect-behind NAME OTHER", 2, 2, nullptr,
+                            [](ScriptContext&, const ScriptLine& l) { return ExpectSide(l, false); }});
   ScriptCommands::Register({"expect-position", "expect-position NAME X Y", 3, 3,
                             [](const ScriptLine& l) { return NeedNumbers(l, 1); }, ExpectPosition});
   ScriptCommands::Register({"expect-alpha", "expect-alpha NAME A", 2, 2,
                             [](const ScriptLine& l) { return NeedNumbers(l, 1); }, ExpectAlpha});
+  ScriptCommands::Register({"expect-color", "expect-color NAME R G B", 4, 4,
+                            [](const ScriptLine& l) { return NeedNumbers(l, 1); }, ExpectColor});
   ScriptCommands::Register({"expect-scale", "expect-scale NAME S", 2, 2,
                             [](const ScriptLine& l) { return NeedNumbers(l, 1); }, ExpectScale});
 }

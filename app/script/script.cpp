@@ -61,6 +61,18 @@ std::optional<double> ParseSecondsArg(const std::string& word) {
   return v;
 }
 
+std::optional<double> ParseRunSecondsArg(const std::string& word) {
+  auto v = ParseSecondsArg(word);
+  return v && *v <= kMostRunSeconds ? v : std::nullopt;
+}
+
+std::optional<int> ParseRunFramesArg(const std::string& word) {
+  auto v = ParseIntArg(word);
+  return v && *v >= 0 && *v <= kMostRunFrames ? v : std::nullopt;
+}
+
+std::string RunSecondsRange() { return "0 to " + std::to_string(static_cast<long long>(kMostRunSeconds)); }
+
 ParsedScript ParseScript(const std::string& text) {
   RegisterAllCommands();
   ParsedScript out;

@@ -50,6 +50,7 @@ void RegisterAllCommands() {
     RegisterPresentationCommands();
     RegisterPadCommands();
     RegisterLayoutCommands();
+    RegisterPrefCompareCommands();
   });
 }
 

@@ -58,6 +58,7 @@ void RegisterNotificationCommands();
 void RegisterPresentationCommands();
 void RegisterPadCommands();
 void RegisterLayoutCommands();
+void RegisterPrefCompareCommands();
 // Every command set; called once by the runner.
 void RegisterAllCommands();
 

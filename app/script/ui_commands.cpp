@@ -26,7 +26,7 @@ CommandOutcome FromDriver(const std::string& error, const std::string& what) {
 }
 
 std::string NeedSeconds(const ScriptLine& l, size_t i) {
-  return ParseSecondsArg(l.args[i]) ? "" : "S must be seconds (0 or more), not \"" + l.args[i] + "\"";
+  return ParseRunSecondsArg(l.args[i]) ? "" : "S must be seconds (" + RunSecondsRange() + "), not \"" + l.args[i] + "\"";
 }
 
 // A screen coordinate in pixels: any finite number.
@@ -58,7 +58,7 @@ void RegisterUiCommands() {
                             }});
   ScriptCommands::Register({"hold", "hold NAME S", 2, 2, [](const ScriptLine& l) { return NeedSeconds(l, 1); },
                             [](ScriptContext& ctx, const ScriptLine& l) {
-                              return FromDriver(UiDriver::Hold(l.args[0], *ParseSecondsArg(l.args[1]), Runner(ctx)),
+                              return FromDriver(UiDriver::Hold(l.args[0], *ParseRunSecondsArg(l.args[1]), Runner(ctx)),
                                                 "a hold on " + Quote(l.args[0]));
                             }});
   ScriptCommands::Register(
@@ -70,7 +70,7 @@ void RegisterUiCommands() {
        [](ScriptContext& ctx, const ScriptLine& l) {
          KeyCode key = *ParseKeyCode(l.args[0]);
          Input::state().FeedKey(key, true);
-         ctx.Frames(std::max(1, static_cast<int>(std::ceil(*ParseSecondsArg(l.args[1]) * 60.0 - 1e-9))));
+         ctx.Frames(std::max(1, static_cast<int>(std::ceil(*ParseRunSecondsArg(l.args[1]) * 60.0 - 1e-9))));
          Input::state().FeedKey(key, false);
          ctx.Frames(1);
          return CommandOutcome::Pass();
@@ -97,7 +97,7 @@ void RegisterUiCommands() {
        [](ScriptContext& ctx, const ScriptLine& l) {
          Vector2 from{*ParsePixels(l.args[0]), *ParsePixels(l.args[1])};
          Vector2 to{*ParsePixels(l.args[2]), *ParsePixels(l.args[3])};
-         return FromDriver(UiDriver::Drag(from, to, *ParseSecondsArg(l.args[4]), Runner(ctx)), "a drag");
+         return FromDriver(UiDriver::Drag(from, to, *ParseRunSecondsArg(l.args[4]), Runner(ctx)), "a drag");
        }});
   ScriptCommands::Register({"expect-text", "expect-text NAME \"TEXT\"", 2, 2, nullptr,
                             [](ScriptContext&, const ScriptLine& l) {

@@ -10,12 +10,9 @@
 #include <cstdint>
 #include <vector>
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-
 #include "app/runtime/data_folders.h"
 #include "app/tools/picture_text.h"
+#include "app/tools/png_file.h"
 #include "engine/core/core.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
@@ -283,10 +280,11 @@ int RunRenderLevel(const RenderLevelOptions& options) {
   std::string title = options.file.empty() ? modeName + " level " + std::to_string(options.number)
                                            : std::filesystem::path(options.file).filename().string();
   std::vector<uint8_t> picture = WithLegend(canvas, title, subtitle, legend, width, height);
-  int ok = stbi_write_png(options.output.c_str(), width, height, 3, picture.data(), width * 3);
+  std::string why;
+  bool ok = WritePng(options.output, width, height, picture, &why);
   World::Reset();
   if (!ok) {
-    std::fprintf(stderr, "render-level: cannot write %s\n", options.output.c_str());
+    std::fprintf(stderr, "render-level: cannot write %s\n", why.c_str());
     return 1;
   }
   if (options.file.empty()) {

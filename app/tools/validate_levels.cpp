@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/runtime/data_folders.h"
+#include "app/tools/level_report.h"
 #include "engine/core/core.h"
 #include "engine/physics/physics.h"
 #include "engine/vehicle/vehicle.h"
@@ -13,10 +14,6 @@
 
 namespace busway {
 namespace {
-
-// Frames of 0.1 s: five physics steps each, the same steps a 60 Hz run takes,
-// with fewer passes over the per-frame hooks in between.
-constexpr double kFrameStep = 0.1;
 
 void Progress(int done, int total, const std::string& label) {
   constexpr int kWidth = 30;
@@ -45,52 +42,6 @@ Loaded<ContentSet> LoadOneLevel(const std::string& dataDir, const ValidateOption
 
 }  // namespace
 
-LevelDrive DriveLevel(const LevelData& level, const VehicleData& vehicle) {
-  LevelDrive result;
-  World::Reset();
-  SceneManager::Register(0, "Validate", [](Scene&) {});
-  SceneManager::LoadScene(0);
-  World::Get().Frame(kFrameStep);
-
-  GameObject* levelRoot = GameObject::Instantiate(BuildLevelTemplate(level));
-  GameObject* car = GameObject::Instantiate(BuildVehicleTemplate(vehicle));
-  PlaceOnSpawn(*car, *levelRoot, level.mode);
-  // Nobody watches this drive: the roadside scenery (no colliders) is not
-  // built, and the wheels and lamps are not turned and lit. Neither touches
-  // the physics, so the drive is the one a player's screen would show.
-  if (auto* scenery = levelRoot->GetComponent<RoadsideScenery>()) scenery->set_enabled(false);
-  if (auto* looks = car->GetComponent<VehicleLooks>()) looks->set_enabled(false);
-  auto* watch = car->AddComponent<DriveWatch>();
-  auto* pilot = car->AddComponent<Autopilot>();
-  pilot->level = levelRoot->GetComponent<LevelRoute>();
-
-  Ref<DriveWatch> watchRef = watch;
-  Ref<Autopilot> pilotRef = pilot;
-  double start = Time::time();
-  while (Time::time() - start < kDriveTimeLimit) {
-    World::Get().Frame(kFrameStep);
-    if (!watchRef || !pilotRef) break;
-    if (watchRef->finished() || watchRef->crashed() || pilotRef->planFailed()) break;
-  }
-  result.simSeconds = Time::time() - start;
-  if (!watchRef || !pilotRef) {
-    result.error = "the vehicle was destroyed";
-  } else if (watchRef->crashed()) {
-    result.touched = watchRef->touched();
-  } else if (pilotRef->planFailed()) {
-    result.error = pilotRef->planError();
-  } else if (watchRef->finished()) {
-    result.completed = true;
-  } else {
-    char text[96];
-    std::snprintf(text, sizeof text, "no finish after %.0f s (%.0f m of %.0f m)", kDriveTimeLimit,
-                  pilotRef->progress(), levelRoot->GetComponent<LevelRoute>()->finishAt);
-    result.error = text;
-  }
-  World::Reset();
-  return result;
-}
-
 int RunValidateLevels(const ValidateOptions& options) {
   std::string dataDir = options.dataDir.empty() ? ResolveDataFolders("").assets : options.dataDir;
   World::Reset();
@@ -111,32 +62,62 @@ int RunValidateLevels(const ValidateOptions& options) {
     for (const LevelData& level : content.value.levels[m]) levels.push_back(&level);
   }
 
+  std::vector<int> drivers;
+  for (int v = 0; v < static_cast<int>(vehicles.size()); ++v) {
+    if (options.everyVehicle || v == options.vehicle) drivers.push_back(v);
+  }
+  bool reporting = !options.report.empty() || !options.plot.empty();
+
   auto realStart = std::chrono::steady_clock::now();
   double simulated = 0.0;
   int completed = 0;
   std::vector<std::string> failures;
+  std::vector<ReportRow> rows;
+  const int total = static_cast<int>(levels.size() * drivers.size());
   for (size_t i = 0; i < levels.size(); ++i) {
     const LevelData& level = *levels[i];
     std::string label = options.file.empty() ? std::string(ModeFolder(level.mode)) + " " + std::to_string(level.number)
                                              : std::string(ModeFolder(level.mode));
-    if (options.progress) Progress(static_cast<int>(i), static_cast<int>(levels.size()), label);
-    LevelDrive drive = DriveLevel(level, vehicles[options.vehicle]);
-    simulated += drive.simSeconds;
-    if (drive.completed) {
-      ++completed;
-    } else {
-      failures.push_back(label + " (" + level.file + "): " +
-                         (drive.touched.empty() ? drive.error : "touched " + drive.touched));
+    for (size_t d = 0; d < drivers.size(); ++d) {
+      const VehicleData& vehicle = vehicles[drivers[d]];
+      if (options.progress) Progress(static_cast<int>(i * drivers.size() + d), total, label);
+      LevelDrive drive;
+      if (reporting) {
+        rows.push_back(MeasureReportRow(level, vehicle, drivers[d]));
+        drive.completed = rows.back().completed;
+        drive.simSeconds = rows.back().seconds;
+        if (!drive.completed) drive = DriveLevel(level, vehicle);  // for the reason
+      } else {
+        drive = DriveLevel(level, vehicle);
+      }
+      simulated += drive.simSeconds;
+      if (drive.completed) {
+        ++completed;
+      } else {
+        std::string who = drivers.size() > 1 ? " with \"" + vehicle.name + "\"" : "";
+        failures.push_back(label + who + " (" + level.file + "): " +
+                           (drive.touched.empty() ? drive.error : "touched " + drive.touched));
+      }
     }
   }
-  if (options.progress) Progress(static_cast<int>(levels.size()), static_cast<int>(levels.size()), "done");
+  if (options.progress) Progress(total, total, "done");
   double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
+  std::string error;
+  if (!options.report.empty() && !WriteReportCsv(options.report, rows, error)) {
+    std::fprintf(stderr, "validate-levels: %s\n", error.c_str());
+    return 1;
+  }
+  if (!options.plot.empty() && !WriteDifficultyPlot(options.plot, rows, error)) {
+    std::fprintf(stderr, "validate-levels: %s\n", error.c_str());
+    return 1;
+  }
 
-  std::printf("levels completed: %d of %zu\n", completed, levels.size());
+  std::printf("levels completed: %d of %d\n", completed, total);
   std::printf("levels failed: %zu\n", failures.size());
   for (const std::string& f : failures) std::printf("  %s\n", f.c_str());
-  std::printf("simulated %.1f s in %.2f s real (%.0f times real time), vehicle \"%s\"\n", simulated, real,
-              real > 0 ? simulated / real : 0.0, vehicles[options.vehicle].name.c_str());
+  std::string who = drivers.size() > 1 ? "every vehicle" : "vehicle \"" + vehicles[drivers[0]].name + "\"";
+  std::printf("simulated %.1f s in %.2f s real (%.0f times real time), %s\n", simulated, real,
+              real > 0 ? simulated / real : 0.0, who.c_str());
   return failures.empty() ? 0 : 1;
 }
 

@@ -9,6 +9,7 @@
 
 #include "game/content/autopilot.h"
 #include "game/content/content.h"
+#include "game/content/level_drive.h"
 
 namespace busway {
 
@@ -18,19 +19,10 @@ struct ValidateOptions {
   int vehicle = 0;                  // garage index of the vehicle that drives
   bool progress = true;             // a progress bar on standard error
   std::string file;                 // one level file instead of the shipped levels (mode: --mode, else classic)
+  bool everyVehicle = false;        // drive each level with every garage vehicle in turn
+  std::string report;               // write the designers' report here (CSV)
+  std::string plot;                 // draw the difficulty curves here (PNG)
 };
-
-// One level driven to its end.
-struct LevelDrive {
-  bool completed = false;
-  std::string touched;    // the hurdle or barrier hit, when one was
-  std::string error;      // why the drive could not start or did not end
-  double simSeconds = 0;  // game time driven
-};
-
-
-// Resets the world, instantiates both templates and drives to the finish.
-LevelDrive DriveLevel(const LevelData& level, const VehicleData& vehicle);
 
 // Exit status: 0 when every level was completed, 1 otherwise (or when the
 // content does not load). The summary goes to standard output.

@@ -1,11 +1,9 @@
 #include "app/window/screenshot.h"
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-
 #include <iostream>
 #include <vector>
 
+#include "app/runtime/png_file.h"
 #include "app/window/gl.h"
 
 namespace busway {
@@ -20,8 +18,9 @@ bool SaveScreenshot(const std::string& path, int width, int height) {
   int stride = width * 4;
   const unsigned char* lastRow = pixels.data() + static_cast<size_t>(height - 1) * stride;
   for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the window has no transparency
-  if (!stbi_write_png(path.c_str(), width, height, 4, lastRow, -stride)) {
-    std::cerr << "busway: cannot write the screenshot " << path << "\n";
+  std::string why;
+  if (!WritePngFile(path, width, height, 4, lastRow, -stride, &why)) {
+    std::cerr << "busway: cannot write the screenshot " << why << "\n";
     return false;
   }
   return true;

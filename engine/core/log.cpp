@@ -62,30 +62,23 @@ void StderrSink::Write(LogLevel level, std::string_view line) {
   std::fflush(stderr);
 }
 
-FileSink::FileSink(const std::string& path, size_t maxBytes)
-    : path_(path), maxBytes_(maxBytes), file_(std::fopen(path.c_str(), "a")) {
-  if (file_ && std::fseek(file_, 0, SEEK_END) == 0) {
-    long at = std::ftell(file_);
-    bytes_ = at > 0 ? static_cast<size_t>(at) : 0;
-  }
-}
-FileSink::~FileSink() {
-  if (file_) std::fclose(file_);
+FileSink::FileSink(const std::string& path, size_t maxBytes) : path_(path), maxBytes_(maxBytes) {
+  file_.Open(path, &error_);
 }
 void FileSink::Write(LogLevel, std::string_view line) {
-  if (!file_) return;
-  if (bytes_ > 0 && bytes_ + line.size() + 1 > maxBytes_) Rotate();
-  if (!file_) return;
-  std::fwrite(line.data(), 1, line.size(), file_);
-  std::fputc('\n', file_);
-  std::fflush(file_);
-  bytes_ += line.size() + 1;
+  if (!file_.isOpen()) return;
+  if (file_.size() > 0 && file_.size() + line.size() + 1 > maxBytes_) Rotate();
+  if (!file_.isOpen()) return;
+  // A line that does not fit on the disk is left out whole; the log has no
+  // one to tell but itself.
+  std::string record(line);
+  record += '\n';
+  file_.Append(record);
 }
 void FileSink::Rotate() {
-  std::fclose(file_);
+  file_.Close();
   std::rename(path_.c_str(), (path_ + ".1").c_str());
-  file_ = std::fopen(path_.c_str(), "w");
-  bytes_ = 0;
+  file_.OpenEmpty(path_, &error_);
 }
 
 void MemorySink::Write(LogLevel, std::string_view line) {

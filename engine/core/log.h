@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/append_file.h"
+
 namespace busway {
 
 enum class LogLevel { Info, Warning, Error };
@@ -58,16 +60,17 @@ class FileSink : public LogSink {
  public:
   static constexpr size_t kDefaultMaxBytes = 16u << 20;
   explicit FileSink(const std::string& path, size_t maxBytes = kDefaultMaxBytes);
-  ~FileSink() override;
-  bool ok() const { return file_ != nullptr; }
+  bool ok() const { return file_.isOpen(); }
+  // Why the file could not be opened (a link, a fifo, ...).
+  const std::string& error() const { return error_; }
   void Write(LogLevel level, std::string_view line) override;
 
  private:
   void Rotate();
   std::string path_;
   size_t maxBytes_;
-  size_t bytes_ = 0;
-  std::FILE* file_ = nullptr;
+  AppendFile file_;
+  std::string error_;
 };
 
 // Keeps the last `capacity` lines; tests read them back. Older lines are

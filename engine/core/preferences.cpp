@@ -80,9 +80,8 @@ void Preferences::Load() {
   if (path_.empty()) return;
   std::error_code ec;
   // A save cut short leaves its temporary file; the real file is whole either way.
-  std::string tmp = path_ + ".tmp";
-  if (fs::is_regular_file(fs::symlink_status(tmp, ec)) && fs::remove(tmp, ec)) {
-    Log::Info("preferences: removed " + tmp + " left by a save that did not finish");
+  if (RemoveStaleTemporaries(path_) > 0) {
+    Log::Info("preferences: removed the temporary file of " + path_ + " left by a save that did not finish");
   }
   std::string text, why;
   FileRead read = ReadInputFile(path_, kMaxFileBytes, text, &why);
@@ -115,16 +114,32 @@ bool Preferences::Save() {
                  std::to_string(kMaxFileBytes) + " a preferences file may hold; the last saved file stays");
     }
     tooLargeAt_ = changes_;
+    saveFailure_ = path_ + ": too large";
     return false;
   }
   tooLargeAt_ = 0;
   DurableWriteResult written = WriteFileDurably(path_, text);
   if (!written) {
-    Log::Error("cannot save preferences to " + written.What());
+    // Once per cause: the end-of-frame save tries again and again.
+    if (written.Cause() != saveCause_) {
+      Log::Error("cannot save preferences to " + written.What() + "; they are kept and saved again when it can be");
+      saveCause_ = written.Cause();
+    }
+    saveFailure_ = written.What();
     return false;
   }
+  if (!saveFailure_.empty()) Log::Info("preferences saved again to " + path_);
+  saveFailure_.clear();
+  saveCause_.clear();
   dirty_ = false;
   return true;
+}
+
+bool Preferences::SaveWhenDue(double realTime) {
+  if (!dirty_) return true;
+  if (!saveFailure_.empty() && realTime - lastTry_ < kRetrySeconds && realTime >= lastTry_) return false;
+  lastTry_ = realTime;
+  return Save();
 }
 
 int Preferences::GetInt(std::string_view key, int defaultValue) const {

@@ -24,8 +24,16 @@ class Preferences {
 
   // Reads the file if there is one. A missing file is a fresh install, not an error.
   void Load();
-  // Writes the file if anything changed since the last save. False on I/O failure (logged).
+  // Writes the file if anything changed since the last save. False on I/O
+  // failure, logged once per cause: the values stay in memory, unsaved, and
+  // the file already on disk stays whole.
   bool Save();
+  // The end-of-frame save: at once while saves succeed; after a failure, a
+  // try a second (of `realTime`) at most, so a full disk is not written every frame.
+  bool SaveWhenDue(double realTime);
+  // Why the last save failed ("PATH: reason"); empty once a save went through.
+  const std::string& saveFailure() const { return saveFailure_; }
+  static constexpr double kRetrySeconds = 1.0;
 
   int GetInt(std::string_view key, int defaultValue = 0) const;
   float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
@@ -59,6 +67,9 @@ class Preferences {
   }
   uint64_t changes_ = 0;
   uint64_t tooLargeAt_ = 0;  // changes_ when the document was last found too large to save; 0: never
+  std::string saveFailure_;
+  std::string saveCause_;  // the reason last logged, so a cause is said once
+  double lastTry_ = 0.0;
 };
 
 // The game's view of the world's preferences.

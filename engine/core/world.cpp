@@ -177,7 +177,7 @@ void World::EndOfFrame() {
   }
   ForEachSystem(EngineSystem::kEndFrame, [](EngineSystem& s) { s.EndFrame(); });
   if (app_.quitRequested && !app_.quitHandled) RunQuitHooks();
-  if (prefs_.dirty()) prefs_.Save();
+  if (prefs_.dirty()) prefs_.SaveWhenDue(time_.unscaledTime);
 }
 
 void World::RunQuitHooks() {

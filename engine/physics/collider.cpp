@@ -93,7 +93,14 @@ Collider::Placement Collider::PlaceOn(const Rigidbody* owner) const {
   Transform* t = transform();
   Placement placement;
   placement.scale = Abs(t->lossyScale());
-  if (!owner) return placement;
+  if (!owner) {
+    // The static body sits at the world's origin, unturned.
+    b2Vec2 at = GroundPlane::ToPlane(t->position());
+    placement.x = at.x;
+    placement.y = at.y;
+    placement.angle = GroundPlane::AngleFromYaw(GroundPlane::YawOf(t->rotation()));
+    return placement;
+  }
   // Placed by the transforms, not the body: the body may not have caught up
   // with a teleport of its object yet.
   Transform* ownerT = owner->transform();
@@ -129,23 +136,7 @@ void Collider::Attach() {
   ShapeBuffer shape;
   if (!MakeShape(placement, shape)) return;
 
-  b2Body* body = owner ? owner->body_ : nullptr;
-  if (!body) {
-    b2BodyDef def;
-    def.type = b2_staticBody;
-    def.position = GroundPlane::ToPlane(t->position());
-    def.angle = GroundPlane::AngleFromYaw(GroundPlane::YawOf(t->rotation()));
-    body = scene->world().CreateBody(&def);
-    ownBody_ = body;
-  }
-  b2FixtureDef fd;
-  fd.shape = shape.shape;
-  fd.isSensor = isTrigger_;
-  fd.friction = friction_;
-  fd.restitution = bounciness_;
-  fd.density = 1.0f;
-  fd.userData.pointer = reinterpret_cast<uintptr_t>(this);
-  fixture_ = body->CreateFixture(&fd);
+  fixture_ = CreateFixture(owner ? owner->body_ : scene->staticBody(), shape);
   scene_ = scene;
   parentAtAttach_ = gameObject()->parent();
   placed_ = placement;
@@ -160,17 +151,28 @@ void Collider::Attach() {
   }
 }
 
+b2Fixture* Collider::CreateFixture(b2Body* body, const ShapeBuffer& shape) {
+  b2FixtureDef fd;
+  fd.shape = shape.shape;
+  fd.isSensor = isTrigger_;
+  fd.friction = friction_;
+  fd.restitution = bounciness_;
+  fd.density = 1.0f;
+  fd.userData.pointer = reinterpret_cast<uintptr_t>(this);
+  return body->CreateFixture(&fd);
+}
+
 void Collider::Detach() {
   if (!scene_) return;
   PhysicsScene* scene = scene_;
   Rigidbody* owner = rigidbody_;
   b2Fixture* fixture = fixture_;
-  b2Body* own = ownBody_;
-  if (own) scene->RemoveStatic(this);
+  const bool isStatic = slot_ >= 0;
+  if (isStatic) scene->RemoveStatic(this);
   Forget();
   // Either way its contacts end here: triggers it was in report an exit.
-  if (own) {
-    scene->world().DestroyBody(own);
+  if (isStatic) {
+    scene->staticBody()->DestroyFixture(fixture);
   } else if (owner && owner->body_ && fixture) {
     if (transform() != owner->transform()) --owner->childColliders_;
     owner->body_->DestroyFixture(fixture);
@@ -180,7 +182,6 @@ void Collider::Detach() {
 
 void Collider::Forget() {
   fixture_ = nullptr;
-  ownBody_ = nullptr;
   rigidbody_ = nullptr;
   scene_ = nullptr;
   parentAtAttach_ = nullptr;

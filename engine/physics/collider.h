@@ -1,7 +1,8 @@
 #pragma once
 // Collider: a shape on the ground plane. Under a Rigidbody (on the same object
-// or a parent) it is a fixture of that body; otherwise it is a static body of
-// its own that follows its transform. A trigger is a sensor: it reports
+// or a parent) it is a fixture of that body; otherwise it is a fixture of its
+// scene's one static body, in world coordinates, rebuilt when its transform
+// moves. A trigger is a sensor: it reports
 // OnTriggerEnter/OnTriggerExit and never pushes.
 //
 // The footprint of the 3D shape (x-z, scaled by the transform's lossy scale)
@@ -58,7 +59,8 @@ class Collider : public Component {
   void OnDestroy() override;
 
  protected:
-  // Where the object's origin sits in the frame of the body it joins.
+  // Where the object's origin sits in the frame of the body it joins (the
+  // world's, for a static collider).
   struct Placement {
     float x = 0, y = 0;  // plane coordinates in the body frame
     float angle = 0;     // radians, plane sense (counter-clockwise seen from above)
@@ -76,13 +78,14 @@ class Collider : public Component {
   friend class Rigidbody;
   friend class Physics;
 
-  // Moves the collider onto its proper body (or a new static one).
+  // Moves the collider onto its proper body (or the scene's static one).
   void Attach();
   void Detach();
   // Forgets the physics state without touching Box2D (its world is gone).
   void Forget();
   Rigidbody* FindRigidbody() const;
   Placement PlaceOn(const Rigidbody* owner) const;
+  b2Fixture* CreateFixture(b2Body* body, const ShapeBuffer& shape);
   // Whether the shape built at the last attach no longer fits the transforms.
   bool PlacementChanged() const;
 
@@ -93,11 +96,10 @@ class Collider : public Component {
   // Runtime.
   bool wantsPhysics_ = false;  // enabled, whether or not its shape was usable
   b2Fixture* fixture_ = nullptr;
-  b2Body* ownBody_ = nullptr;       // set for a static collider
   Rigidbody* rigidbody_ = nullptr;  // set for a fixture on a rigidbody
   PhysicsScene* scene_ = nullptr;
   GameObject* parentAtAttach_ = nullptr;
-  int slot_ = -1;  // index in the scene's static list
+  int slot_ = -1;  // index in the scene's static list: set for a static collider
   // FindRigidbody's last answer, while no object changed parents and no
   // rigidbody gained or lost its body: the step asks every frame.
   mutable Rigidbody* foundBody_ = nullptr;

@@ -8,7 +8,8 @@
 //
 //   Rigidbody          a dynamic or kinematic body; forces, velocity, teleports
 //   Collider           BoxCollider, SphereCollider (CircleCollider): fixtures of
-//                      the nearest Rigidbody up the hierarchy, else static;
+//                      the nearest Rigidbody up the hierarchy, else of the
+//                      scene's one static body;
 //                      isTrigger makes a sensor
 //   Collision          what OnCollisionEnter receives
 //   PhysicsSystem      steps the worlds in the fixed step and dispatches the

@@ -1,6 +1,7 @@
 #include "engine/physics/physics_scene.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_circle_shape.h>
@@ -12,6 +13,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/ground_plane.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/shape_buffer.h"
 
 namespace busway {
 namespace {
@@ -23,6 +25,9 @@ Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUs
 
 PhysicsScene::PhysicsScene(Scene* scene) : scene_(scene), world_(b2Vec2(0.0f, 0.0f)) {
   world_.SetContactListener(this);
+  b2BodyDef def;
+  def.type = b2_staticBody;
+  staticBody_ = world_.CreateBody(&def);
   // Sized for a level, so that a running scene does not grow them.
   bodies_.reserve(32);
   statics_.reserve(512);
@@ -37,6 +42,7 @@ PhysicsScene::~PhysicsScene() = default;
 void PhysicsScene::Step(float dt) {
   PullPoses();
   world_.Step(dt, kVelocityIterations, kPositionIterations);
+  if (!carried_.empty()) EndUnrenewed();
   PushPoses();
   Dispatch();
 }
@@ -167,25 +173,79 @@ void PhysicsScene::PullStatic(Collider* c) {
     Unwatch(c);
     Watch(c);
   }
-  // Re-parented (itself or above), or scaled: built again, maybe on a body.
-  if (c->gameObject()->parent() != c->parentAtAttach_ || c->PlacementChanged() || c->FindRigidbody()) {
+  // Re-parented (itself or above), or now under a body: attached anew.
+  if (c->gameObject()->parent() != c->parentAtAttach_ || c->FindRigidbody()) {
     rehome_.push_back(c);
     return;
   }
-  const Transform* t = c->transform();
-  const b2Vec2 position = GroundPlane::ToPlane(t->position());
-  const float angle = GroundPlane::AngleFromYaw(GroundPlane::YawOf(t->rotation()));
+  const Collider::Placement now = c->PlaceOn(nullptr), &was = c->placed_;
+  // Scaled: a new shape, built again as any refreshed collider is.
+  constexpr float kTolerance = 1e-5f;
+  auto near = [](float a, float b) { return std::fabs(a - b) <= kTolerance; };
+  if (!near(now.scale.x, was.scale.x) || !near(now.scale.y, was.scale.y) || !near(now.scale.z, was.scale.z)) {
+    rehome_.push_back(c);
+    return;
+  }
   // Turned or moved only out of the plane (a sign spinning on its post): the
   // same shape in the same place, so nothing to move and nobody to wake.
-  if (position == c->ownBody_->GetPosition() && (angle == c->ownBody_->GetAngle() || TurnsFreely(c->fixture_))) return;
-  c->ownBody_->SetTransform(position, angle);
+  if (now.x == was.x && now.y == was.y && (now.angle == was.angle || TurnsFreely(c))) return;
+  MoveStatic(c);
+}
+
+// The fixture is built again where the collider now is; its contacts carry on
+// through the step (see CarriedContact), as they would on a body of its own.
+void PhysicsScene::MoveStatic(Collider* c) {
+  const Collider::Placement now = c->PlaceOn(nullptr);
+  ShapeBuffer shape;
+  if (!c->MakeShape(now, shape)) return rehome_.push_back(c);  // refused again there, with its log line
+  WakeAround(c->fixture_);  // what rested against it where it was
+  CarryContacts(c);
+  suppressEndings_ = true;
+  staticBody_->DestroyFixture(c->fixture_);
+  suppressEndings_ = false;
+  c->fixture_ = c->CreateFixture(staticBody_, shape);
+  c->placed_ = now;
   WakeAround(c->fixture_);
 }
 
-// A circle about its body's origin looks the same at any angle.
-bool PhysicsScene::TurnsFreely(const b2Fixture* fixture) {
-  const b2Shape* shape = fixture->GetShape();
-  return shape->GetType() == b2Shape::e_circle && static_cast<const b2CircleShape*>(shape)->m_p == b2Vec2_zero;
+void PhysicsScene::CarryContacts(Collider* c) {
+  for (b2ContactEdge* edge = staticBody_->GetContactList(); edge; edge = edge->next) {
+    b2Contact* contact = edge->contact;
+    if (!contact->IsTouching()) continue;
+    b2Fixture* a = contact->GetFixtureA();
+    b2Fixture* b = contact->GetFixtureB();
+    if (a != c->fixture_ && b != c->fixture_) continue;
+    Collider* other = ColliderOf(a == c->fixture_ ? b : a);
+    if (!other) continue;
+    CarriedContact& carried = carried_.emplace_back();
+    carried.moved.reset(c);
+    carried.other.reset(other);
+    carried.sensor = a->IsSensor() || b->IsSensor();
+  }
+}
+
+bool PhysicsScene::Renews(Collider* a, Collider* b) {
+  for (CarriedContact& carried : carried_) {
+    if (carried.renewed) continue;
+    Collider *moved = carried.moved.get(), *other = carried.other.get();
+    if ((moved == a && other == b) || (moved == b && other == a)) return carried.renewed = true;
+  }
+  return false;
+}
+
+void PhysicsScene::EndUnrenewed() {
+  for (CarriedContact& carried : carried_) {
+    if (carried.renewed || !carried.sensor || !carried.moved || !carried.other) continue;
+    AddEvent(EventKind::TriggerExit, carried.moved.get(), carried.other.get());
+  }
+  carried_.clear();
+}
+
+// A circle about the collider's own origin looks the same at any angle.
+bool PhysicsScene::TurnsFreely(const Collider* c) {
+  const b2Shape* shape = c->fixture_->GetShape();
+  return shape->GetType() == b2Shape::e_circle &&
+         static_cast<const b2CircleShape*>(shape)->m_p == b2Vec2(c->placed_.x, c->placed_.y);
 }
 
 void PhysicsScene::PullBody(Rigidbody* body) {
@@ -249,6 +309,7 @@ void PhysicsScene::PushPoses() {
 // ---- contacts ------------------------------------------------------------------
 
 void PhysicsScene::BeginContact(b2Contact* contact) {
+  if (!carried_.empty() && Renews(ColliderOf(contact->GetFixtureA()), ColliderOf(contact->GetFixtureB()))) return;
   bool sensor = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
   Record(sensor ? EventKind::TriggerEnter : EventKind::CollisionEnter, contact);
 }
@@ -260,12 +321,7 @@ void PhysicsScene::EndContact(b2Contact* contact) {
   }
 }
 
-void PhysicsScene::Record(EventKind kind, b2Contact* contact) {
-  b2Fixture* fa = contact->GetFixtureA();
-  b2Fixture* fb = contact->GetFixtureB();
-  Collider* ca = ColliderOf(fa);
-  Collider* cb = ColliderOf(fb);
-  if (!ca || !cb) return;
+PhysicsScene::Event& PhysicsScene::AddEvent(EventKind kind, Collider* a, Collider* b) {
   Event& e = pending_.emplace_back();
   e.kind = kind;
   auto fill = [](Side& side, Collider* c) {
@@ -273,8 +329,18 @@ void PhysicsScene::Record(EventKind kind, b2Contact* contact) {
     GameObject* owner = c->rigidbody_ ? c->rigidbody_->gameObject() : nullptr;
     side.bodyObject.reset(owner != c->gameObject() ? owner : nullptr);
   };
-  fill(e.a, ca);
-  fill(e.b, cb);
+  fill(e.a, a);
+  fill(e.b, b);
+  return e;
+}
+
+void PhysicsScene::Record(EventKind kind, b2Contact* contact) {
+  b2Fixture* fa = contact->GetFixtureA();
+  b2Fixture* fb = contact->GetFixtureB();
+  Collider* ca = ColliderOf(fa);
+  Collider* cb = ColliderOf(fb);
+  if (!ca || !cb) return;
+  Event& e = AddEvent(kind, ca, cb);
   if (kind != EventKind::CollisionEnter) return;
   b2WorldManifold wm;
   contact->GetWorldManifold(&wm);

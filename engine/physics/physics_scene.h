@@ -30,6 +30,10 @@ class PhysicsScene : public b2ContactListener {
   Scene* scene() const { return scene_; }
   b2World& world() { return world_; }
   const b2World& world() const { return world_; }
+  // The one body every static collider of the scene is a fixture of, at the
+  // world's origin: Box2D walks bodies at every step, so a level's hundreds of
+  // walls cost a step nothing this way.
+  b2Body* staticBody() const { return staticBody_; }
 
   // One fixed step: teleports, the Box2D step, poses back, then the hooks.
   void Step(float dt);
@@ -76,10 +80,22 @@ class PhysicsScene : public b2ContactListener {
     b2Vec2 points[2];
     int pointCount = 0;
   };
+  // A contact of a static collider that moved, held over its fixture's
+  // rebuild: the contact goes on, so the new fixture's first touch of the same
+  // collider is no enter, and a touch that does not come back is an exit.
+  struct CarriedContact {
+    Ref<Collider> moved, other;
+    bool sensor = false;
+    bool renewed = false;
+  };
 
   void PullBody(Rigidbody* body);
   void PullStatic(Collider* c);
-  static bool TurnsFreely(const b2Fixture* fixture);
+  void MoveStatic(Collider* c);
+  void CarryContacts(Collider* c);
+  bool Renews(Collider* a, Collider* b);
+  void EndUnrenewed();
+  static bool TurnsFreely(const Collider* c);
   static void Watch(Collider* c);
   static void Unwatch(Collider* c);
   static bool ChainChanged(const Collider* c);
@@ -89,14 +105,17 @@ class PhysicsScene : public b2ContactListener {
   void Deliver(const Event& e, const Side& self, const Side& other, bool selfIsA);
   void CollectRecipients(const Side& self);
   void Record(EventKind kind, b2Contact* contact);
+  Event& AddEvent(EventKind kind, Collider* a, Collider* b);
 
   Scene* scene_;
   b2World world_;
+  b2Body* staticBody_ = nullptr;
   bool suppressEndings_ = false;
   std::vector<Rigidbody*> bodies_;
   std::vector<Collider*> statics_;
   std::vector<Collider*> movedStatics_;  // since the last step; each once
   std::vector<Collider*> rehome_;
+  std::vector<CarriedContact> carried_;  // through this step
   std::vector<Event> pending_, dispatching_;
   std::vector<Ref<Component>> recipients_;
 };

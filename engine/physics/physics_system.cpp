@@ -34,7 +34,7 @@ void PhysicsSystem::MarkStaticsBelow(GameObject* o) {
   if (!o->transform()->watched()) return;
   for (auto& c : o->components()) {
     Collider* collider = AsCollider(c.get());
-    if (collider && collider->ownBody_ && collider->scene_) collider->scene_->MarkMoved(collider);
+    if (collider && collider->scene_) collider->scene_->MarkMoved(collider);
   }
   for (auto& child : o->children()) MarkStaticsBelow(child.get());
 }

@@ -20,6 +20,7 @@
 //   Click() for code. PointerEvents: handler lists for down, up and click.
 // - PointerHandler: what any component implements to get down/up/click/drag.
 // - UiSystem: the input step: topmost hit, press, release, click.
+// - SaveNotice: the strip that says progress cannot be saved while it cannot.
 // - UiDriver: click, hold and text queries for scripts, through the input feeds.
 //
 // Colours and textures are the render module's (engine/render/color.h, texture.h).
@@ -35,6 +36,7 @@
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/pointer_handler.h"
 #include "engine/ui/readable_caption.h"
+#include "engine/ui/save_notice.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite.h"

@@ -4,9 +4,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
-#include "engine/core/input.h"
 #include "engine/core/math.h"
-#include "engine/core/static_state.h"
 #include "engine/core/time.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "engine/vehicle/vehicle_settings.h"
@@ -14,16 +12,7 @@
 namespace busway {
 
 namespace {
-VehicleControlPanel::ReverseSource gReverseSource = nullptr;
-const bool kRegistered = [] {
-  StaticState::Register("VehicleControlPanel.reverseSource", [] { gReverseSource = nullptr; });
-  return true;
-}();
-
-bool Held(const Ref<ControlButton>& button, bool keyboard, KeyCode key, PadButton pad = PadButton::Count) {
-  return (button && button->pressed()) ||
-         (keyboard && (Input::GetKey(key) || (pad != PadButton::Count && Input::GetPadButton(pad))));
-}
+bool Held(const Ref<ControlButton>& button, bool held) { return held || (button && button->pressed()); }
 
 // The stick's travel past the dead zone, spread over the rest of its range, so
 // steering starts at 0 rather than jumping to the dead zone's edge.
@@ -33,11 +22,6 @@ float PastDeadZone(float value, float deadZone) {
   return std::copysign((magnitude - deadZone) / (1.0f - deadZone), value);
 }
 }  // namespace
-
-void VehicleControlPanel::SetReverseSource(ReverseSource source) {
-  (void)kRegistered;
-  gReverseSource = source;
-}
 
 void VehicleControlPanel::Axis::Advance(bool held, float up, float down, float dt) {
   value = held ? Mathf::MoveTowards(value, 1.0f, up * dt) : Mathf::MoveTowards(value, 0.0f, down * dt);
@@ -70,30 +54,27 @@ void VehicleControlPanel::ShowLayout() {
 }
 
 void VehicleControlPanel::ReadControls(float dt) {
-  gas_.Advance(Held(gasButton, useKeyboard, KeyCode::Up), sensitivity, gravity, dt);
-  brake_.Advance(Held(brakeButton, useKeyboard, KeyCode::Down), sensitivity, gravity, dt);
-  left_.Advance(Held(leftButton, useKeyboard, KeyCode::Left, PadButton::DpadLeft), sensitivity, gravity, dt);
-  right_.Advance(Held(rightButton, useKeyboard, KeyCode::Right, PadButton::DpadRight), sensitivity, gravity, dt);
-  handbrake_.Advance(Held(handbrakeButton, useKeyboard, KeyCode::Space, PadButton::A), sensitivity, gravity, dt);
-  boost_.Advance(Held(boostButton, useKeyboard, KeyCode::LeftShift, PadButton::LeftShoulder), sensitivity, gravity, dt);
-  stick_ = useKeyboard ? PastDeadZone(Input::GetPadAxis(PadAxis::LeftX), stickDeadZone) : 0.0f;
-  gasTrigger_ = useKeyboard ? Input::GetPadAxis(PadAxis::TriggerRight) : 0.0f;
-  brakeTrigger_ = useKeyboard ? Input::GetPadAxis(PadAxis::TriggerLeft) : 0.0f;
+  HeldControls held = link && useKeyboard ? link->Held() : HeldControls{};
+  gas_.Advance(Held(gasButton, held.gas), sensitivity, gravity, dt);
+  brake_.Advance(Held(brakeButton, held.brake), sensitivity, gravity, dt);
+  left_.Advance(Held(leftButton, held.left), sensitivity, gravity, dt);
+  right_.Advance(Held(rightButton, held.right), sensitivity, gravity, dt);
+  handbrake_.Advance(Held(handbrakeButton, held.handbrake), sensitivity, gravity, dt);
+  boost_.Advance(Held(boostButton, held.boost), sensitivity, gravity, dt);
+  stick_ = PastDeadZone(held.stick, stickDeadZone);
+  gasTrigger_ = Mathf::Clamp(held.gasTrigger, 0.0f, 1.0f);
+  brakeTrigger_ = Mathf::Clamp(held.brakeTrigger, 0.0f, 1.0f);
 }
 
 void VehicleControlPanel::Feed() {
-  VehicleController* vehicle = VehicleController::ActivePlayer();
-  if (!vehicle || !vehicle->canControl || vehicle->externalController) return;
+  VehicleController* vehicle = link ? link->DrivenVehicle() : nullptr;
+  if (!vehicle || !vehicle->takesDriverInput()) return;
   float factor = reversedOnce_ ? kForwardAfterReverseFactor : kForwardFactor;
-  if (gReverseSource && gReverseSource()) {
+  if (link->Reversing()) {
     factor = kReverseFactor;
     reversedOnce_ = true;
   }
-  vehicle->throttleInput = gasInput() / factor;
-  vehicle->brakeInput = brakeInput();
-  vehicle->steerInput = steerInput();
-  vehicle->handbrakeInput = handbrake_.value;
-  vehicle->boostInput = boost_.value;
+  vehicle->Drive({gasInput() / factor, brakeInput(), steerInput(), handbrake_.value, boost_.value});
 }
 
 void VehicleControlPanel::RemapRefs(const RefRemap& remap) {
@@ -106,6 +87,7 @@ void VehicleControlPanel::RemapRefs(const RefRemap& remap) {
   remap(steeringWheel);
   remap(arrowControls);
   remap(wheelControls);
+  remap(link);
 }
 
 }  // namespace busway

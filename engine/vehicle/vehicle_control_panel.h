@@ -2,27 +2,28 @@
 // VehicleControlPanel: the on-screen driving controls of the player vehicle.
 //
 // Held buttons (gas, brake, left, right, handbrake, boost) and a steering
-// wheel; the keyboard presses the same controls (Up gas, Down brake, Left and
-// Right steer, Space handbrake, Left Shift boost), and so does a game
-// controller (the d-pad steers, A handbrake, left shoulder boost). Each held
-// control rises smoothly to 1 and falls back when let go. A pad's analogue
-// inputs go straight through: the left stick steers (beyond a small dead
-// zone), the right trigger is gas, the left one brake. The arrows or the wheel
-// are shown by the mobile-controller setting.
+// wheel; the keys and pad buttons the game reports held (its `link`, which
+// owns the bindings) press the same controls. Each held control rises
+// smoothly to 1 and falls back when let go. A pad's analogue inputs go
+// straight through: the stick steers (beyond a small dead zone), the triggers
+// are gas and brake. The arrows or the wheel are shown by the
+// mobile-controller setting.
 //
-// Every frame, while the active player vehicle can be controlled and is not
-// externally driven, the panel feeds it:
-//   throttle = gas / 2.7 while the game says it is reversing (which also marks
+// Every frame, while the link's vehicle takes a driver's input, the panel
+// hands it (VehicleController::Drive):
+//   throttle = gas / 2.7 while the link says it is reversing (which also marks
 //              the panel as reversed once), else gas / 1.4 once it has
 //              reversed, else gas / 1.2; the mark is cleared when the panel
 //              starts (each load of its scene);
 //   brake, steer (right - left + wheel), handbrake and boost unscaled.
+// Without a link the panel drives nothing.
 
 #include <algorithm>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/vehicle/control_button.h"
+#include "engine/vehicle/driver_link.h"
 #include "engine/vehicle/steering_wheel.h"
 
 namespace busway {
@@ -33,17 +34,14 @@ class VehicleControlPanel : public Component {
   static constexpr float kForwardAfterReverseFactor = 1.4f;
   static constexpr float kReverseFactor = 2.7f;
 
-  // Where the panel learns that the game is driving in reverse. Null (the
-  // default) means never.
-  using ReverseSource = bool (*)();
-  static void SetReverseSource(ReverseSource source);
-
+  // Set by the game: the held keys and pads, reverse, and the vehicle.
+  Ref<DriverLink> link;
   Ref<ControlButton> gasButton, brakeButton, leftButton, rightButton, handbrakeButton, boostButton;
   Ref<SteeringWheel> steeringWheel;
   // The two control sets; the one the setting asks for is shown when the panel
   // starts and whenever the setting changes to 0 or 1.
   Ref<GameObject> arrowControls, wheelControls;
-  bool useKeyboard = true;  // the keyboard and the pads
+  bool useKeyboard = true;  // what the link reports held (the keyboard and the pads)
   float stickDeadZone = 0.15f;
   float sensitivity = 5.0f;  // per second, rising while held
   float gravity = 5.0f;      // per second, falling once let go

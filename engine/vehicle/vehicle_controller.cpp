@@ -108,6 +108,14 @@ void VehicleController::Update() {
   lights.Advance(Time::deltaTime(), brakeInput > 0.1f, currentGear() == Gearbox::kReverse);
 }
 
+void VehicleController::Drive(const DriveInputs& in) {
+  throttleInput = in.throttle;
+  brakeInput = in.brake;
+  steerInput = in.steer;
+  handbrakeInput = in.handbrake;
+  boostInput = in.boost;
+}
+
 DriveFrame VehicleController::GatherFrame() {
   DriveFrame frame;
   frame.inputs = {throttleInput, brakeInput, steerInput, handbrakeInput, boostInput};

@@ -61,7 +61,7 @@ class VehicleController : public Component, public PhysicsStepListener {
   // standstill selects first again. Off by default: the driver picks reverse.
   bool autoReverse = false;
 
-  // Inputs, set every frame by whoever drives.
+  // Inputs, set every frame by whoever drives (a driver's panel through Drive).
   float throttleInput = 0.0f;   // 0..1
   float brakeInput = 0.0f;      // 0..1
   float steerInput = 0.0f;      // -1..1
@@ -71,6 +71,10 @@ class VehicleController : public Component, public PhysicsStepListener {
   // Flags.
   bool canControl = true;
   bool externalController = false;
+  // A driver's controls reach the vehicle only while it can be controlled and
+  // nobody else (a replay, an autopilot) drives it.
+  bool takesDriverInput() const { return canControl && !externalController; }
+  void Drive(const DriveInputs& in);
   bool neutralGear = false;
   bool semiAutomaticGear = false;
 

@@ -10,8 +10,10 @@
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
 #include "engine/vehicle/vehicle.h"
+#include "game/content/bus_stop.h"
 #include "game/content/cell_row.h"
 #include "game/content/level_route.h"
+#include "game/content/parking_bay.h"
 
 namespace busway {
 namespace {
@@ -111,6 +113,62 @@ float Autopilot::SpeedLimit(float at) const {
   return speedLimit_[i];
 }
 
+void Autopilot::FindGoals(const LevelRoute& info, float halfLength, float halfWidth, bool backwards) {
+  goals_.clear();
+  nextGoal_ = 0;
+  // The rear axle leads the body backwards; the door is a quarter of the
+  // length back from the front.
+  const float dir = backwards ? -1.0f : 1.0f;
+  constexpr float kInside = 0.3f;  // kept inside a bay's edges
+  for (BusStop* stop : info.gameObject()->GetComponentsInChildren<BusStop>()) {
+    const RouteArea& a = stop->area;
+    float door = rearAxle_ + halfLength * 0.5f;
+    float across = stop->side == StopSide::Right ? halfWidth : -halfWidth;
+    Goal g;
+    g.haltAt = a.middleAt() - dir * door;
+    g.settle = 3.0f;
+    g.lo = a.left + kInside - across;
+    g.hi = a.right - kInside - across;
+    g.maxSlope = kMaxSlope;
+    g.stop = stop;
+    g.isStop = true;
+    goals_.push_back(g);
+  }
+  if (auto* bay = info.gameObject()->GetComponentInChildren<ParkingBay>()) {
+    const RouteArea& a = bay->area;
+    Goal g;
+    g.haltAt = a.middleAt() - dir * rearAxle_;
+    g.settle = 1.5f;
+    // A body within a cell a metre of the bay's heading strays 0.05 m a metre
+    // of its half length either way.
+    float sway = halfLength * kCell + 0.1f;
+    g.lo = a.left + halfWidth + sway;
+    g.hi = a.right - halfWidth - sway;
+    g.maxSlope = 1;
+    goals_.push_back(g);
+  }
+  std::sort(goals_.begin(), goals_.end(), [](const Goal& a, const Goal& b) { return a.haltAt < b.haltAt; });
+}
+
+float Autopilot::GoalSpeed(float at, bool& hold) {
+  hold = false;
+  while (nextGoal_ < goals_.size()) {
+    const Goal& g = goals_[nextGoal_];
+    if (!g.isStop) break;  // the parking bay: the drive ends there
+    BusStop* stop = g.stop.get();
+    if (stop && !(stop->served() && stop->boarded() >= stop->passengers)) break;
+    ++nextGoal_;
+  }
+  if (nextGoal_ >= goals_.size()) return 1e9f;
+  float left = goals_[nextGoal_].haltAt - at;
+  if (left < 0.2f) {
+    hold = true;
+    return 0.0f;
+  }
+  // Braking at the planned rate to a crawl that covers the last metres.
+  return std::max(std::sqrt(2.0f * kDecel * left) - 0.3f, 0.6f);
+}
+
 bool Autopilot::Plan(VehicleController& vehicle) {
   planned_ = true;
   LevelRoute* info = level.get();
@@ -139,7 +197,9 @@ bool Autopilot::Plan(VehicleController& vehicle) {
   Transform* t = transform();
   Vector3 rear = t->position() - t->forward() * rearAxle_;
   RoutePoint start = route.Project(rear);
+  FindGoals(*info, halfLength, halfWidth, backwards);
   float end = info->finishAt + 2.0f - ahead;  // the leading end well inside the trigger
+  if (info->finish == FinishKind::Bay && !goals_.empty()) end = goals_.back().haltAt + goals_.back().settle;
   int steps = std::max(1, static_cast<int>(std::ceil(end - start.at)));
   lineStart_ = start.at;
 
@@ -188,8 +248,11 @@ bool Autopilot::Plan(VehicleController& vehicle) {
   };
   std::vector<Near> near;
   size_t first = 0;
+  size_t goal = 0;
   for (int i = 0; i <= steps; ++i) {
     float at = start.at + static_cast<float>(i);
+    while (goal < goals_.size() && goals_[goal].haltAt + goals_[goal].settle < at) ++goal;
+    const Goal* settling = goal < goals_.size() && goals_[goal].haltAt - goals_[goal].settle <= at ? &goals_[goal] : nullptr;
     while (first < obstacles.size() && obstacles[first].at < at + x0 - 3.0f) ++first;
     if (i == 0) continue;  // the start is where the vehicle stands
     const float kappaHere = RoadCurvature(route, at);
@@ -217,6 +280,11 @@ bool Autopilot::Plan(VehicleController& vehicle) {
         float half = edgeHalf[e] - hw;
         lo = std::max(lo, -half - shift);
         hi = std::min(hi, half - shift);
+      }
+      if (settling) {
+        lo = std::max(lo, settling->lo);
+        hi = std::min(hi, settling->hi);
+        if (std::abs(k - kMaxSlope) > settling->maxSlope) hi = lo - 1.0f;
       }
       rows[k].Open(CeilToInt(lo / kCell) + mid, FloorToInt(hi / kCell) + mid);
     }
@@ -354,12 +422,17 @@ void Autopilot::FixedUpdate() {
   float lock = DriveModel::SteerLock(vehicle->tuning, speed * 3.6f);
   vehicle->steerInput = Mathf::Clamp(wheelAngle / std::max(lock, 1.0f), -1.0f, 1.0f);
 
-  float limit = SpeedLimit(here.at);
+  bool hold = false;
+  float limit = std::min(SpeedLimit(here.at), GoalSpeed(here.at, hold));
   bool inGear = vehicle->currentGear() == wanted && !vehicle->changingGear();
   float error = limit - speed;
   vehicle->throttleInput = inGear ? Mathf::Clamp(0.3f + 0.4f * error, 0.0f, 1.0f) : 0.0f;
   vehicle->brakeInput = error < -0.7f ? Mathf::Clamp(-0.3f * error, 0.0f, 1.0f) : 0.0f;
   if (vehicle->throttleInput > 0.0f && error < 0.0f) vehicle->throttleInput = 0.0f;
+  if (hold) {
+    vehicle->throttleInput = 0.0f;
+    vehicle->brakeInput = 1.0f;
+  }
 }
 
 }  // namespace busway

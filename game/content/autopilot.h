@@ -7,7 +7,10 @@
 // width less the vehicle's, with the hurdles and barriers found in the scene
 // cut out of it, walked by the smoothest lateral path that fits. Then every
 // physics step it steers toward a point ahead on that line and holds a speed
-// the line's bends and the remaining distance allow. Deterministic: the same
+// the line's bends and the remaining distance allow. The level's goals are
+// part of the line: at each bus stop it pulls in with its door in the bay,
+// stands until the passengers are aboard and pulls out again; a "bay" level
+// ends with it standing wholly in the parking bay. Deterministic: the same
 // level and vehicle give the same drive.
 
 #include <string>
@@ -23,6 +26,7 @@ namespace busway {
 // drive-to-finish).
 inline constexpr double kDriveTimeLimit = 300.0;
 
+class BusStop;
 class LevelRoute;
 class VehicleController;
 
@@ -47,6 +51,18 @@ class Autopilot : public Component {
   void FixedUpdate() override;
 
  private:
+  // Where the rear axle halts for a goal, and the band of offsets (and the
+  // steepest heading, in cells a metre) it keeps within `settle` metres of it.
+  struct Goal {
+    float haltAt = 0.0f, settle = 0.0f;
+    float lo = 0.0f, hi = 0.0f;
+    int maxSlope = 0;
+    Ref<BusStop> stop;
+    bool isStop = false;  // else the parking bay
+  };
+  void FindGoals(const LevelRoute& info, float halfLength, float halfWidth, bool backwards);
+  // The speed the next goal allows at `at`, and whether to hold the brake.
+  float GoalSpeed(float at, bool& hold);
   bool Plan(VehicleController& vehicle);
   float LineOffset(float at) const;
   float SpeedLimit(float at) const;
@@ -57,6 +73,8 @@ class Autopilot : public Component {
   // lineStart_, and the speed allowed there.
   std::vector<float> line_;
   std::vector<float> speedLimit_;
+  std::vector<Goal> goals_;  // in order along the route
+  size_t nextGoal_ = 0;
   float lineStart_ = 0.0f;
   float rearAxle_ = 0.0f;  // metres behind the centre of mass
   float progress_ = 0.0f;

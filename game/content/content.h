@@ -12,12 +12,16 @@
 //   PlaceOnSpawn                       the vehicle on a level's spawn point
 //   Autopilot                          drives a vehicle to the finish through
 //                                      its controller's inputs
+//   DriveLevel, MeasureSlack           a level driven in a bare world, and
+//                                      the room the autopilot has to spare
 
 #include "game/content/autopilot.h"
 #include "game/content/content_loader.h"
 #include "game/content/drive_watch.h"
 #include "game/content/level_builder.h"
 #include "game/content/level_data.h"
+#include "game/content/level_drive.h"
+#include "game/content/level_figures.h"
 #include "game/content/level_route.h"
 #include "game/content/route.h"
 #include "game/content/vehicle_builder.h"

@@ -8,6 +8,7 @@
 
 #include "engine/core/json_input.h"
 #include "engine/core/log.h"
+#include "game/content/level_goals.h"
 
 namespace busway {
 namespace {
@@ -227,10 +228,38 @@ PatchLibrary ReadPatches(const json& doc) {
   return library;
 }
 
+// The optional stops and finish kind, checked against the route they lie on.
+void ReadGoals(const json& doc, LevelData& level) {
+  if (doc.contains("finish")) {
+    std::string kind = String(doc, "", "finish");
+    if (kind == "bay") level.finish = FinishKind::Bay;
+    else if (kind != "line") throw ShapeError{"finish", "expected \"line\" or \"bay\", got \"" + kind + "\""};
+  }
+  if (doc.contains("stops")) {
+    const json& stops = Array(doc, "", "stops", ContentLimits::kMaxStops);
+    for (size_t i = 0; i < stops.size(); ++i) {
+      std::string p = Index("stops", i);
+      StopData stop;
+      stop.at = Number(stops[i], p, "at");
+      std::string side = String(stops[i], p, "side");
+      if (side == "left") stop.side = StopSide::Left;
+      else if (side != "right") throw ShapeError{Join(p, "side"), "expected \"left\" or \"right\", got \"" + side + "\""};
+      level.stops.push_back(stop);
+    }
+  }
+  if (GoalFault fault = CheckGoals(level, Route(level.route)); !fault.ok()) throw ShapeError{fault.entry, fault.what};
+}
+
 LevelData ReadLevel(const json& doc, const PatchLibrary& patches) {
   LevelData level;
   level.duration = Integer(doc, "", "duration", 1, ContentLimits::kMaxDurationSeconds);
   level.intro = Boolean(doc, "", "intro", false);
+  if (doc.contains("look")) {
+    std::string look = String(doc, "", "look");
+    if (!ParseLevelLook(look, level.look)) {
+      throw ShapeError{"look", "expected \"day\", \"port\", \"evening\" or \"wet\", got \"" + look + "\""};
+    }
+  }
   if (level.intro) {
     const json& points = Array(doc, "", "introWaypoints", ContentLimits::kMaxWaypoints);
     if (points.empty()) throw ShapeError{"introWaypoints", "a level with an intro needs at least one waypoint"};
@@ -285,6 +314,7 @@ LevelData ReadLevel(const json& doc, const PatchLibrary& patches) {
       level.barriers.push_back(b);
     }
   }
+  ReadGoals(doc, level);
   return level;
 }
 

@@ -26,6 +26,7 @@ struct ContentLimits {
   static constexpr size_t kMaxRoutePieces = 200;  // per level
   static constexpr size_t kMaxHurdles = 1000;
   static constexpr size_t kMaxBarriers = 500;
+  static constexpr size_t kMaxStops = 50;
   static constexpr size_t kMaxHurdleOptions = 32;  // per road piece
   static constexpr size_t kMaxWaypoints = 32;
   static constexpr int kMaxDurationSeconds = 3600;

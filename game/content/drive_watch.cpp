@@ -1,6 +1,8 @@
 #include "game/content/drive_watch.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "game/content/bus_stop.h"
 #include "engine/physics/physics.h"
 
 namespace busway {
@@ -14,7 +16,17 @@ void DriveWatch::OnCollisionEnter(const Collision& collision) {
 }
 
 void DriveWatch::OnTriggerEnter(Collider& other) {
-  if (finished_ || !other.gameObject()->CompareTag("FinishLine")) return;
+  if (other.gameObject()->CompareTag("FinishLine")) Finish();
+}
+
+void DriveWatch::OnStopMissed(BusStop& stop) {
+  if (missedStop_.empty() && !finished_) missedStop_ = stop.gameObject()->name();
+}
+
+void DriveWatch::OnParked(ParkingBay&) { Finish(); }
+
+void DriveWatch::Finish() {
+  if (finished_ || !missedStop_.empty()) return;
   finished_ = true;
   finishTime_ = Time::time();
 }

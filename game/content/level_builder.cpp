@@ -8,8 +8,12 @@
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
+#include "game/content/bus_stop.h"
+#include "game/content/level_atmosphere.h"
 #include "game/content/level_dressing.h"
+#include "game/content/level_goals.h"
 #include "game/content/level_route.h"
+#include "game/content/parking_bay.h"
 #include "game/content/roadside_scenery.h"
 #include "game/content/route.h"
 
@@ -19,19 +23,29 @@ namespace {
 constexpr float kWallThickness = 0.6f;
 constexpr float kWallHeight = 1.0f;
 constexpr float kSegment = 4.0f;         // longest wall or road block along a turn
-constexpr float kFinishFromEnd = 6.0f;   // the trigger's centre, before the route's end
-constexpr float kFinishDepth = 2.0f;
 constexpr float kApron = 12.0f;          // road behind the start, for the chase camera's sake
 
 struct Materials {
   std::shared_ptr<Material> road, line, wall, cone, barrel, finish, barrier;
   std::shared_ptr<Material> stripe, concrete, crate, crateBand, rod, rodBand;
   std::shared_ptr<Material> containers[4];
+  std::shared_ptr<Material> stopBay, bayLine, parkingBay, shelter, shelterGlass, passengers[3];
 };
 
-Materials MakeMaterials() {
+// The road of each look: asphalt, the port's paler concrete, dusk, and a
+// dark wet sheen.
+Color RoadColour(LevelLook look) {
+  switch (look) {
+    case LevelLook::Port: return Color(0.36f, 0.36f, 0.35f);
+    case LevelLook::Evening: return Color(0.18f, 0.18f, 0.21f);
+    case LevelLook::Wet: return Color(0.13f, 0.14f, 0.17f);
+    default: return Color(0.22f, 0.22f, 0.24f);
+  }
+}
+
+Materials MakeMaterials(LevelLook look = LevelLook::Day) {
   auto make = [](const char* name, Color c) { return std::make_shared<Material>(name, c); };
-  return {make("Road", Color(0.22f, 0.22f, 0.24f)), make("RoadLine", Color(0.95f, 0.85f, 0.2f)),
+  return {make("Road", RoadColour(look)), make("RoadLine", Color(0.95f, 0.85f, 0.2f)),
           make("Wall", Color(0.85f, 0.85f, 0.8f)),  make("Cone", Color(1.0f, 0.45f, 0.0f)),
           make("Barrel", Color(0.1f, 0.35f, 0.8f)), make("Finish", Color(1, 1, 1)),
           make("Barrier", Color(0.8f, 0.1f, 0.1f)), make("Stripe", Color(0.97f, 0.97f, 0.95f)),
@@ -39,7 +53,12 @@ Materials MakeMaterials() {
           make("CrateBand", Color(0.38f, 0.25f, 0.1f)), make("Rod", Color(0.95f, 0.8f, 0.1f)),
           make("RodBand", Color(0.08f, 0.08f, 0.08f)),
           {make("ContainerRed", Color(0.7f, 0.18f, 0.12f)), make("ContainerBlue", Color(0.15f, 0.3f, 0.6f)),
-           make("ContainerGreen", Color(0.2f, 0.5f, 0.3f)), make("ContainerGrey", Color(0.5f, 0.52f, 0.55f))}};
+           make("ContainerGreen", Color(0.2f, 0.5f, 0.3f)), make("ContainerGrey", Color(0.5f, 0.52f, 0.55f))},
+          make("StopBay", Color(0.85f, 0.62f, 0.1f)), make("BayLine", Color(0.97f, 0.97f, 0.95f)),
+          make("ParkingBay", Color(0.2f, 0.42f, 0.78f)), make("Shelter", Color(0.18f, 0.42f, 0.3f)),
+          make("ShelterGlass", Color(0.55f, 0.7f, 0.78f)),
+          {make("PassengerRed", Color(0.8f, 0.22f, 0.2f)), make("PassengerTeal", Color(0.15f, 0.6f, 0.6f)),
+           make("PassengerPurple", Color(0.5f, 0.3f, 0.7f))}};
 }
 
 // For pieces and props built one at a time (the track generator's pieces),
@@ -214,6 +233,101 @@ void BuildFinish(GameObject& root, const Route& route, float centre, const Mater
   AddRenderer(*banner, PrimitiveType::Box, m.finish);
 }
 
+// A painted rectangle on the road with a white line round it, in the frame of
+// `parent` (which stands on the road's centre line at the bay's middle).
+void PaintBay(GameObject& parent, float across, float length, float width, const std::shared_ptr<Material>& paint,
+              const Materials& m) {
+  GameObject* fill = Child(parent, "BayPaint");
+  Place(*fill, {across, 0.025f, 0}, 0, {width, 0.01f, length});
+  AddRenderer(*fill, PrimitiveType::Box, paint);
+  constexpr float kLine = 0.15f;
+  for (float side : {-1.0f, 1.0f}) {
+    GameObject* edge = Child(parent, "BayLine");
+    Place(*edge, {across + side * (width - kLine) * 0.5f, 0.03f, 0}, 0, {kLine, 0.01f, length});
+    AddRenderer(*edge, PrimitiveType::Box, m.bayLine);
+    GameObject* end = Child(parent, "BayLine");
+    Place(*end, {across, 0.03f, side * (length - kLine) * 0.5f}, 0, {width, 0.01f, kLine});
+    AddRenderer(*end, PrimitiveType::Box, m.bayLine);
+  }
+}
+
+// The shelter beyond the wall at `outside` metres across, a sign at the
+// bay's start, and the passengers waiting in front of the shelter.
+void BuildShelter(GameObject& stop, float outside, float length, int passengers, const Materials& m) {
+  float side = outside > 0 ? 1.0f : -1.0f;
+  auto part = [&](const char* name, Vector3 at, Vector3 size, const std::shared_ptr<Material>& material) {
+    GameObject* o = Child(stop, name);
+    Place(*o, at, 0, size);
+    AddRenderer(*o, PrimitiveType::Box, material);
+  };
+  part("ShelterRoof", {outside, 2.6f, 0}, {1.9f, 0.12f, 4.0f}, m.shelter);
+  part("ShelterBack", {outside + side * 0.85f, 1.35f, 0}, {0.08f, 2.4f, 3.8f}, m.shelterGlass);
+  for (float z : {-1.9f, 1.9f}) part("ShelterPost", {outside + side * 0.85f, 1.3f, z}, {0.12f, 2.6f, 0.12f}, m.shelter);
+  part("StopSignPost", {outside - side * 0.6f, 1.4f, -length * 0.5f}, {0.1f, 2.8f, 0.1f}, m.wall);
+  part("StopSign", {outside - side * 0.6f, 2.7f, -length * 0.5f}, {0.08f, 0.7f, 0.7f}, m.stopBay);
+  for (int i = 0; i < passengers; ++i) {
+    char name[24];
+    std::snprintf(name, sizeof name, "Passenger%02d", i + 1);
+    GameObject* figure = Child(stop, name);
+    Place(*figure, {outside - side * 0.1f, 0, -1.2f + 0.8f * i}, 0, {1, 1, 1});
+    GameObject* body = Child(*figure, "Body");
+    Place(*body, {0, 0.65f, 0}, 0, {0.45f, 1.3f, 0.35f});
+    AddRenderer(*body, PrimitiveType::Cylinder, m.passengers[i % 3]);
+    GameObject* head = Child(*figure, "Head");
+    Place(*head, {0, 1.5f, 0}, 0, {0.3f, 0.3f, 0.3f});
+    AddRenderer(*head, PrimitiveType::Sphere, m.shelterGlass);
+  }
+}
+
+// How many wait at a level's stop: two to four, the same on every run.
+int WaitingAt(const LevelData& level, size_t stop) {
+  return 2 + static_cast<int>((static_cast<size_t>(level.number) * 7 + stop * 3) % 3);
+}
+
+void BuildStops(GameObject& root, const LevelData& level, const Route& route, const Materials& m) {
+  if (level.stops.empty()) return;
+  GameObject* stops = Child(root, "Stops");
+  int n = 0;
+  for (const StopData& data : level.stops) {
+    RouteArea area = StopArea(data, route);
+    char name[24];
+    std::snprintf(name, sizeof name, "BusStop%02d", ++n);
+    GameObject* o = Child(*stops, name);
+    o->set_tag("BusStop");
+    RoutePose pose = route.PoseAt(area.middleAt());
+    Place(*o, pose.position, pose.heading, {1, 1, 1});
+    // The trigger runs from just before the bay to a vehicle's length past
+    // it, across the whole road: whoever passes the stop goes through it.
+    constexpr float kBefore = 1.0f, kPast = 14.0f;
+    auto* trigger = o->AddComponent<BoxCollider>();
+    trigger->set_isTrigger(true);
+    trigger->set_center({0, 1.5f, (kPast - kBefore) * 0.5f});
+    trigger->set_size({route.HalfWidthAt(area.middleAt()) * 2.0f, 3.0f, kStopBayLength + kBefore + kPast});
+    auto* stop = o->AddComponent<BusStop>();
+    stop->area = area;
+    stop->side = data.side;
+    stop->passengers = WaitingAt(level, static_cast<size_t>(n - 1));
+    PaintBay(*o, area.middleOffset(), kStopBayLength, kStopBayWidth, m.stopBay, m);
+    float sign = data.side == StopSide::Right ? 1.0f : -1.0f;
+    float outside = sign * (route.HalfWidthAt(area.middleAt()) + kWallThickness + 1.4f);
+    BuildShelter(*o, outside, kStopBayLength, stop->passengers, m);
+  }
+}
+
+void BuildParkingBay(GameObject& root, const Route& route, const Materials& m) {
+  RouteArea area = ParkingArea(route);
+  GameObject* o = Child(root, "ParkingBay");
+  o->set_tag("ParkingBay");
+  RoutePose pose = route.PoseAt(area.middleAt());
+  Place(*o, pose.position, pose.heading, {1, 1, 1});
+  auto* trigger = o->AddComponent<BoxCollider>();
+  trigger->set_isTrigger(true);
+  trigger->set_center({area.middleOffset(), 1.5f, 0});
+  trigger->set_size({kParkingWidth + 2.0f, 3.0f, kParkingLength + 2.0f});
+  o->AddComponent<ParkingBay>()->area = area;
+  PaintBay(*o, area.middleOffset(), kParkingLength, kParkingWidth, m.parkingBay, m);
+}
+
 void BuildIntro(GameObject& root, const LevelData& level) {
   if (!level.intro) return;
   GameObject* camera = Child(root, "IntroCamera");
@@ -292,7 +406,7 @@ std::string LevelTemplateKey(const LevelData& level) {
 
 GameObject* BuildLevelTemplate(const LevelData& level, const LevelDecorator& decorate) {
   return Templates::Get(LevelTemplateKey(level), [&](GameObject& root) {
-    Materials m = MakeMaterials();
+    Materials m = MakeMaterials(level.look);
     Route route(level.route);
     float finishCentre = route.length() - kFinishFromEnd;
     auto* info = root.AddComponent<LevelRoute>();
@@ -300,13 +414,17 @@ GameObject* BuildLevelTemplate(const LevelData& level, const LevelDecorator& dec
     info->mode = level.mode;
     info->number = level.number;
     info->spawnAt = level.spawnAt;
-    info->finishAt = finishCentre - kFinishDepth * 0.5f;
+    info->look = level.look;
+    info->finish = level.finish;
+    info->finishAt = FinishAt(level.finish, route);
 
     GameObject* road = Child(root, "Road");
     for (int i = 0; i < route.pieceCount(); ++i) BuildPiece(*road, route, i, m);
     BuildHurdles(root, level, route, m);
     BuildBarriers(root, level, route, route.length(), m);
-    BuildFinish(root, route, finishCentre, m);
+    if (level.finish == FinishKind::Bay) BuildParkingBay(root, route, m);
+    else BuildFinish(root, route, finishCentre, m);
+    BuildStops(root, level, route, m);
     GameObject* spawn = Child(root, "SpawnPoint");
     RoutePose pose = route.PoseAt(level.spawnAt);
     spawn->transform()->set_localPosition(pose.position);
@@ -314,6 +432,7 @@ GameObject* BuildLevelTemplate(const LevelData& level, const LevelDecorator& dec
     BuildIntro(root, level);
     DressLevel(root, level, route);
     root.AddComponent<RoadsideScenery>()->seed = ScenerySeed(level);
+    root.AddComponent<LevelAtmosphere>()->look = level.look;
     if (decorate) decorate(root, level);
   });
 }

@@ -9,7 +9,11 @@
 //                  ones carry a collider and no renderer
 //   "Barriers"     the level's extra wall blocks (tag "Barrier")
 //   "FinishLine"   a trigger box across the road (tag "FinishLine") with a
-//                  chequered banner
+//                  chequered banner; on "bay" levels in its place
+//   "ParkingBay"   a painted bay at the road's end, a trigger with ParkingBay
+//   "Stops"        levels with stops only: "BusStop01"...: a trigger over the
+//                  stretch of road (tag "BusStop", BusStop), the painted bay,
+//                  the shelter beyond the wall, "Passenger01"... waiting
 //   "SpawnPoint"   where the vehicle is put, facing along the route toward
 //                  the finish in every mode (Reverse turns the vehicle, not
 //                  the spawn point)

@@ -37,7 +37,23 @@ std::string_view PatchTypeName(PatchType type) {
 namespace {
 constexpr std::string_view kPropNames[] = {"Cones", "Barrels", "Barrier1", "Barrier2", "Boxes", "Rods"};
 constexpr std::string_view kHurdleNames[] = {"cone", "barrel", "barrier1", "barrier2", "box", "rod"};
+constexpr std::string_view kLookNames[] = {"day", "port", "evening", "wet"};
 }  // namespace
+
+std::string_view LevelLookName(LevelLook look) {
+  int i = static_cast<int>(look);
+  return i >= 0 && i < kLevelLookCount ? kLookNames[i] : "day";
+}
+
+bool ParseLevelLook(std::string_view text, LevelLook& out) {
+  for (int i = 0; i < kLevelLookCount; ++i) {
+    if (text == kLookNames[i]) {
+      out = static_cast<LevelLook>(i);
+      return true;
+    }
+  }
+  return false;
+}
 
 std::string_view PropTypeName(PropType type) {
   int i = static_cast<int>(type);

@@ -103,11 +103,33 @@ struct BarrierData {
   float width = 1.0f;   // across it
 };
 
+// A bus stop: a marked bay beside the lane, `at` metres along the route (the
+// bay's middle), against the road's left or right edge, with a shelter
+// beyond the wall. The bus serves it by standing still with its doors in
+// the bay; driving past it unserved fails the level.
+enum class StopSide { Left, Right };
+struct StopData {
+  float at = 0.0f;
+  StopSide side = StopSide::Right;
+};
+
+// How a level ends: crossing the finish line, or standing still wholly inside
+// the parking bay at the end of the road.
+enum class FinishKind { Line, Bay };
+
 // One viewpoint of the intro's camera path, in world space.
 struct IntroWaypoint {
   Vector3 position;
   Vector3 eulerAngles;
 };
+
+// How a level looks, one look a block of ten levels: each changes the light
+// and the ground, and the wet one the road's grip too.
+enum class LevelLook { Day, Port, Evening, Wet };
+inline constexpr int kLevelLookCount = 4;
+// "day", "port", "evening", "wet": the names level files use.
+std::string_view LevelLookName(LevelLook look);
+bool ParseLevelLook(std::string_view text, LevelLook& out);
 
 struct LevelData {
   std::string file;  // where it was read from, for messages
@@ -120,6 +142,9 @@ struct LevelData {
   float spawnAt = 6.0f;          // metres along the route
   std::vector<HurdleData> hurdles;
   std::vector<BarrierData> barriers;
+  std::vector<StopData> stops;  // in order along the route
+  FinishKind finish = FinishKind::Line;
+  LevelLook look = LevelLook::Day;
 
   // Reverse levels are driven backwards: the vehicle is put on the spawn point
   // turned round and goes to the finish in reverse gear.

@@ -63,7 +63,17 @@ bool NearHurdle(const LevelData& level, float at, float within) {
                      [&](const HurdleData& h) { return std::fabs(h.at - at) < within; });
 }
 
-void BuildFloor(GameObject& root, const Route& route) {
+// Under the land's tiles, as far as the fog lets one see: grass, the port's quay.
+Color FloorColour(LevelLook look) {
+  switch (look) {
+    case LevelLook::Port: return Color(0.5f, 0.5f, 0.48f);
+    case LevelLook::Evening: return Color(0.24f, 0.38f, 0.2f);
+    case LevelLook::Wet: return Color(0.24f, 0.4f, 0.2f);
+    default: return Color(0.35f, 0.55f, 0.25f);
+  }
+}
+
+void BuildFloor(GameObject& root, const LevelData& level, const Route& route) {
   Vector3 lo{1e9f, 0, 1e9f}, hi{-1e9f, 0, -1e9f};
   for (float at = 0; at <= route.length() + 0.01f; at += 5.0f) {
     Vector3 p = route.PoseAt(std::min(at, route.length())).position;
@@ -72,7 +82,7 @@ void BuildFloor(GameObject& root, const Route& route) {
   }
   Vector3 centre{(lo.x + hi.x) * 0.5f, -0.01f, (lo.z + hi.z) * 0.5f};
   Vector3 size{hi.x - lo.x + 2 * kFloorMargin, 1.0f, hi.z - lo.z + 2 * kFloorMargin};
-  Shape(root, "Floor", PrimitiveType::Plane, centre, size, MakeMaterial("Floor", Color(0.35f, 0.55f, 0.25f)));
+  Shape(root, "Floor", PrimitiveType::Plane, centre, size, MakeMaterial("Floor", FloorColour(level.look)));
 }
 
 void BuildArrows(GameObject& root, const LevelData& level, const Route& route) {
@@ -135,17 +145,37 @@ void BuildSeeThrough(GameObject& root, const LevelData& level, const Route& rout
   trigger->AddComponent<BoxCollider>()->set_isTrigger(true);
 }
 
+// The zone is 8 m long: its middle keeps this far along from every hurdle and
+// barrier, so the marking never sits on a gate.
+constexpr float kZoneClear = 4.0f + 3.0f;
+
+bool ObstacleNear(const LevelData& level, float at, float within) {
+  return NearHurdle(level, at, within) ||
+         std::any_of(level.barriers.begin(), level.barriers.end(),
+                     [&](const BarrierData& b) { return std::fabs(b.at - at) < within + b.length * 0.5f; });
+}
+
 void BuildRampZone(GameObject& root, const LevelData& level, const Route& route, Dice& dice) {
   GameObject* group = Child(root, "RampZones");
   int best = -1;
+  float bestAt = 0.0f;
   for (int i = 0; i < route.pieceCount(); ++i) {
     const PieceData& p = route.Piece(i);
     if (p.curve != 0.0f || p.type != PieceType::Straight) continue;
-    if (route.PieceStart(i) < level.spawnAt + 10.0f) continue;
-    if (best < 0 || dice.Next() < 0.4f) best = i;
+    float start = route.PieceStart(i);
+    if (start < level.spawnAt + 10.0f) continue;
+    // The clear place nearest the piece's middle, if it has one.
+    float middle = start + p.length * 0.5f, found = -1.0f;
+    for (float d = 0.0f; d <= p.length * 0.5f - 4.0f && found < 0.0f; d += 0.5f) {
+      for (float at : {middle - d, middle + d}) {
+        if (found < 0.0f && !ObstacleNear(level, at, kZoneClear)) found = at;
+      }
+    }
+    if (found < 0.0f) continue;
+    if (best < 0 || dice.Next() < 0.4f) best = i, bestAt = found;
   }
   if (best < 0) return;
-  float at = route.PieceStart(best) + route.Piece(best).length * 0.5f;
+  float at = bestAt;
   RoutePose pose = route.PoseAt(at);
   float width = route.HalfWidthAt(at) * 2.0f;
   GameObject* zone = Child(*group, "RampZone01");
@@ -212,7 +242,7 @@ void BuildBallToy(GameObject& root, const LevelData& level, const Route& route, 
 
 void DressLevel(GameObject& root, const LevelData& level, const Route& route) {
   Dice dice(static_cast<uint64_t>(level.number) * 1000003u + static_cast<uint64_t>(level.mode) * 7919u);
-  BuildFloor(root, route);
+  BuildFloor(root, level, route);
   BuildArrows(root, level, route);
   BuildSeeThrough(root, level, route);
   BuildRampZone(root, level, route, dice);

@@ -18,7 +18,9 @@ class LevelRoute : public Component {
   GameMode mode = GameMode::Classic;
   int number = 1;  // 1-based within the mode
   float spawnAt = 0.0f;
-  // Where the finish trigger's near edge lies along the route.
+  LevelLook look = LevelLook::Day;
+  FinishKind finish = FinishKind::Line;
+  // Where the finish trigger's (or the parking bay's) near edge lies along the route.
   float finishAt = 0.0f;
   bool drivenBackwards() const { return mode == GameMode::Reverse; }
 };

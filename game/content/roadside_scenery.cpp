@@ -1,6 +1,7 @@
 #include "game/content/roadside_scenery.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -40,23 +41,40 @@ struct Materials {
   std::shared_ptr<Material> walls[5];
 };
 
-// One set for every level: scenery is never recoloured.
-const Materials& Shared() {
-  static const Materials m = [] {
+Materials DayMaterials() {
+  auto make = [](const char* name, Color c) { return std::make_shared<Material>(name, c); };
+  Materials s{make("Grass", Color(0.36f, 0.56f, 0.27f)), make("Verge", Color(0.55f, 0.52f, 0.42f)),
+              make("Bark", Color(0.4f, 0.28f, 0.16f)),   make("Leaves", Color(0.25f, 0.5f, 0.2f)),
+              make("Pine", Color(0.14f, 0.36f, 0.2f)),   make("Pole", Color(0.45f, 0.47f, 0.5f)),
+              make("LampHead", Color(0.95f, 0.93f, 0.8f)), make("Fence", Color(0.62f, 0.48f, 0.32f)),
+              make("BuildingGlass", Color(0.25f, 0.35f, 0.45f)), make("BuildingRoof", Color(0.3f, 0.28f, 0.27f)),
+              make("TreeShadow", Color(0.0f, 0.0f, 0.0f, 0.22f)), make("Gate", Color(0.15f, 0.3f, 0.7f)),
+              make("GateBand", Color(0.97f, 0.97f, 0.95f)),
+              {make("Brick", Color(0.68f, 0.36f, 0.28f)), make("Plaster", Color(0.86f, 0.82f, 0.72f)),
+               make("Stone", Color(0.62f, 0.62f, 0.6f)), make("Ochre", Color(0.82f, 0.66f, 0.4f)),
+               make("Teal", Color(0.42f, 0.62f, 0.62f))}};
+  return s;
+}
+
+// One set for each look: scenery is never recoloured. The port's land is a
+// concrete quay, the wet look's grass darker, and in the evening the lamps
+// are lit.
+const Materials& Shared(LevelLook look = LevelLook::Day) {
+  static const std::array<Materials, kLevelLookCount> sets = [] {
+    std::array<Materials, kLevelLookCount> out;
+    for (Materials& m : out) m = DayMaterials();
     auto make = [](const char* name, Color c) { return std::make_shared<Material>(name, c); };
-    Materials s{make("Grass", Color(0.36f, 0.56f, 0.27f)), make("Verge", Color(0.55f, 0.52f, 0.42f)),
-                make("Bark", Color(0.4f, 0.28f, 0.16f)),   make("Leaves", Color(0.25f, 0.5f, 0.2f)),
-                make("Pine", Color(0.14f, 0.36f, 0.2f)),   make("Pole", Color(0.45f, 0.47f, 0.5f)),
-                make("LampHead", Color(0.95f, 0.93f, 0.8f)), make("Fence", Color(0.62f, 0.48f, 0.32f)),
-                make("BuildingGlass", Color(0.25f, 0.35f, 0.45f)), make("BuildingRoof", Color(0.3f, 0.28f, 0.27f)),
-                make("TreeShadow", Color(0.0f, 0.0f, 0.0f, 0.22f)), make("Gate", Color(0.15f, 0.3f, 0.7f)),
-                make("GateBand", Color(0.97f, 0.97f, 0.95f)),
-                {make("Brick", Color(0.68f, 0.36f, 0.28f)), make("Plaster", Color(0.86f, 0.82f, 0.72f)),
-                 make("Stone", Color(0.62f, 0.62f, 0.6f)), make("Ochre", Color(0.82f, 0.66f, 0.4f)),
-                 make("Teal", Color(0.42f, 0.62f, 0.62f))}};
-    return s;
+    out[static_cast<int>(LevelLook::Port)].grass = make("Quay", Color(0.56f, 0.56f, 0.53f));
+    out[static_cast<int>(LevelLook::Port)].verge = make("QuayEdge", Color(0.45f, 0.44f, 0.4f));
+    out[static_cast<int>(LevelLook::Wet)].grass = make("WetGrass", Color(0.24f, 0.4f, 0.2f));
+    out[static_cast<int>(LevelLook::Wet)].verge = make("WetVerge", Color(0.38f, 0.36f, 0.3f));
+    auto lit = make("LampHeadLit", Color(1.0f, 0.9f, 0.6f));
+    lit->SetFloat("_Emission", 1.0f);
+    out[static_cast<int>(LevelLook::Evening)].lampHead = lit;
+    out[static_cast<int>(LevelLook::Evening)].grass = make("DuskGrass", Color(0.27f, 0.42f, 0.22f));
+    return out;
   }();
-  return m;
+  return sets[static_cast<int>(look)];
 }
 
 GameObject* Child(GameObject& parent, const char* name, const Vector3& position, float heading, const Vector3& scale) {
@@ -101,7 +119,7 @@ bool ClearOfRoad(const Route& route, const Vector3& at, float radius) {
 // Grass in square tiles over the land near the road; the sky draws the same
 // grass, hazed, beyond them. Tiles keep the fog right: it is worked out at
 // their corners, and a far corner of one huge plane would fog all of it.
-void BuildGround(GameObject& scenery, const Route& route) {
+void BuildGround(GameObject& scenery, const Route& route, LevelLook look) {
   constexpr float kTile = 40.0f, kReach = 90.0f;
   float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
   for (float at = 0; at <= route.length(); at += 5.0f) {
@@ -114,7 +132,7 @@ void BuildGround(GameObject& scenery, const Route& route) {
       Vector3 centre{x + kTile * 0.5f, 0, z + kTile * 0.5f};
       Vector3 nearest = route.ToWorld(route.Project(centre).at, 0);
       if (std::hypot(centre.x - nearest.x, centre.z - nearest.z) > kReach + kTile * 0.71f) continue;
-      Shape(*ground, "Grass", PrimitiveType::Plane, centre + Vector3{0, -0.02f, 0}, {kTile, 1, kTile}, Shared().grass);
+      Shape(*ground, "Grass", PrimitiveType::Plane, centre + Vector3{0, -0.02f, 0}, {kTile, 1, kTile}, Shared(look).grass);
     }
   }
 }
@@ -192,8 +210,8 @@ void Building(GameObject& parent, const Vector3& at, float heading, Vector3 size
   SetLayerDown(*b, kSmallBuildingLayer);
 }
 
-void LampPost(GameObject& parent, const Vector3& at, float facing) {
-  const Materials& m = Shared();
+void LampPost(GameObject& parent, const Vector3& at, float facing, LevelLook look) {
+  const Materials& m = Shared(look);
   GameObject* post = Child(parent, "LampPost", at, facing, {1, 1, 1});
   Shape(*post, "Pole", PrimitiveType::Cylinder, {0, 3.5f, 0}, {0.16f, 7.0f, 0.16f}, m.pole);
   Shape(*post, "Arm", PrimitiveType::Box, {0.8f, 6.9f, 0}, {1.6f, 0.1f, 0.12f}, m.pole);
@@ -216,7 +234,7 @@ void Fence(GameObject& parent, const Route& route, float from, float to, float o
   }
 }
 
-void PlaceItems(GameObject& scenery, uint64_t seed, const Route& route) {
+void PlaceItems(GameObject& scenery, uint64_t seed, const Route& route, LevelLook look) {
   Draw draw(seed);
   Footprints placed;
   GameObject* items = Child(scenery, "Roadside", {}, 0, {1, 1, 1});
@@ -233,7 +251,7 @@ void PlaceItems(GameObject& scenery, uint64_t seed, const Route& route) {
     float clear = std::hypot(p.x - centre.x, p.z - centre.z) - route.HalfWidthAt(nearest.at);
     if (clear < kWallOuter + kVergeWidth || std::fabs(nearest.at - at) > 1.0f) continue;
     RoutePose pose = route.PoseAt(at);
-    LampPost(*items, p, pose.heading + (lampSide > 0 ? 180.0f : 0.0f) + 90.0f);
+    LampPost(*items, p, pose.heading + (lampSide > 0 ? 180.0f : 0.0f) + 90.0f, look);
     placed.spots.push_back({p, 0.5f});
   }
 
@@ -280,19 +298,19 @@ uint64_t ScenerySeed(const LevelData& level) {
   return 0x5CE9E0ull * 1000003ull + static_cast<uint64_t>(level.mode) * 1000ull + static_cast<uint64_t>(level.number);
 }
 
-GameObject* BuildRoadsideScenery(GameObject& root, uint64_t seed, float spawnAt, const Route& route) {
+GameObject* BuildRoadsideScenery(GameObject& root, uint64_t seed, float spawnAt, const Route& route, LevelLook look) {
   GameObject* scenery = Child(root, "Scenery", {}, 0, {1, 1, 1});
-  BuildGround(*scenery, route);
+  BuildGround(*scenery, route, look);
   BuildVerges(*scenery, route);
   BuildStartGate(*scenery, spawnAt, route);
-  PlaceItems(*scenery, seed, route);
+  PlaceItems(*scenery, seed, route, look);
   return scenery;
 }
 
 void RoadsideScenery::Start() {
   auto* info = gameObject()->GetComponent<LevelRoute>();
   if (!info || gameObject()->transform()->Find("Scenery")) return;
-  BuildRoadsideScenery(*gameObject(), seed, info->spawnAt, info->route);
+  BuildRoadsideScenery(*gameObject(), seed, info->spawnAt, info->route, info->look);
 }
 
 }  // namespace busway

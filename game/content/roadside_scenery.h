@@ -20,7 +20,8 @@ uint64_t ScenerySeed(const LevelData& level);
 
 // Builds "Scenery" under `root`: "Ground", "Verges", "StartGate" and the
 // placed items in "Roadside" ("Tree", "Building", "LampPost", "Fence").
-GameObject* BuildRoadsideScenery(GameObject& root, uint64_t seed, float spawnAt, const Route& route);
+GameObject* BuildRoadsideScenery(GameObject& root, uint64_t seed, float spawnAt, const Route& route,
+                                 LevelLook look = LevelLook::Day);
 
 // On a level template's root, beside its LevelRoute: builds the scenery when
 // the level is spawned into a scene. The templates of every level are kept

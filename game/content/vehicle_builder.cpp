@@ -113,6 +113,16 @@ void BuildShell(GameObject& body, const VehicleData& v, float bodyHeight, const 
                     {w + 0.06f, 0.3f, 0.14f}),
              PrimitiveType::Box, m.bumper);
   }
+  // A door on each side a quarter of the length back from the front: the one
+  // facing a bus stop slides open while passengers board.
+  float doorHeight = lower + band - 0.2f;
+  for (float x : {-1.0f, 1.0f}) {
+    GameObject* door = Child(body, x < 0 ? "DoorLeft" : "DoorRight",
+                             {x * (w * 0.5f + 0.03f), bottom + 0.1f + doorHeight * 0.5f, l * 0.25f},
+                             {0.04f, doorHeight, 1.2f});
+    Renderer(*door, PrimitiveType::Box, m.bumper);
+    looks.doors[x < 0 ? 0 : 1] = door->transform();
+  }
   const SharedLooks& shared = Looks();
   looks.lamps = shared.lamps;
   auto lamp = [&](VehicleLooks::Lamp kind, const char* name, Vector3 at, Vector3 size) {

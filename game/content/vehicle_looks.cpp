@@ -63,6 +63,17 @@ void VehicleLooks::RemapRefs(const RefRemap& remap) {
   remap.All(steeredWheels);
   remap.All(rollingWheels);
   for (LampSet& set : lamps) remap.All(set.renderers);
+  for (Ref<Transform>& door : doors) remap(door);
+}
+
+void VehicleLooks::SetDoorOpen(bool right, bool open) {
+  int side = right ? 1 : 0;
+  if (doorOpen_[side] == open || !doors[side]) return;
+  doorOpen_[side] = open;
+  // A sliding door: back along the body by its own length.
+  Vector3 p = doors[side]->localPosition();
+  p.z += open ? -doors[side]->localScale().z : doors[side]->localScale().z;
+  doors[side]->set_localPosition(p);
 }
 
 }  // namespace busway

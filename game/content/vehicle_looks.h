@@ -37,6 +37,11 @@ class VehicleLooks : public Component {
   std::vector<Ref<Transform>> steeredWheels;  // turned about y by the steering angle
   std::vector<Ref<Transform>> rollingWheels;  // turned about their axle (x) by the distance driven
   std::array<LampSet, kLampKinds> lamps;
+  std::array<Ref<Transform>, 2> doors;  // left, right
+
+  // Slides the door on that side open (back along the body) or shut.
+  void SetDoorOpen(bool right, bool open);
+  bool DoorOpen(bool right) const { return doorOpen_[right ? 1 : 0]; }
 
   // Where the cockpit view's eye sits, in the vehicle's own space.
   Vector3 cockpitEye() const { return {0.0f, view.cockpitHeight, frontFace + view.cockpitAhead}; }
@@ -56,6 +61,7 @@ class VehicleLooks : public Component {
   float appliedRoll_ = std::numeric_limits<float>::quiet_NaN();
   float appliedSteer_ = std::numeric_limits<float>::quiet_NaN();
   std::array<bool, kLampKinds> lit_{};
+  std::array<bool, 2> doorOpen_{};
 };
 
 }  // namespace busway

@@ -92,7 +92,18 @@ void CollisionHandler::KillEngine() {
 }
 
 void CollisionHandler::CheckSuccessTags(GameObject* obj) {
-  if (!obj || !HasTag(_successTags, *obj)) return;
+  if (obj && HasTag(_successTags, *obj)) Succeed();
+}
+
+void CollisionHandler::OnParked(ParkingBay&) { Succeed(); }
+
+void CollisionHandler::OnStopMissed(BusStop&) {
+  if (GameConstants::isFailed || GameConstants::isComplete) return;
+  KillEngine();
+  GameplayController::Instance()->GameFail();
+}
+
+void CollisionHandler::Succeed() {
   MakePlayerKinematic();
   if (player && player->transform()->childCount() > 0) {
     if (auto* finish = player->transform()->GetChild(0)->GetComponent<Animation>()) finish->Play();

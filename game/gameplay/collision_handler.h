@@ -2,8 +2,10 @@
 // CollisionHandler: on the player's vehicle, turns physics events into the
 // end of a level. Touching a failure tag fails it (after a short red flash of
 // the obstacle when it is visible); entering a success trigger stops the
-// vehicle, plays its finish animation and completes the level. The outcome
-// itself belongs to the gameplay controller.
+// vehicle, plays its finish animation and completes the level. Parking in a
+// "bay" level's bay completes it the same way; driving past a bus stop
+// unserved fails it at once. The outcome itself belongs to the gameplay
+// controller.
 
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/color.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "game/content/level_goal_listener.h"
 
 namespace busway {
 
@@ -26,7 +29,7 @@ class TrailerController : public Component {
   void RemapRefs(const RefRemap& remap) override { remap(rigid); }
 };
 
-class CollisionHandler : public Component {
+class CollisionHandler : public Component, public LevelGoalListener {
  public:
   CollisionHandler();
 
@@ -46,10 +49,13 @@ class CollisionHandler : public Component {
   void OnCollisionEnter(const Collision& collision) override;
   void OnTriggerEnter(Collider& other) override;
   void CheckSuccessTags(GameObject* obj);
+  void OnStopMissed(BusStop& stop) override;
+  void OnParked(ParkingBay& bay) override;
   void RemapRefs(const RefRemap& remap) override;
 
  private:
   void CheckFailureTags(GameObject* obj);
+  void Succeed();
   void SuccessManager();
   void KillEngine();
   void StartColorRoutine(MeshRenderer* renderer, Color startColor, Color endColor);

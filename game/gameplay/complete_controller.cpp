@@ -34,11 +34,31 @@ void CompleteController::GoHomeCovered() {
   StartCoroutine(HomeLoadingAnimation());
 }
 
+// After a mode's last level there is no next one: the menu opens on the
+// mode's level panel, where the player picks what to play.
+void CompleteController::GoToLevelPanelCovered() {
+  ShowCover();
+  StartCoroutine(LoadingCover::Exit(kMainMenu, [] {
+    GC::GarageOn = false;
+    GC::ShowModeLevels = true;
+  }));
+}
+
 void CompleteController::NextPressed() {
   PlayerPrefs::SetInt(PrefKeys::CutScene, 1);
+  // Reverse moved its selection on at completion: past the last, the last was played.
+  if (GC::ModeID == kModeReverse && GC::ReverseLevel > kLastLevelIndex + 1) {
+    GC::ReverseLevel = kLastLevelIndex + 1;
+    GoToLevelPanelCovered();
+    return;
+  }
   if (GC::ModeID == kModeClassic) {
     if (GC::SelectedLevel > kLastLevelIndex) {
       GoHomeCovered();
+      return;
+    }
+    if (GC::SelectedLevel == kLastLevelIndex) {
+      GoToLevelPanelCovered();
       return;
     }
     if (GC::CurrentLevel == GC::SelectedLevel) Advance(GC::CurrentLevel, PrefKeys::CurrentLevel);
@@ -47,6 +67,10 @@ void CompleteController::NextPressed() {
     // Reverse moves its own selection at completion; it still walks the Pro fields here.
     if (GC::SelectedProLevel > kLastLevelIndex) {
       GoHomeCovered();
+      return;
+    }
+    if (GC::ModeID == kModePro && GC::SelectedProLevel == kLastLevelIndex) {
+      GoToLevelPanelCovered();
       return;
     }
     if (GC::CurrentProLevel == GC::SelectedProLevel) Advance(GC::CurrentProLevel, PrefKeys::CurrentProLevel);

@@ -1,6 +1,6 @@
 #pragma once
 // CompleteController: the complete panel. Next moves the mode's selection on
-// (home after the last level), Restart replays, Home leaves for the menu, and
+// (to the mode's level panel after its last level), Restart replays, Home leaves for the menu, and
 // the two skip actions unlock a Classic level, one of them for a watched video.
 
 #include "engine/core/game_object.h"
@@ -35,6 +35,7 @@ class CompleteController : public OutcomePanel {
   Routine LoadingAnimation();
   Routine HomeLoadingAnimation();
   void GoHomeCovered();
+  void GoToLevelPanelCovered();
   void ShowCover();
 };
 

@@ -61,6 +61,14 @@ void DashboardButton::OnClicked() {
   Check();
 }
 
+void DashboardButton::Act() {
+  switch (_buttonType) {
+    case ButtonType::GearUp: Gearup(); break;
+    case ButtonType::GearDown: GearDown(); break;
+    default: OnClicked(); break;
+  }
+}
+
 void DashboardButton::Press() {
   VehicleController& vehicle = *VehicleController::ActivePlayer();
   switch (_buttonType) {

@@ -38,6 +38,9 @@ class DashboardButton : public Component {
   void ChangeGear();
   void Gearup();
   void GearDown();
+  // What a press of this button does, as the scene wires it: the gear buttons
+  // pick the direction, the others act by their type.
+  void Act();
 
   void Start() override;
   void OnEnable() override;

@@ -7,12 +7,21 @@
 // - Escape or the pad's Start opens the pause panel whenever a tap could reach
 //   the Pause button (not under the loading cover, an intro or an outcome
 //   panel), and closes it again through Resume; B also resumes.
+// - The action keys of the controls table do what the dashboard's keys, the
+//   camera key and the pause panel's Restart do, while a tap could reach
+//   Pause (Restart also from the pause panel).
+
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "game/gameplay/dashboard_button.h"
+#include "game/gameplay/level_controller.h"
+#include "game/gameplay/pause_controller.h"
+#include "game/state/key_bindings.h"
 
 namespace busway {
 
@@ -22,16 +31,25 @@ class DesktopControls : public Component {
   Ref<Button> pauseButton;
   Ref<GameObject> pausePanel;
   Ref<Button> resumeButton;
+  Ref<Button> cameraButton;
+  Ref<PauseController> pause;
+  std::vector<Ref<DashboardButton>> dashboard;
 
   void Update() override;
   void RemapRefs(const RefRemap& remap) override;
 
   // The actions of the keys, for tests as for the keys. False when nothing happened.
   bool TogglePause();
+  bool Perform(GameAction action);
 
  private:
   void ShowTouchControls(bool show);
-  int shown_ = -1;  // unknown at first, so the first frame sets the group
+  bool IntroTakesPresses();
+  void ActionKeys();
+  DashboardButton* DashboardFor(GameAction action) const;
+  int shown_ = -1;
+  Ref<LevelController> level_;
+  bool lookedForLevel_ = false;  // unknown at first, so the first frame sets the group
 };
 
 }  // namespace busway

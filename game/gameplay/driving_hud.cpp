@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "game/content/bus_stop.h"
 #include "game/content/level_route.h"
 #include "game/gameplay/gameplay_controller.h"
 #include "game/gameplay/last_hit.h"
@@ -46,6 +47,7 @@ std::string DrivingHud::DriveTime(float seconds) {
 std::string DrivingHud::FailLine(const std::string& tag) {
   if (tag == "Hurdle") return "You hit a hurdle";
   if (tag == "Barrier") return "You hit a barrier";
+  if (tag == "BusStop") return "You missed a stop";
   return "The drive is over";
 }
 
@@ -63,12 +65,24 @@ bool DrivingHud::FirstLevel() const {
 void DrivingHud::Start() {
   route_ = FindObjectOfType<LevelRoute>();
   if (controlsHint) controlsHint->SetActive(FirstLevel());
+  for (BusStop* stop : FindObjectsOfType<BusStop>()) stops_.push_back(stop);
+  if (passengersText) passengersText->gameObject()->SetActive(!stops_.empty());
 }
 
 void DrivingHud::Update() {
   VehicleController* vehicle = PlayerVehicle();
   if (vehicle) ShowFigures(*vehicle);
+  ShowPassengers();
   ShowOutcome();
+}
+
+void DrivingHud::ShowPassengers() {
+  if (stops_.empty()) return;
+  int aboard = 0;
+  for (const Ref<BusStop>& stop : stops_) aboard += stop ? stop->boarded() : 0;
+  if (aboard == shownPassengers_) return;
+  shownPassengers_ = aboard;
+  Show(passengersText, "Passengers " + std::to_string(aboard));
 }
 
 void DrivingHud::ShowFigures(const VehicleController& vehicle) {
@@ -118,10 +132,6 @@ void DrivingHud::ShowOutcome() {
     }
     Show(failReason, FailLine(tag));
   }
-  if (!completeWritten_ && GC::isComplete && !GC::isFailed) {
-    completeWritten_ = true;
-    Show(completeTime, "Time " + DriveTime(driveSeconds_));
-  }
 }
 
 void DrivingHud::RemapRefs(const RefRemap& remap) {
@@ -129,8 +139,8 @@ void DrivingHud::RemapRefs(const RefRemap& remap) {
   remap(gearText);
   remap(distanceText);
   remap(controlsHint);
+  remap(passengersText);
   remap(failReason);
-  remap(completeTime);
 }
 
 }  // namespace busway

@@ -3,15 +3,16 @@
 // outcome panels add. Every frame: the speed in km/h, the gear (R, N, or D and
 // the forward gear's number) and the metres left to the finish line along the
 // road. On the first level of a mode a hint of the controls shows until the
-// vehicle has gone a little way or some seconds have passed. When the fail
-// panel opens it says what was hit; when the complete panel opens it shows how
-// long the drive took, timed from the vehicle's first movement. Both lines are
-// written the moment the level ends.
+// vehicle has gone a little way or some seconds have passed. It times the
+// drive from the vehicle's first movement (the complete panel's results read
+// it). When the fail panel opens it says what was hit, written the moment the
+// level ends.
 //
 // It sits on an object of its own: the driving interface it writes to is
 // switched off at the end of a level, and the panels' lines are written then.
 
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -19,6 +20,7 @@
 
 namespace busway {
 
+class BusStop;
 class LevelRoute;
 class VehicleController;
 
@@ -26,7 +28,8 @@ class DrivingHud : public Component {
  public:
   Ref<Text> speedText, gearText, distanceText;
   Ref<GameObject> controlsHint;
-  Ref<Text> failReason, completeTime;  // on the fail and complete panels
+  Ref<Text> passengersText;  // its object shows only on levels with stops
+  Ref<Text> failReason;  // on the fail panel
   float hintSeconds = 12.0f;  // scaled time the hint stays at most
   float hintMetres = 30.0f;   // or until the vehicle has gone this far
 
@@ -45,6 +48,7 @@ class DrivingHud : public Component {
 
  private:
   void ShowFigures(const VehicleController& vehicle);
+  void ShowPassengers();
   void ShowOutcome();
   bool FirstLevel() const;
 
@@ -52,7 +56,9 @@ class DrivingHud : public Component {
   int routeHint_ = -1;
   int shownSpeed_ = -1, shownMetres_ = -1;
   std::string shownGear_;
-  bool moving_ = false, failWritten_ = false, completeWritten_ = false;
+  std::vector<Ref<BusStop>> stops_;
+  int shownPassengers_ = -1;
+  bool moving_ = false, failWritten_ = false;
   float driveSeconds_ = 0.0f, hintElapsed_ = 0.0f;
   float startAt_ = 0.0f;
 };

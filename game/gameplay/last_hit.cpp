@@ -10,4 +10,6 @@ void LastHit::OnCollisionEnter(const Collision& collision) {
   if (other && (other->tag() == "Hurdle" || other->tag() == "Barrier")) tag_ = other->tag();
 }
 
+void LastHit::OnStopMissed(BusStop&) { tag_ = "BusStop"; }
+
 }  // namespace busway

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "engine/audio/audio_listener.h"
+#include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
+#include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/tween/transform_tweens.h"
 #include "game/state/pref_keys.h"
@@ -32,6 +34,41 @@ void LevelController::OnEnable() {
   CutSceneHandle();
   SetFollowCamera(false);
   if (drivingControls) drivingControls->SetActive(false);
+  playing_ = camera && !path.empty();
+}
+
+void LevelController::Update() {
+  if (playing_ && SkipAsked()) SkipIntro();
+}
+
+// A fresh press of anything a player holds: keys, the pointer (mouse or
+// finger), and the pad's A or Start.
+bool LevelController::SkipAsked() {
+  if (Input::GetMouseButtonDown(0) || Input::GetPadButtonDown(PadButton::A) ||
+      Input::GetPadButtonDown(PadButton::Start)) {
+    return true;
+  }
+  for (int k = static_cast<int>(KeyCode::None) + 1; k < static_cast<int>(KeyCode::Count); ++k) {
+    if (Input::GetKeyDown(static_cast<KeyCode>(k))) return true;
+  }
+  return false;
+}
+
+bool LevelController::introTakesPresses() const { return playing_ || skippedFrame_ == Time::frameCount(); }
+
+void LevelController::SkipIntro() {
+  if (!playing_) return;
+  skippedFrame_ = Time::frameCount();
+  if (camera) Tweens::Kill(camera->transform());
+  // The waypoints not reached yet are passed as the tour would pass them.
+  while (i < static_cast<int32_t>(path.size())) {
+    Log::Info("i Value " + std::to_string(i));
+    ++i;
+  }
+  if (camera && !path.empty() && path.back()) {
+    camera->transform()->SetPositionAndRotation(path.back()->position(), path.back()->rotation());
+  }
+  EndIntro();
 }
 
 void LevelController::SetFollowCamera(bool on) {
@@ -65,6 +102,11 @@ void LevelController::Arrived() {
   ++i;
   CutSceneHandle();
   if (i != static_cast<int32_t>(path.size())) return;
+  EndIntro();
+}
+
+void LevelController::EndIntro() {
+  playing_ = false;
   PlayerPrefs::SetInt(PrefKeys::CutScene, 0);
   SetFollowCamera(true);
   if (drivingControls) drivingControls->SetActive(true);

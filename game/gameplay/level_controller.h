@@ -3,7 +3,9 @@
 // with an intro flies its own camera along the waypoints once, with the
 // follow camera, its listener and the driving controls off, when the level is
 // entered fresh (the stored "CutScene" switch is 1); the end of the intro sets
-// the switch to 0 and gives everything back.
+// the switch to 0 and gives everything back. Any key, click, touch or the
+// pad's A or Start skips the rest of it: the intro ends at once, as it would
+// have ended.
 
 #include <cstdint>
 #include <vector>
@@ -28,9 +30,16 @@ class LevelController : public Component {
   Ref<GameObject> drivingControls;
 
   void CutSceneHandle();
+  // Ends a playing intro now, with the lines and stored values of its end.
+  void SkipIntro();
+  bool introPlaying() const { return playing_; }
+  // True while the intro plays and in the frame a press skipped it: that
+  // press was the skip, and nothing else should act on it.
+  bool introTakesPresses() const;
 
   void Awake() override;
   void OnEnable() override;
+  void Update() override;
   void RemapRefs(const RefRemap& remap) override;
 
  private:
@@ -39,6 +48,11 @@ class LevelController : public Component {
   void Turn();
   void Arrived();
   void SetFollowCamera(bool on);
+  void EndIntro();
+  static bool SkipAsked();
+
+  bool playing_ = false;
+  int64_t skippedFrame_ = -1;
 };
 
 }  // namespace busway

@@ -13,7 +13,7 @@ namespace busway {
 class LevelModel : public Component {
  public:
   Ref<Transform> spawnTransform;
-  int32_t timeDuration = 0;  // kept for the level designers; nothing reads it
+  int32_t timeDuration = 0;  // seconds; the finish time is scored against it (LevelResults)
   bool cutScene = false;
 
   void RemapRefs(const RefRemap& remap) override { remap(spawnTransform); }

@@ -30,16 +30,31 @@ void PlayerSounds::UnsubscribeEvents() {
   EventsManager::onGearChanged.Unsubscribe(EventsManager::OnGearChange::Bind<&PlayerSounds::OnGearChange>(this));
 }
 
-void PlayerSounds::OnGearChange(int gearIndex) {
+Transform* PlayerSounds::MainCamera() {
   Camera* main = Camera::main();
-  Transform* camera = main ? main->transform() : nullptr;
+  return main ? main->transform() : nullptr;
+}
+
+void PlayerSounds::OnGearChange(int gearIndex) {
+  Transform* camera = MainCamera();
+  rearViewOwed_ = false;
   if (gearIndex == kGearReverse) {
     if (!isReverse && camera) EnterRearView(*camera);
+    rearViewOwed_ = !isReverse;
     if (reverseSoundSource) reverseSoundSource->Play();
   } else {
     if (isReverse && camera) LeaveRearView(*camera);
     if (reverseSoundSource) reverseSoundSource->Stop();
   }
+}
+
+// After the follow camera moved: the rear view is relative to its rig.
+void PlayerSounds::LateUpdate() {
+  if (!rearViewOwed_) return;
+  Transform* camera = MainCamera();
+  if (!camera) return;
+  EnterRearView(*camera);
+  rearViewOwed_ = !isReverse;
 }
 
 void PlayerSounds::EnterRearView(Transform& camera) {

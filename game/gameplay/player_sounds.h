@@ -1,7 +1,9 @@
 #pragma once
 // PlayerSounds: follows the gear announcements. Entering reverse moves the
 // main camera to the rear viewpoint and starts the looped reversing beep;
-// leaving it puts the camera back and stops the beep.
+// leaving it puts the camera back and stops the beep. A reverse announced
+// while no main camera is on (a level's intro flies its own) is entered as
+// soon as the follow camera comes back.
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -27,6 +29,7 @@ class PlayerSounds : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  void LateUpdate() override;
   void RemapRefs(const RefRemap& remap) override {
     remap(BackCam);
     remap(normalCam);
@@ -38,6 +41,9 @@ class PlayerSounds : public Component {
   void UnsubscribeEvents();
   void EnterRearView(Transform& camera);
   void LeaveRearView(Transform& camera);
+  static Transform* MainCamera();
+
+  bool rearViewOwed_ = false;  // reverse is engaged but the rear view is not in force yet
 };
 
 }  // namespace busway

@@ -41,11 +41,31 @@ void UIController::UnsubscribeEvents() {
   EventsManager::onGameplayUI.Unsubscribe(EventsManager::OnGameplayUI::Bind<&UIController::ChangeGameplayUI>(this));
 }
 
+// The level being played, 1-based. Reverse keeps its own 1-based selection,
+// which moves on when a level is completed: it is read while the level plays.
+int UIController::PlayingLevelNumber() {
+  switch (GC::ModeID) {
+    case kModeClassic: return 1 + GC::SelectedLevel;
+    case kModeReverse: return GC::ReverseLevel;
+    default: return 1 + GC::SelectedProLevel;
+  }
+}
+
+const char* UIController::ModeName(int mode) {
+  switch (mode) {
+    case kModeClassic: return "Classic";
+    case kModeReverse: return "Reverse";
+    default: return "Pro";
+  }
+}
+
 void UIController::UpdateCoinText() {
-  // Reverse has no number of its own on the label: it shows the Pro one.
-  int n = 1 + (GC::ModeID == kModeClassic ? GC::SelectedLevel : GC::SelectedProLevel);
-  SetText(selectedLevel, "Level." + std::to_string(n));
-  SetText(dialogLevelText, std::to_string(n));
+  if (!levelShown_) {
+    level_ = PlayingLevelNumber();
+    levelShown_ = true;
+  }
+  SetText(selectedLevel, "Level." + std::to_string(level_));
+  SetText(dialogLevelText, std::string(ModeName(GC::ModeID)) + " level " + std::to_string(level_));
 }
 
 void UIController::ChangeController(int mobileController) {

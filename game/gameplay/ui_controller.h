@@ -38,7 +38,14 @@ class UIController : public Component {
   Routine showads(bool isShowRewardedIntersitial);
   void onRewardedIntersitialComplete();
   static bool OddSelection();
+  static int PlayingLevelNumber();
+  static const char* ModeName(int mode);
   static void SetActive(const Ref<GameObject>& object, bool active);
+
+  // The number shown, taken at the first showing: the completion may move the
+  // mode's selection on before the complete panel asks again.
+  int level_ = 1;
+  bool levelShown_ = false;
 };
 
 }  // namespace busway

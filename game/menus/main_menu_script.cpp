@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
@@ -11,6 +10,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/application.h"
+#include "engine/core/json_input.h"
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
 #include "engine/core/time.h"
@@ -30,6 +30,7 @@ namespace {
 using GC = GameConstants;
 constexpr int kTopLeft = 2;
 constexpr size_t kMaxConfigBytes = 1u << 20;
+constexpr int kMaxConfigDepth = 8;
 
 void SetActive(const Ref<GameObject>& object, bool active) {
   if (GameObject* o = object.get()) o->SetActive(active);
@@ -48,16 +49,16 @@ int StoredCount(std::string_view key) { return std::max(1, PlayerPrefs::GetInt(k
 // ---- configuration -------------------------------------------------------------
 
 bool MainMenuScript::LoadConfig(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;  // no file: the built-in pages
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (text.str().size() > kMaxConfigBytes) {
-    Log::Warning("menu config " + path + ": larger than 1 MiB; using the built-in pages");
-    return false;
+  std::string text, why;
+  switch (ReadInputFile(path, kMaxConfigBytes, text, &why)) {
+    case FileRead::Missing: return false;  // no file: the built-in pages
+    case FileRead::Refused:
+      Log::Warning("menu config " + path + ": " + why + "; using the built-in pages");
+      return false;
+    case FileRead::Ok: break;
   }
-  nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
+  nlohmann::json root;
+  if (!ParseJson(text, root, &why, JsonLimits{kMaxConfigBytes, kMaxConfigDepth}) || !root.is_object()) {
     Log::Warning("menu config " + path + ": not a JSON object; using the built-in pages");
     return false;
   }
@@ -124,6 +125,18 @@ void MainMenuScript::Start() {
   refreshReverseLevel();
   ApplySoundSwitch();
   Time::set_timeScale(1.0);
+  if (GC::ShowModeLevels) OpenModeLevels();
+}
+
+// Back from a mode's last level: its level panel, as the mode's button opens it.
+void MainMenuScript::OpenModeLevels() {
+  GC::ShowModeLevels = false;
+  const Ref<GameObject>* panels[] = {&ClassicLevels, &ProLevels, &ReverseLevels};
+  int mode = std::clamp(GC::ModeID, 0, 2);
+  SetActive(Mainmenu, false);
+  SetActive(ModeSelec, false);
+  SetActive(*panels[mode], true);
+  if (*panels[mode] && (*panels[mode])->activeInHierarchy()) SetActive(GarageCamera, false);
 }
 
 void MainMenuScript::RemapRefs(const RefRemap& remap) {

@@ -87,6 +87,7 @@ class MainMenuScript : public Component {
   void refreshLevel();
   void refreshProLevel();
   void refreshReverseLevel();
+  void OpenModeLevels();
 
   // ---- links -----------------------------------------------------------------
   void RateUs();

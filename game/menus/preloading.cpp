@@ -1,11 +1,11 @@
 #include "game/menus/preloading.h"
 
-#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/application.h"
+#include "engine/core/json_input.h"
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
 #include "game/menus/consent_script.h"
@@ -18,27 +18,7 @@ namespace busway {
 namespace {
 constexpr int kTopLeft = 2;
 constexpr size_t kMaxConfigBytes = 1u << 20;
-constexpr int kMaxConfigDepth = 32;
-
-// Deeper than a flat configuration ever is; checked before the parser walks it.
-bool TooDeep(const std::string& text) {
-  int depth = 0;
-  bool inString = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '{' || c == '[') {
-      if (++depth > kMaxConfigDepth) return true;
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
-  }
-  return false;
-}
+constexpr int kMaxConfigDepth = 8;
 
 // One text member of the configuration file; empty, with a warning, when it
 // cannot be had.
@@ -47,15 +27,11 @@ std::string ConfigText(const std::string& path, const char* member) {
     Log::Warning("first-run config " + path + ": " + why + "; no " + member);
     return std::string();
   };
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return refuse("cannot be read");
-  std::string text(kMaxConfigBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(in.gcount()));
-  if (text.size() > kMaxConfigBytes) return refuse("larger than 1 MiB");
-  if (TooDeep(text)) return refuse("nested too deep");
-  nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) return refuse("not a JSON object");
+  std::string text, why;
+  if (ReadInputFile(path, kMaxConfigBytes, text, &why) != FileRead::Ok) return refuse("cannot be read (" + why + ")");
+  nlohmann::json root;
+  if (!ParseJson(text, root, &why, JsonLimits{kMaxConfigBytes, kMaxConfigDepth})) return refuse("not JSON: " + why);
+  if (!root.is_object()) return refuse("not a JSON object");
   auto it = root.find(member);
   if (it == root.end()) return refuse("the member is missing");
   if (!it->is_string()) return refuse("the member is not a text");

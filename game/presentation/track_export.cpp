@@ -1,10 +1,9 @@
 #include "game/presentation/track_export.h"
 
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/durable_file.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
@@ -78,21 +77,9 @@ std::string LevelFileText(const LevelData& level) {
 }
 
 std::string WriteLevelFile(const std::string& path, const LevelData& level) {
-  std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << LevelFileText(level);
-    out.flush();
-    if (!out) {
-      std::remove(temporary.c_str());
-      return path + ": cannot write the file";
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return path + ": cannot write the file";
-  }
-  return {};
+  // The path is the designer's: only a regular file there is replaced.
+  DurableWriteResult written = WriteFileDurably(path, LevelFileText(level), ExistingTarget::RegularOnly);
+  return written ? std::string() : written.What();
 }
 
 }  // namespace busway

@@ -19,8 +19,10 @@ Loaded<LevelData> DescribeTrack(const GameObject& levelRoot, const PatchLibrary&
 
 // The level file's text: one member a line, one hurdle a line.
 std::string LevelFileText(const LevelData& level);
-// Writes the file through a temporary beside it, so a failed write leaves no
-// half a level. Returns the reason on failure, empty on success.
+// Writes the file through a fresh temporary beside it, so a failed write
+// leaves no half a level and no file but PATH is ever replaced; anything at
+// PATH but a regular file (a link, a device node, a folder) is refused.
+// Returns the reason ("PATH: why") on failure, empty on success.
 std::string WriteLevelFile(const std::string& path, const LevelData& level);
 
 }  // namespace busway

@@ -35,7 +35,7 @@ const Color kAmber{1.0f, 0.78f, 0.25f, 1.0f};
 
 }  // namespace
 
-DrivingHud* BuildDrivingHud(GameObject* gameplayUI, GameObject* levelFail, GameObject* levelComplete) {
+DrivingHud* BuildDrivingHud(GameObject* gameplayUI, GameObject* levelFail) {
   auto* hud = GameObject::Create("DrivingHud")->AddComponent<DrivingHud>();
   // Bottom left, just right of the steering arrows, where no driving control
   // sits at any screen shape from 4:3 to wide.
@@ -51,6 +51,10 @@ DrivingHud* BuildDrivingHud(GameObject* gameplayUI, GameObject* levelFail, GameO
   hud->gearText->set_color(kAmber);
   hud->distanceText = Line("DistanceText", d, {0.5f, 0}, {0, 30}, {300, 44}, "", 30);
 
+  // Above the speedometer, where a driver's eye already goes.
+  hud->passengersText = Line("PassengersText", gameplayUI, {0, 0}, {700, 250}, {320, 50}, "Passengers 0", 34);
+  hud->passengersText->set_color(kAmber);
+
   // Under the top rows of buttons, over the sky: the road ahead stays clear.
   RectTransform* hint = Box("ControlsHint", gameplayUI, {0.5f, 1}, {0, -300}, {1240, 80});
   hint->gameObject()->AddComponent<Image>()->set_color(kPanel);
@@ -60,8 +64,6 @@ DrivingHud* BuildDrivingHud(GameObject* gameplayUI, GameObject* levelFail, GameO
   hud->controlsHint = hint->gameObject();
 
   hud->failReason = Line("FailReason", levelFail, {0.5f, 0.5f}, {0, 170}, {1200, 90}, "", 56);
-  hud->completeTime = Line("CompleteTime", levelComplete, {0.5f, 0.5f}, {0, -420}, {800, 80}, "", 52);
-  hud->completeTime->set_color(kAmber);
   return hud;
 }
 

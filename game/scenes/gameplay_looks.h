@@ -8,9 +8,9 @@ class DrivingHud;
 class GameObject;
 
 // The speedometer with gear and distance on the driving interface, the
-// controls hint, the fail panel's reason and the complete panel's time, and
-// the component that fills them in.
-DrivingHud* BuildDrivingHud(GameObject* gameplayUI, GameObject* levelFail, GameObject* levelComplete);
+// controls hint, the fail panel's reason, and the component that fills them
+// in and times the drive.
+DrivingHud* BuildDrivingHud(GameObject* gameplayUI, GameObject* levelFail);
 // Sunlight from the front left, a soft sky light and haze that thickens to
 // the horizon.
 void BuildGameplayLight();

@@ -25,6 +25,7 @@
 #include "game/audio/sound_manager.h"
 #include "game/audio/sound_manager_script.h"
 #include "game/content/content.h"
+#include "game/gameplay/clean_drive.h"
 #include "game/gameplay/collision_handler.h"
 #include "game/gameplay/complete_controller.h"
 #include "game/gameplay/control_mode_buttons.h"
@@ -36,6 +37,9 @@
 #include "game/gameplay/last_hit.h"
 #include "game/gameplay/vehicle_views.h"
 #include "game/gameplay/gameplay_model.h"
+#include "game/gameplay/key_hint.h"
+#include "game/gameplay/key_list.h"
+#include "game/gameplay/player_controls.h"
 #include "game/gameplay/gamplay_controls_anim.h"
 #include "game/gameplay/level_controller.h"
 #include "game/gameplay/level_model.h"
@@ -49,9 +53,11 @@
 #include "game/presentation/presentation_kit.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/gameplay_looks.h"
+#include "game/scenes/results_board_builder.h"
 #include "game/scenes/steering_wheel_sprite.h"
 #include "game/state/events_manager.h"
 #include "game/state/game_constants.h"
+#include "game/state/key_bindings.h"
 #include "game/state/pref_keys.h"
 
 namespace busway {
@@ -94,6 +100,7 @@ void DecorateVehicle(GameObject& root, const VehicleData& vehicle) {
   handler->carController = root.GetComponent<VehicleController>();
   if (!root.GetComponent<VehicleRecorder>()) root.AddComponent<VehicleRecorder>();
   root.AddComponent<LastHit>();
+  root.AddComponent<CleanDrive>();
   auto* crash = root.AddComponent<AudioSource>();
   crash->playOnAwake = false;
   crash->set_clip(ClipLibrary::Get("crash"));
@@ -197,7 +204,41 @@ struct Layout {
   GameObject* completeSound = nullptr;
   GameObject* particles = nullptr;
   GamplayControlsAnim* controlsAnim = nullptr;
+  VehicleControlPanel* panel = nullptr;
+  std::vector<DashboardButton*> dashboard;
 };
+
+// The key of `action` in the control's top right corner, while a keyboard is in use.
+void AddKeyHint(Button* control, GameAction action, std::string fixedKey = "") {
+  GameObject* object = control->gameObject();
+  RectTransform* rt = Rect(object->name() + "Key", object, {1, 1}, {-22, -14}, {40, 26});
+  Text* text = Label(rt->gameObject(), "", 18);
+  text->set_alignment(TextAnchor::MiddleRight);
+  text->set_color(Color{1.0f, 0.9f, 0.3f, 1.0f});
+  auto* hint = object->AddComponent<KeyHint>();
+  hint->action = action;
+  hint->fixedKey = std::move(fixedKey);
+  hint->label = text;
+}
+
+GameAction ActionOf(ButtonType type) {
+  switch (type) {
+    case ButtonType::Start: return GameAction::Engine;
+    case ButtonType::ABS: return GameAction::ABS;
+    case ButtonType::ESP: return GameAction::ESP;
+    case ButtonType::TCS: return GameAction::TCS;
+    case ButtonType::Headlights: return GameAction::Lights;
+    case ButtonType::LeftIndicator: return GameAction::LeftIndicator;
+    case ButtonType::RightIndicator: return GameAction::RightIndicator;
+    case ButtonType::HazardLights: return GameAction::Hazard;
+    case ButtonType::GearUp: return GameAction::ReverseGear;
+    case ButtonType::GearDown: return GameAction::DriveGear;
+    case ButtonType::SlowMo: return GameAction::SlowMotion;
+    case ButtonType::Record: return GameAction::Record;
+    case ButtonType::Replay: return GameAction::Replay;
+    default: return GameAction::Neutral;
+  }
+}
 
 // A held driving button that slides down while pressed.
 ControlButton* DrivingButton(const std::string& name, GameObject* parent, float x, Layout& l, int fontSize = 36) {
@@ -217,6 +258,7 @@ void BuildDrivingControls(GameObject* parent, Layout& l) {
   GameObject* controls = FullScreen("Controls", parent)->gameObject();
   controls->set_tag("UI");  // what the intro takes away while it flies
   auto* panel = controls->AddComponent<VehicleControlPanel>();
+  l.panel = panel;
   // Faded out while a keyboard or a pad drives (DesktopControls).
   l.touchControls = controls->AddComponent<CanvasGroup>();
   // The game shows the arrows or the wheel itself (ControlMode); the panel
@@ -255,7 +297,7 @@ std::string DashboardCaption(ButtonType type) {
 
 // One row under the top bar, in groups (engine, aids, lights, gears, replay),
 // narrow enough for a 5:4 screen, the narrowest a desktop has.
-void BuildDashboard(GameObject* parent) {
+void BuildDashboard(GameObject* parent, Layout& l) {
   static constexpr ButtonType kGroups[][4] = {
       {ButtonType::Start},
       {ButtonType::ABS, ButtonType::ESP, ButtonType::TCS},
@@ -275,6 +317,8 @@ void BuildDashboard(GameObject* parent) {
       x += kKey + kGap;
       auto* dash = button->gameObject()->AddComponent<DashboardButton>();
       dash->_buttonType = type;
+      l.dashboard.push_back(dash);
+      AddKeyHint(button, ActionOf(type));
       // The two gear buttons pick the direction: GearUp reverse, GearDown drive.
       if (type == ButtonType::GearUp) {
         button->onClick.AddListener(dash, &DashboardButton::Gearup);
@@ -296,13 +340,15 @@ void BuildGameplayCanvas(Layout& l) {
   GameObject* buttons = FullScreen("GameplayButtons", l.gameplayUI)->gameObject();
   l.buttonsGroup = buttons->AddComponent<CanvasGroup>();
   BuildDrivingControls(buttons, l);
-  BuildDashboard(buttons);
+  BuildDashboard(buttons, l);
   // The top bar: the level at the left, the view and pause keys at the right,
   // clear of each other down to a 5:4 screen.
   l.pauseButton = MakeButton("Pause", l.gameplayUI, {1, 1}, {-115, -70}, {170, 96});
   l.changeCamera = MakeButton("ChangeCamera", l.gameplayUI, {1, 1}, {-297, -70}, {170, 96}, "Camera");
   l.controlArrows = MakeButton("ControlArrows", l.gameplayUI, {1, 1}, {-479, -70}, {170, 96}, "Arrows");
   l.controlSteering = MakeButton("ControlSteering", l.gameplayUI, {1, 1}, {-661, -70}, {170, 96}, "Wheel");
+  AddKeyHint(l.pauseButton, GameAction::Camera, "Esc");
+  AddKeyHint(l.changeCamera, GameAction::Camera);
   l.levelLabel = Rect("LevelLabel", l.gameplayUI, {0, 1}, {230, -70}, {400, 96})->gameObject();
   Label(l.levelLabel, "Level.1", 60)->set_alignment(TextAnchor::MiddleLeft);
   // The banners stay up while the driving interface is hidden at the end of a level.
@@ -325,15 +371,29 @@ void BuildPanels(Layout& l) {
   l.pause->_completeModel.homeButton = MakeButton("Home", l.levelPause, {0.5f, 0.5f}, {300, -120})->GetComponent<RectTransform>();
   // A desktop player leaves the game from here as from the menu's Exit.
   MakeButton("Quit", l.levelPause, {0.5f, 0.5f}, {0, -300})->onClick.AddListener([] { Application::Quit(); });
+  // The keys beside the buttons, clear of them down to a 5:4 screen.
+  auto* keys = l.levelPause->AddComponent<KeyList>();
+  for (float side : {-1.0f, 1.0f}) {
+    RectTransform* column = Rect(side < 0 ? "PauseKeys" : "PauseKeysMore", l.levelPause, {0.5f, 0.5f},
+                                 {side * 625.0f, -110.0f}, {350, 640});
+    Text* text = Label(column->gameObject(), "", 22);
+    text->set_alignment(TextAnchor::UpperLeft);
+    (side < 0 ? keys->left : keys->right) = text;
+  }
 
+  // Top down: the title, the level, the results (stars, time and best,
+  // coins), then the buttons in one row, high enough to be on the screen
+  // while the panel still rises (a player presses at once).
   l.levelComplete = Panel("LevelComplete", root, "LEVEL COMPLETE");
+  l.levelComplete->transform()->Find("LevelCompleteTitle")->GetComponent<RectTransform>()->set_anchoredPosition({0, 400});
   l.complete = l.levelComplete->AddComponent<CompleteController>();
-  l.complete->_completeModel.nextButton = MakeButton("Next", l.levelComplete, {0.5f, 0.5f}, {0, 60})->GetComponent<RectTransform>();
-  l.complete->_completeModel.restartButton = MakeButton("Restart", l.levelComplete, {0.5f, 0.5f}, {-300, -120})->GetComponent<RectTransform>();
-  l.complete->_completeModel.homeButton = MakeButton("Home", l.levelComplete, {0.5f, 0.5f}, {300, -120})->GetComponent<RectTransform>();
+  l.complete->_completeModel.nextButton = MakeButton("Next", l.levelComplete, {0.5f, 0.5f}, {0, -160})->GetComponent<RectTransform>();
+  l.complete->_completeModel.restartButton = MakeButton("Restart", l.levelComplete, {0.5f, 0.5f}, {-320, -160})->GetComponent<RectTransform>();
+  l.complete->_completeModel.homeButton = MakeButton("Home", l.levelComplete, {0.5f, 0.5f}, {320, -160})->GetComponent<RectTransform>();
   MakeButton("SkipLevel", l.levelComplete, {0.5f, 0.5f}, {0, -300}, {360, 110}, "Skip Level");
-  l.dialogLevelText = Rect("CompleteLevelNumber", l.levelComplete, {0.5f, 0.5f}, {0, 200}, {300, 100})->gameObject();
+  l.dialogLevelText = Rect("CompleteLevelNumber", l.levelComplete, {0.5f, 0.5f}, {0, 300}, {900, 100})->gameObject();
   Label(l.dialogLevelText, "1", 72);
+  BuildResultsBoard(l.levelComplete);
 
   l.levelFail = Panel("LevelFail", root, "LEVEL FAILED");
   l.fail = l.levelFail->AddComponent<FailController>();
@@ -510,13 +570,13 @@ void FillTemplates(GameplayModel& model) {
 
 void BuildGameplayScene() {
   Layout l;
-  VehicleControlPanel::SetReverseSource([] { return DashboardButton::isReverse; });
+  KeyBindings::Load();
   BuildGameplayCanvas(l);
   BuildPanels(l);
   BuildLoadingCanvas(l);
   BuildCameras(l);
   BuildSoundsAndEffects(l);
-  BuildDrivingHud(l.gameplayUI, l.levelFail, l.levelComplete);
+  BuildDrivingHud(l.gameplayUI, l.levelFail);
   BuildGameplayLight();
   GameObject::Create("EventsManager")->AddComponent<EventsManager>();
 
@@ -564,6 +624,18 @@ void BuildGameplayScene() {
   l.changeCamera->onClick.AddListener(views, &VehicleViews::Next);
 
   auto* desktop = GameObject::Create("DesktopControls")->AddComponent<DesktopControls>();
+  // The keys and pads reach the vehicle through the panel's link, and
+  // nowhere else.
+  auto* driving = desktop->gameObject()->AddComponent<PlayerControls>();
+  driving->gameplay = controller;
+  for (DashboardButton* dash : l.dashboard) {
+    if (dash->_buttonType == ButtonType::GearUp) driving->reverseGear = dash;
+    if (dash->_buttonType == ButtonType::GearDown) driving->driveGear = dash;
+    desktop->dashboard.emplace_back(dash);
+  }
+  l.panel->link = driving;
+  desktop->cameraButton = l.changeCamera;
+  desktop->pause = l.pause;
   desktop->touchControls = l.touchControls;
   desktop->pauseButton = l.pauseButton;
   desktop->pausePanel = l.levelPause;

@@ -11,12 +11,16 @@
 #include "game/menus/daily_notification.h"
 #include "game/menus/desktop_settings.h"
 #include "game/menus/level_selection.h"
+#include "game/menus/level_stars.h"
 #include "game/menus/main_menu_script.h"
 #include "game/presentation/presentation_kit.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/garage_builder.h"
 #include "game/scenes/rating_dialog_builder.h"
 #include "game/scenes/ui_kit.h"
+#include "game/menus/controls_panel.h"
+#include "game/state/key_bindings.h"
+#include "game/state/game_constants.h"
 #include "game/state/scene_loader.h"
 
 namespace busway {
@@ -30,6 +34,7 @@ constexpr int kLevelColumns = 8;
 constexpr Color kLockColor{0.02f, 0.03f, 0.06f, 0.72f};
 // Deep enough amber for the white numbers and captions on it to read.
 constexpr Color kLevelColor{0.85f, 0.45f, 0.05f, 1.0f};
+constexpr Color kStarColor{1.0f, 0.97f, 0.70f, 1.0f};  // pale gold: it reads on the amber button
 constexpr Color kOnColor{0.35f, 0.90f, 0.45f, 1.0f};
 constexpr Color kOffColor{1.0f, 0.62f, 0.62f, 1.0f};  // light, to read on the blue switch
 constexpr Color kOverlayPanel{0.08f, 0.10f, 0.16f, 0.94f};
@@ -103,7 +108,7 @@ GameObject* BuildModePanel(GameObject* canvas, Menu* menu) {
 // One button per level: child 0 its number, child 1 its lock overlay. Eight
 // to a row, level 1 at the top left.
 GameObject* BuildLevelPanel(GameObject* canvas, Menu* menu, const std::string& name, const std::string& title,
-                            GameObject* cover, std::vector<Ref<GameObject>>& buttons) {
+                            GameObject* cover, std::vector<Ref<GameObject>>& buttons, int mode) {
   GameObject* panel = AddPanel(canvas, name, kPanelColor);
   Title(panel, name + "Title", title, {0, 410});
   auto* numbering = panel->AddComponent<createLevel>();
@@ -122,6 +127,14 @@ GameObject* BuildLevelPanel(GameObject* canvas, Menu* menu, const std::string& n
     Image* lock = AddImage(o, "Lock" + createLevel::Label(i + 1), {0, 0}, {170, 126}, kLockColor);
     lock->set_raycastTarget(false);
     AddText(lock->gameObject(), "LockText", "LOCKED", {0, -40}, {170, 36}, 28)->set_raycastTarget(false);
+    // Child 2: the stars the level earned, under the number.
+    auto* stars = o->AddComponent<LevelStars>();
+    stars->mode = mode;
+    stars->level = i + 1;
+    stars->starsText = AddText(o, "Level" + createLevel::Label(i + 1) + "Stars", "", {0, -34}, {170, 56}, 38);
+    stars->starsText->set_color(kStarColor);
+    stars->starsText->set_raycastTarget(false);
+    stars->starsText->gameObject()->SetActive(false);
     auto* selection = o->AddComponent<LevelSelection>();
     selection->loadingCanvas = cover;
     button->onClick.AddListener(selection, &LevelSelection::Levelselection);
@@ -203,11 +216,49 @@ GameObject* BuildSettings(GameObject* canvas, Menu* menu) {
   Bind(AddButton(box, "PrivacyPolicy", "PRIVACY POLICY", {kLeft, 75}, kPlainColor, {560, 110}), menu,
        &Menu::PrivacyPolicy);
   Bind(AddButton(box, "MoreGames", "MORE GAMES", {kLeft, -65}, kPlainColor, {560, 110}), menu, &Menu::MoregamesPressed);
+  AddButton(box, "Controls", "CONTROLS", {kLeft, -205}, kPlainColor, {560, 110});
   BuildDesktopSettings(box);
   Button* back = AddButton(box, "SettingsBack", "BACK", {0, -375}, kBackColor, {320, 100});
   Bind(back, menu, &Menu::OnSettingsBackPressed);
   Bind(back, menu, &Menu::OnSettingBackPressed);
   MarkBack(back);
+  panel->SetActive(false);
+  return panel;
+}
+
+Button* FindButton(GameObject* root, std::string_view name);
+
+// Every action of the controls table in three columns, each row a control
+// that waits for the key to bind; reset and back below.
+GameObject* BuildControlsPanel(GameObject* canvas, GameObject* settings) {
+  GameObject* panel = AddPanel(canvas, "ControlsPanel", kShadeColor);
+  GameObject* box = AddImage(panel, "ControlsBox", {0, -20}, {1560, 900}, kBoxColor)->gameObject();
+  Title(box, "ControlsTitle", "CONTROLS", {0, 360});
+  auto* controls = box->AddComponent<ControlsPanel>();
+  constexpr int kRowsPerColumn = 9;
+  const auto& table = KeyBindings::Table();
+  for (size_t i = 0; i < table.size(); ++i) {
+    float x = -505.0f + 505.0f * static_cast<float>(i / kRowsPerColumn);
+    float y = 230.0f - 64.0f * static_cast<float>(i % kRowsPerColumn);
+    Button* row = AddButton(box, std::string("Key") + table[i].name, "", {x, y}, kPlainColor, {490, 58}, 24);
+    row->onClick.AddListener(controls, &ControlsPanel::Listen, static_cast<int>(i));
+    controls->rows.emplace_back(row->GetComponentInChildren<Text>(true));
+    if (i == 0) MarkFirst(row);
+  }
+  controls->status = AddText(box, "ControlsStatus", "", {0, -335}, {1400, 50}, 30);
+  AddButton(box, "ControlsReset", "DEFAULTS", {-220, -405}, kPlainColor, {320, 80})
+      ->onClick.AddListener(controls, &ControlsPanel::ResetToDefaults);
+  Button* back = MarkBack(AddButton(box, "ControlsBack", "BACK", {220, -405}, kBackColor, {320, 80}));
+  back->onClick.AddListener([panel = Ref<GameObject>(panel), settings = Ref<GameObject>(settings)] {
+    if (panel) panel->SetActive(false);
+    if (settings) settings->SetActive(true);
+  });
+  if (Button* open = FindButton(settings, "Controls")) {
+    open->onClick.AddListener([panel = Ref<GameObject>(panel), settings = Ref<GameObject>(settings)] {
+      if (settings) settings->SetActive(false);
+      if (panel) panel->SetActive(true);
+    });
+  }
   panel->SetActive(false);
   return panel;
 }
@@ -299,11 +350,14 @@ void BuildMainMenuScene() {
   menu->GarageCamera = BuildGarage(root);
   menu->ModeSelec = BuildModePanel(root, menu);
   GameObject* cover = BuildLoadingCover(root);  // the level buttons show it; moved on top below
-  menu->ClassicLevels = BuildLevelPanel(root, menu, "ClassicLevels", "CLASSIC LEVELS", cover, menu->level);
-  menu->ProLevels = BuildLevelPanel(root, menu, "ProLevels", "PRO LEVELS", cover, menu->proLevel);
-  menu->ReverseLevels = BuildLevelPanel(root, menu, "ReverseLevels", "REVERSE LEVELS", cover, menu->ReverseLevel);
+  menu->ClassicLevels =
+      BuildLevelPanel(root, menu, "ClassicLevels", "CLASSIC LEVELS", cover, menu->level, kModeClassic);
+  menu->ProLevels = BuildLevelPanel(root, menu, "ProLevels", "PRO LEVELS", cover, menu->proLevel, kModePro);
+  menu->ReverseLevels =
+      BuildLevelPanel(root, menu, "ReverseLevels", "REVERSE LEVELS", cover, menu->ReverseLevel, kModeReverse);
   menu->SettingBG = BuildSettings(root, menu);
   menu->quitPanel = BuildQuitPanel(root, menu);
+  GameObject* controlsPanel = BuildControlsPanel(root, menu->SettingBG.get());
 
   GameObject* rating = BuildRatingDialog(root);
   if (Button* rateUs = FindButton(root, "RateUs")) {
@@ -322,7 +376,8 @@ void BuildMainMenuScene() {
   AddMenuMotion(root, *menu);
 
   AddDailyNotification(root);
-  root->AddComponent<FocusNavigator>();
+  auto* navigator = root->AddComponent<FocusNavigator>();
+  controlsPanel->GetComponentInChildren<ControlsPanel>(true)->navigator = navigator;
 
   // Every press in the menu clicks, as its own handler does for most of them
   // (a second Play in the same frame restarts the same click: one sound). The

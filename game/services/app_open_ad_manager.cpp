@@ -2,20 +2,17 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/main_thread.h"
 #include "engine/core/preferences.h"
 #include "engine/core/static_state.h"
+#include "game/services/ads/ad_waterfall.h"
+#include "game/services/ads/on_main.h"
 #include "game/state/pref_keys.h"
 
 namespace busway {
 namespace {
-// Network-thread events run on the main thread, and only while the component lives.
-template <class F>
-void OnMain(Ref<AppOpenAdManager> self, F work) {
-  MainThread::Post([self, work = std::move(work)]() mutable {
-    if (AppOpenAdManager* m = self.get()) work(*m);
-  });
-}
+// The manager logs only its own failure line: its walk is silent.
+const AdWaterfall kWalk({}, 0, nullptr);
+
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 }  // namespace
 
@@ -36,26 +33,20 @@ void AppOpenAdManager::Start() {
 }
 
 void AppOpenAdManager::LoadAd() {
-  if (appOpenIndex < 0 || appOpenIndex >= static_cast<int>(AppOpenID.size())) {
+  if (!kWalk.Holds(appOpenIndex, AppOpenID.size())) {
     Debugger("No app-open unit id at index " + std::to_string(appOpenIndex) + "; nothing loaded");
     return;
   }
   AdRequest request;
   request.AddExtra("npa", PlayerPrefs::GetInt(PrefKeys::ConsentValue, 0) == 2 ? "0" : "1");
-  Ref<AppOpenAdManager> self = this;
   AppOpenAd::Load(AppOpenID[appOpenIndex], AdOrientation::LandscapeLeft, request,
-                  [self](std::shared_ptr<AppOpenAd> loaded, std::optional<AdError> error) {
-                    OnMain(self, [loaded, error](AppOpenAdManager& m) { m.OnLoaded(loaded, error); });
-                  });
+                  OnMainCall(Ref<AppOpenAdManager>(this), &AppOpenAdManager::OnLoaded));
 }
 
 void AppOpenAdManager::OnLoaded(std::shared_ptr<AppOpenAd> loaded, std::optional<AdError> error) {
   if (error || !loaded) {
     Debugger("Failed to load the ad. (reason: " + (error ? error->message : std::string()) + ")");
-    if (appOpenIndex < static_cast<int>(AppOpenID.size()) - 1) {
-      ++appOpenIndex;
-      LoadAd();
-    }
+    kWalk.Failed(appOpenIndex, AppOpenID.size(), [this] { LoadAd(); });
     return;
   }
   Debugger("AdLoaded Successfully");

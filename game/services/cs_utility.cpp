@@ -4,14 +4,14 @@
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
-#include "engine/core/main_thread.h"
 #include "engine/core/static_state.h"
 #include "engine/core/time.h"
 #include "game/services/cp_image_fetcher.h"
 
 namespace busway {
 
-CSUtility::CSUtility() : downloader_(std::make_unique<CpImageFetcher>()) {
+CSUtility::CSUtility()
+    : downloader_(std::make_unique<CpImageFetcher>()), rewards_([this](const std::string& line) { log(line); }) {
   static const bool registered = (StaticState::Register("CSUtility",
                                                         [] {
                                                           _Instance = nullptr;
@@ -70,7 +70,7 @@ void CSUtility::OnDestroy() {
 // never inside the network's callbacks; then a rewarded request that waited
 // for the screen is served; then the app-open backdrop goes once its advert has.
 void CSUtility::Update() {
-  HandOverRewards();
+  rewards_.HandOver(Time::realtimeSinceStartup());
   if (!waitingRewardedShows_.empty() && !FullScreenAdUp()) {
     Callback next = std::move(waitingRewardedShows_.front());
     waitingRewardedShows_.erase(waitingRewardedShows_.begin());
@@ -80,51 +80,6 @@ void CSUtility::Update() {
     OpenAdDismissed = false;
     if (OpenAdBG) OpenAdBG->SetActive(false);
   }
-}
-
-void CSUtility::OpenTicket(const std::shared_ptr<RewardTicket>& ticket) {
-  // A show whose reward never came is kept a while for a late one, not for ever.
-  constexpr size_t kKeptShows = 8;
-  if (rewardTickets_.size() >= kKeptShows) rewardTickets_.erase(rewardTickets_.begin());
-  ticket->shown = true;
-  rewardTickets_.push_back(ticket);
-}
-
-void CSUtility::HandOverRewards() {
-  if (rewardTickets_.empty()) return;
-  // A copy: an action may ask for the next rewarded advert, which adds a ticket.
-  std::vector<std::shared_ptr<RewardTicket>> tickets = rewardTickets_;
-  for (bool inter : {false, true}) {
-    const char* notCompletedLine = inter ? "Rewarded Inter Ad is not completed or callback is Null."
-                                         : "Rewarded Video Ad is not completed or callback is Null.";
-    for (const auto& t : tickets) {
-      if (t->inter != inter || !t->closed) continue;
-      if (t->earned && !t->paid && !(inter && t->closeHandled)) {
-        if (t->closeHandled) log("Rewarded Video Ad reward came after its close; paying it now.");
-        t->paid = true;
-        t->closeHandled = true;
-        if (t->completed) {
-          Callback action = t->completed;
-          action();
-        } else {
-          log(notCompletedLine);
-        }
-      } else if (!t->earned && !t->closeHandled) {
-        // The two outcomes exclude each other: give a late reward its chance first.
-        if (inter && Time::realtimeSinceStartup() - t->closedAt < kLateRewardGraceSeconds) continue;
-        t->closeHandled = true;
-        if (inter && t->notCompleted) {
-          Callback action = std::move(t->notCompleted);
-          t->notCompleted = nullptr;
-          action();
-        } else {
-          log(notCompletedLine);
-        }
-      }
-    }
-  }
-  // A rewarded interstitial's outcome is settled once either action ran.
-  std::erase_if(rewardTickets_, [](const auto& t) { return t->paid || (t->inter && t->closeHandled); });
 }
 
 bool CSUtility::FullScreenAdUp() const {
@@ -146,12 +101,6 @@ void CSUtility::log(std::string_view msg) {
   }
 }
 
-void CSUtility::OnMain(Ref<CSUtility> self, std::function<void(CSUtility&)> work) {
-  MainThread::Post([self = std::move(self), work = std::move(work)] {
-    if (CSUtility* s = self.get()) work(*s);
-  });
-}
-
 std::string CSUtility::UnitFor(int32_t& index, const std::string& high, const std::string& med,
                                const std::string& low) {
   if (!UseTrippleIDs) {
@@ -160,6 +109,52 @@ std::string CSUtility::UnitFor(int32_t& index, const std::string& high, const st
   }
   if (index < 1 || index > 3) index = 1;  // an index is 1, 2 or 3 between operations
   return index == 1 ? high : index == 2 ? med : low;
+}
+
+bool CSUtility::NextUnit(const WaterfallTexts& texts, int32_t& index, const std::function<void()>& load, bool walks) {
+  AdWaterfall walk(texts, 1, [this](const std::string& line) { log(line); },
+                   [this](const std::string& event) { logSimpleEvent(event); });
+  return walk.Failed(index, 3, load, walks);
+}
+
+void CSUtility::AnswerLoad(bool loaded, const std::optional<AdError>& error, AnswerLines lines,
+                           const std::function<void()>& keep, const WaterfallTexts& walk, int32_t& index,
+                           const std::function<void()>& reload) {
+  if (loaded) {
+    log(lines.loaded);
+    keep();
+    return;
+  }
+  log(error ? std::string(lines.failed) + " with message: " + error->message : std::string(lines.failed));
+  NextUnit(walk, index, reload, UseTrippleIDs);
+}
+
+void CSUtility::AttachShowHandlers(const std::shared_ptr<FullScreenAd>& ad, ShowLines lines,
+                                   int32_t CSUtility::*index, void (CSUtility::*reload)(),
+                                   std::shared_ptr<RewardTicket> ticket) {
+  Ref<CSUtility> self = this;
+  const FullScreenAd* key = ad.get();  // compared only, never followed
+  ad->onOpened.Add([self, opened = lines.opened] {
+    OnMain(self, [opened](CSUtility& s) {
+      s.log(opened);
+      s.lastAdShownTime = Time::UtcNow();
+      s.AdShowingAtTheMoment = true;
+    });
+  });
+  ad->onClosed.Add([self, closed = lines.closed, key, index, reload, ticket] {
+    OnMain(self, [closed, key, index, reload, ticket](CSUtility& s) {
+      s.log(closed);
+      s.lastAdShownTime = Time::UtcNow();
+      s.FullScreenEnded(key);
+      s.*index = 1;
+      (s.*reload)();
+      s.AdShowingAtTheMoment = false;
+      if (ticket) {
+        ticket->closed = true;
+        ticket->closedAt = Time::realtimeSinceStartup();
+      }
+    });
+  });
 }
 
 AdRequest CSUtility::NpaRequest() const {

@@ -18,9 +18,12 @@
 //   cs_utility_analytics.cpp     analytics events
 //
 // Threads: advert, remote-configuration and download completions arrive on
-// other threads. Everything they do is posted to the main thread
-// (MainThread::Post) and runs only if this component is still alive by then;
-// rewards are handed to the game in the per-frame step.
+// other threads. Everything they do is posted to the main thread (OnMain) and
+// runs only if this component is still alive by then; rewards are handed to
+// the game in the per-frame step (RewardLedger).
+//
+// Every advert kind walks its three unit ids through one AdWaterfall, with
+// its own log lines (WaterfallTexts beside each kind's code).
 
 #include <atomic>
 #include <cstdint>
@@ -38,6 +41,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/services/ads/ad_waterfall.h"
+#include "game/services/ads/on_main.h"
+#include "game/services/ads/reward_ledger.h"
 #include "game/services/cross_promo_data.h"
 #include "game/services/rewarded_offer_dialog.h"
 #include "sdk/ads/ads.h"
@@ -115,7 +121,6 @@ class CSUtility : public Component {
   std::shared_ptr<RewardedAd> rewardedVideoAd;
   int32_t currentRewardedAdID = 1;
   std::optional<AdRequest> RewardedAdRequest;
-  Callback rewardedVideoAdCallbackAction;
   std::shared_ptr<RewardedInterstitialAd> rewardedInterstitialAd;
   int32_t currentRewardedInterID = 1;
   AdSize CurrentSimpleBannerSize = AdSize::Banner();
@@ -152,21 +157,6 @@ class CSUtility : public Component {
   std::optional<CPTexture> interTexture, IconTexture;
   int32_t timer = 0;
 
-  // One show of a rewarded advert and what it owes. The network sends the
-  // reward, revenue (paid) and close events of a show in no fixed order, so
-  // each show keeps its own account: whatever comes last, the reward is paid
-  // once, to the show that earned it. Main thread only.
-  struct RewardTicket {
-    bool inter = false;   // a rewarded interstitial (else a rewarded video)
-    bool shown = false;   // handed to the network
-    bool earned = false;  // a reward or paid event came
-    bool closed = false;
-    double closedAt = 0.0;        // engine real time
-    bool paid = false;            // the completed action has run
-    bool closeHandled = false;    // the close was handed over (not-completed line or action)
-    Callback completed, notCompleted;
-  };
-
   // A full-screen advert (interstitial, rewarded, app-open or our own) is on
   // screen or on its way there. No other full-screen advert opens meanwhile.
   bool FullScreenAdUp() const;
@@ -177,9 +167,6 @@ class CSUtility : public Component {
   static constexpr double kOpenAdShowDelay = 0.2;
   static constexpr double kFirstSceneWaitSeconds = 7.0;
   static constexpr double kCacheExpirationSeconds = 12 * 3600.0;
-  // How long a rewarded interstitial closed without its reward waits for a
-  // late one before its not-completed action runs instead.
-  static constexpr double kLateRewardGraceSeconds = 1.0;
   static constexpr const char* kLogPrefix = "CustomUtilitiesSettings: ";
 
   // ---- hooks -----------------------------------------------------------------------
@@ -272,13 +259,31 @@ class CSUtility : public Component {
                              const std::string& parameterValue);
 
  private:
-  // Runs `work` on the main thread later, if the component still lives then.
-  // Safe to call from any thread with a Ref taken on the main thread.
-  static void OnMain(Ref<CSUtility> self, std::function<void(CSUtility&)> work);
   void ApplyTestIds();
   void LoadMainMenu(bool onlyFromSplash);
   bool InSplashScene() const;
   std::string UnitFor(int32_t& index, const std::string& high, const std::string& med, const std::string& low);
+  // The walk over a kind's three ids (`index` counts 1, 2, 3) after the load
+  // of `index` failed: loads the next, or logs that the walk ended (false).
+  bool NextUnit(const WaterfallTexts& texts, int32_t& index, const std::function<void()>& load, bool walks);
+  // A full-screen kind's load answer: `keep` takes the advert that loaded;
+  // a failure is logged (with the network's message, if it sent one) and
+  // the kind's walk goes on.
+  struct AnswerLines {
+    const char* loaded;
+    const char* failed;
+  };
+  void AnswerLoad(bool loaded, const std::optional<AdError>& error, AnswerLines lines,
+                  const std::function<void()>& keep, const WaterfallTexts& walk, int32_t& index, const std::function<void()>& reload);
+  // The opened and closed handlers every full-screen kind shares: the pacing
+  // clock, one full-screen advert at a time, and the reload on close (with
+  // the kind's index back at its first id). A ticket, if any, hears the close.
+  struct ShowLines {
+    const char* opened;
+    const char* closed;
+  };
+  void AttachShowHandlers(const std::shared_ptr<FullScreenAd>& ad, ShowLines lines, int32_t CSUtility::*index,
+                          void (CSUtility::*reload)(), std::shared_ptr<RewardTicket> ticket);
   AdRequest NpaRequest() const;
   void AttachInterstitialHandlers(const std::shared_ptr<InterstitialAd>& ad);
   void AttachRewardedHandlers(const std::shared_ptr<RewardedAd>& ad);
@@ -315,9 +320,7 @@ class CSUtility : public Component {
   // The held advert's account, made when it loaded.
   std::shared_ptr<RewardTicket> rewardedVideoTicket_, rewardedInterTicket_;
   // Shown and not yet fully handed over; late events still find them.
-  std::vector<std::shared_ptr<RewardTicket>> rewardTickets_;
-  void HandOverRewards();
-  void OpenTicket(const std::shared_ptr<RewardTicket>& ticket);
+  RewardLedger rewards_;
   // Rewarded requests made while another full-screen advert was up: served,
   // in order, once the screen is free.
   std::vector<Callback> waitingRewardedShows_;

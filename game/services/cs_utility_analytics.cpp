@@ -15,6 +15,10 @@ std::string Refusal(const std::string& eventName) {
   return why.empty() ? why : "Analytics event " + Analytics::Quoted(eventName) + " refused: its name " + why;
 }
 
+std::string NotSent(const std::string& eventName) {
+  bool off = !Analytics::DefaultInstance().collectionEnabled();
+  return "Analytics event " + eventName + " was not sent: " + (off ? "collection is off." : "it could not be stored.");
+}
 }  // namespace
 
 void CSUtility::logSimpleEvent(const std::string& eventName) {
@@ -27,7 +31,7 @@ void CSUtility::logSimpleEvent(const std::string& eventName) {
     return;
   }
   if (!Analytics::DefaultInstance().LogEvent(eventName)) {
-    log("Analytics event " + eventName + " was not sent: collection is off.");
+    log(NotSent(eventName));
     return;
   }
   log("FBEvent Loged: " + eventName);
@@ -48,7 +52,7 @@ void CSUtility::logParameterizedEvent(const std::string& eventName, const std::s
     return;
   }
   if (!Analytics::DefaultInstance().LogEvent(eventName, {EventParameter(*parameterName, parameterValue)})) {
-    log("Analytics event " + eventName + " was not sent: collection is off.");
+    log(NotSent(eventName));
     return;
   }
   log("FBEvent Loged Parameterized: " + eventName + " " + *parameterName + " " + parameterValue);

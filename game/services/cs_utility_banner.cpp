@@ -5,6 +5,12 @@
 #include "game/services/cs_utility.h"
 
 namespace busway {
+namespace {
+const WaterfallTexts kBannerWalk{
+    "Starting Tripple Ads Configuration.    ", "Showing Banner No.", false,
+    {"Tried 3 Banners, None Available."}, "SDK_3_BannerFailtoLoad",
+    "Tripple Ads Not Enabled. Discontinuing Banner Ads", "SDK_BannerFailedtoLoad"};
+}  // namespace
 
 void CSUtility::ShowBanner(AdSize adSize, int bannerPosition, bool isBannerAdaptive) {
   if (!AdsSDKInitialized) {
@@ -44,6 +50,13 @@ void CSUtility::hideBanner() {
   SimplebannerView = nullptr;
   log("Hiding BannerAds");
 }
+
+namespace {
+const WaterfallTexts kBigBannerWalk{
+    "Starting Tripple Ads Configuration.    ", "Showing BigBanner No.", false,
+    {"Tried 3 BigBanners, None Available."}, "SDK_3_B_BanerFailtoLoad",
+    "Tripple Ads Not Enabled. Discontinuing BigBanner Ads", "BigBanerFailedtoLoad"};
+}  // namespace
 
 void CSUtility::showBigBanner(int bigBannerPosition) {
   if (!AdsSDKInitialized) {
@@ -134,27 +147,12 @@ void CSUtility::OnBannerFailed(bool big, const AdError& error) {
   log((big ? "BigBannerHandleFailedToReceiveAd event received with message: "
            : "BannerHandleFailedToReceiveAd event received with message: ") +
       error.message);
-  if (!UseTrippleIDs) {
-    log(big ? "Tripple Ads Not Enabled. Discontinuing BigBanner Ads" : "Tripple Ads Not Enabled. Discontinuing Banner Ads");
-    logSimpleEvent(big ? "BigBanerFailedtoLoad" : "SDK_BannerFailedtoLoad");
-    return;
+  if (big) {
+    NextUnit(kBigBannerWalk, currentBigBannerID, [this] { showBigBanner(CurrentBigBannerPosition); }, UseTrippleIDs);
+  } else {
+    NextUnit(kBannerWalk, currentBannerID,
+             [this] { ShowBanner(CurrentSimpleBannerSize, CurrentSimpleBannerPosition, false); }, UseTrippleIDs);
   }
-  log("Starting Tripple Ads Configuration.    ");
-  int32_t& index = big ? currentBigBannerID : currentBannerID;
-  ++index;
-  if (index <= 3) {
-    if (big) {
-      showBigBanner(CurrentBigBannerPosition);
-      log("Showing BigBanner No." + std::to_string(currentBigBannerID));
-    } else {
-      ShowBanner(CurrentSimpleBannerSize, CurrentSimpleBannerPosition, false);
-      log("Showing Banner No." + std::to_string(currentBannerID));
-    }
-    return;
-  }
-  index = 1;
-  log(big ? "Tried 3 BigBanners, None Available." : "Tried 3 Banners, None Available.");
-  logSimpleEvent(big ? "SDK_3_B_BanerFailtoLoad" : "SDK_3_BannerFailtoLoad");
 }
 
 }  // namespace busway

@@ -9,6 +9,12 @@
 #include "game/services/cs_utility.h"
 
 namespace busway {
+namespace {
+const WaterfallTexts kInterstitialWalk{
+    "Starting Tripple Ads Configuration.", "Loading Inter No.", false,
+    {"Tried 3 Inters, None Available.", "Not Loading Inters Any More."}, "SDK_3_InterFailtoLoad",
+    "Tripple IDs not enabled. Cannot move Forward.", ""};
+}  // namespace
 
 bool CSUtility::canShowInterBecauseOfTimeCheck() {
   double seconds = Time::UtcNow() - lastAdShownTime;
@@ -77,58 +83,23 @@ void CSUtility::loadInterestitials() {
   if (interstitial && interstitial != onScreen_) interstitial->Destroy();
   std::string unit = UnitFor(currrentInterID, InterestitialIdHigh, InterestitialIdMed, InterestitialIdLow);
   Interrequest = NpaRequest();
-  Ref<CSUtility> self = this;
-  InterstitialAd::Load(unit, *Interrequest, [self](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> error) {
-    OnMain(self, [ad, error](CSUtility& s) { s.OnInterstitialLoaded(ad, error); });
-  });
+  InterstitialAd::Load(unit, *Interrequest, OnMainCall(Ref<CSUtility>(this), &CSUtility::OnInterstitialLoaded));
 }
 
 void CSUtility::OnInterstitialLoaded(std::shared_ptr<InterstitialAd> ad, std::optional<AdError> error) {
-  if (!error && ad) {
+  auto keep = [&] {
     interstitial = ad;
-    log("InterHandleAdLoaded event received");
     AttachInterstitialHandlers(ad);
-    return;
-  }
-  log(error ? "InterHandleFailedToReceiveAd event received with message: " + error->message
-            : "InterHandleFailedToReceiveAd event received");
-  if (!UseTrippleIDs) {
-    log("Tripple IDs not enabled. Cannot move Forward.");
-    return;
-  }
-  log("Starting Tripple Ads Configuration.");
-  ++currrentInterID;
-  if (currrentInterID > 3) {
-    currrentInterID = 1;
-    log("Tried 3 Inters, None Available.");
-    log("Not Loading Inters Any More.");
-    logSimpleEvent("SDK_3_InterFailtoLoad");
-    return;
-  }
-  loadInterestitials();
-  log("Loading Inter No." + std::to_string(currrentInterID));
+  };
+  AnswerLoad(!error && ad, error, {"InterHandleAdLoaded event received", "InterHandleFailedToReceiveAd event received"},
+             keep, kInterstitialWalk, currrentInterID, [this] { loadInterestitials(); });
 }
 
 void CSUtility::AttachInterstitialHandlers(const std::shared_ptr<InterstitialAd>& ad) {
+  AttachShowHandlers(ad, {"InterHandleAdOpening event received", "InterHandleAdClosed event received"},
+                     &CSUtility::currrentInterID, &CSUtility::loadInterestitials, nullptr);
   Ref<CSUtility> self = this;
   const FullScreenAd* key = ad.get();  // compared only, never followed
-  ad->onOpened.Add([self] {
-    OnMain(self, [](CSUtility& s) {
-      s.log("InterHandleAdOpening event received");
-      s.lastAdShownTime = Time::UtcNow();
-      s.AdShowingAtTheMoment = true;
-    });
-  });
-  ad->onClosed.Add([self, key] {
-    OnMain(self, [key](CSUtility& s) {
-      s.log("InterHandleAdClosed event received");
-      s.lastAdShownTime = Time::UtcNow();
-      s.FullScreenEnded(key);
-      s.currrentInterID = 1;
-      s.loadInterestitials();
-      s.AdShowingAtTheMoment = false;
-    });
-  });
   ad->onImpression.Add([self] { OnMain(self, [](CSUtility& s) { s.log("InterHandleAdRecorded event received"); }); });
   ad->onClicked.Add([self] { OnMain(self, [](CSUtility& s) { s.log("InterHandleAdClicked event received"); }); });
   ad->onFailedToShow.Add([self, key](const AdError& e) {

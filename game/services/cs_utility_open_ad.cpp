@@ -10,6 +10,11 @@
 
 namespace busway {
 namespace {
+const WaterfallTexts kOpenAdWalk{
+    "", "Trying OpenAd No: ", true,
+    {"Tried 3 Open Ads None Available; Returning."}, "",
+    "Tripple IDs are not enabled. Returning.", ""};
+
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 
 std::string_view VisibilityName(AppVisibility v) {
@@ -55,27 +60,15 @@ void CSUtility::LoadOpenAd() {
   _OpenAdID = CurrentOpenAdID == 1 ? OpenAdIDHigh : CurrentOpenAdID == 2 ? OpenAdIDMed : OpenAdIDLow;
   AdOrientation orientation = Screen::width() >= Screen::height() ? AdOrientation::LandscapeLeft
                                                                   : AdOrientation::Portrait;
-  Ref<CSUtility> self = this;
-  AppOpenAd::Load(_OpenAdID, orientation, request, [self](std::shared_ptr<AppOpenAd> ad, std::optional<AdError> error) {
-    OnMain(self, [ad, error](CSUtility& s) { s.OnOpenAdLoaded(ad, error); });
-  });
+  AppOpenAd::Load(_OpenAdID, orientation, request, OnMainCall(Ref<CSUtility>(this), &CSUtility::OnOpenAdLoaded));
 }
 
 void CSUtility::OnOpenAdLoaded(std::shared_ptr<AppOpenAd> ad, std::optional<AdError> error) {
   if (error || !ad) {
     log("Failed to load the open ad. (reason: {0}) " + (error ? error->message : std::string()));
-    if (!UseTrippleIDs && AdsSDKInitialized) {
-      log("Tripple IDs are not enabled. Returning.");
-    } else {
-      ++CurrentOpenAdID;
-      if (CurrentOpenAdID <= 3) {
-        log("Trying OpenAd No: " + std::to_string(CurrentOpenAdID));
-        LoadOpenAd();
-        return;
-      }
-      CurrentOpenAdID = 1;
-      log("Tried 3 Open Ads None Available; Returning.");
-    }
+    // Before the network is up, a failed start-up advert walks on whatever the setting.
+    bool walks = UseTrippleIDs || !AdsSDKInitialized;
+    if (NextUnit(kOpenAdWalk, CurrentOpenAdID, [this] { LoadOpenAd(); }, walks)) return;
     LoadMainMenu(true);
     return;
   }

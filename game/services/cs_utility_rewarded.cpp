@@ -1,6 +1,6 @@
 // Rewarded video and rewarded interstitial. Each show keeps its own account of
-// what it earned (RewardTicket); Update hands the rewards to the game on the
-// main thread.
+// what it earned (RewardTicket, in the RewardLedger); Update hands the rewards
+// to the game on the main thread.
 
 #include <utility>
 
@@ -10,6 +10,12 @@
 #include "game/services/cs_utility.h"
 
 namespace busway {
+namespace {
+const WaterfallTexts kRewardedVideoWalk{
+    "Starting Tripple Ads Configuration.", "Loading RewardedVideoAd No.", false,
+    {"Tried 3 RewardedAds, None Available."}, "SDK_3_RewardedVideoFailtoLoad",
+    "Tripple Ads Not Enabled. Discontinuing RewardedAds", "SDK_RewardedVideoFailedtoLoad"};
+}  // namespace
 
 void CSUtility::showRewardedVideoAds(Callback rewardedAdCompleted, Callback rewardedFailedCallback) {
   if (!AdsSDKInitialized) {
@@ -38,7 +44,7 @@ void CSUtility::showRewardedVideoAds(Callback rewardedAdCompleted, Callback rewa
   }
   std::shared_ptr<RewardTicket> ticket = rewardedVideoTicket_;
   ticket->completed = rewardedAdCompleted;
-  OpenTicket(ticket);
+  rewards_.Open(ticket);
   ShowFullScreen(rewardedVideoAd);
   // The reward reaches the ticket through the main-thread queue, so the
   // network's thread never reaches into a component a teardown took away.
@@ -46,7 +52,6 @@ void CSUtility::showRewardedVideoAds(Callback rewardedAdCompleted, Callback rewa
   rewardedVideoAd->Show([self, ticket](const Reward&) {
     OnMain(self, [ticket](CSUtility&) { ticket->earned = true; });
   });
-  rewardedVideoAdCallbackAction = std::move(rewardedAdCompleted);
 }
 
 bool CSUtility::isRewardedVideoAdAvailable() const { return rewardedVideoAd && rewardedVideoAd->CanShow(); }
@@ -58,64 +63,28 @@ void CSUtility::loadRewardedVideoAds() {
   ++rewardedVideoLoadsInFlight_;
   currentRewardVideoAdID = UnitFor(currentRewardedAdID, RewardedVideoIdHigh, RewardedVideoIdMed, RewardedVideoIdLow);
   RewardedAdRequest = NpaRequest();
-  Ref<CSUtility> self = this;
   RewardedAd::Load(currentRewardVideoAdID, *RewardedAdRequest,
-                   [self](std::shared_ptr<RewardedAd> ad, std::optional<AdError> error) {
-                     OnMain(self, [ad, error](CSUtility& s) { s.OnRewardedLoaded(ad, error); });
-                   });
+                   OnMainCall(Ref<CSUtility>(this), &CSUtility::OnRewardedLoaded));
 }
 
 void CSUtility::OnRewardedLoaded(std::shared_ptr<RewardedAd> ad, std::optional<AdError> error) {
   if (rewardedVideoLoadsInFlight_ > 0) --rewardedVideoLoadsInFlight_;
-  if (!error && ad) {
+  auto keep = [&] {
     rewardedVideoAd = ad;
-    log("HandleRewardedVideoAdLoaded event received");
     AttachRewardedHandlers(ad);
-    return;
-  }
-  log(error ? "HandleRewardedAdFailedToLoad event received with message: " + error->message
-            : "HandleRewardedAdFailedToLoad event received");
-  if (!UseTrippleIDs) {
-    log("Tripple Ads Not Enabled. Discontinuing RewardedAds");
-    logSimpleEvent("SDK_RewardedVideoFailedtoLoad");
-    return;
-  }
-  log("Starting Tripple Ads Configuration.");
-  ++currentRewardedAdID;
-  if (currentRewardedAdID <= 3) {
-    loadRewardedVideoAds();
-    log("Loading RewardedVideoAd No." + std::to_string(currentRewardedAdID));
-    return;
-  }
-  currentRewardedAdID = 1;
-  log("Tried 3 RewardedAds, None Available.");
-  logSimpleEvent("SDK_3_RewardedVideoFailtoLoad");
+  };
+  AnswerLoad(!error && ad, error,
+             {"HandleRewardedVideoAdLoaded event received", "HandleRewardedAdFailedToLoad event received"}, keep,
+             kRewardedVideoWalk, currentRewardedAdID, [this] { loadRewardedVideoAds(); });
 }
 
 void CSUtility::AttachRewardedHandlers(const std::shared_ptr<RewardedAd>& ad) {
-  Ref<CSUtility> self = this;
   auto ticket = std::make_shared<RewardTicket>();
   rewardedVideoTicket_ = ticket;
+  AttachShowHandlers(ad, {"HandleRewardedAdOpening event received", "HandleRewardedVideoAdClosed event received"},
+                     &CSUtility::currentRewardedAdID, &CSUtility::loadRewardedVideoAds, ticket);
+  Ref<CSUtility> self = this;
   const FullScreenAd* key = ad.get();  // compared only, never followed
-  ad->onOpened.Add([self] {
-    OnMain(self, [](CSUtility& s) {
-      s.log("HandleRewardedAdOpening event received");
-      s.lastAdShownTime = Time::UtcNow();
-      s.AdShowingAtTheMoment = true;
-    });
-  });
-  ad->onClosed.Add([self, ticket, key] {
-    OnMain(self, [ticket, key](CSUtility& s) {
-      s.log("HandleRewardedVideoAdClosed event received");
-      s.lastAdShownTime = Time::UtcNow();
-      s.FullScreenEnded(key);
-      s.currentRewardedAdID = 1;
-      s.loadRewardedVideoAds();
-      s.AdShowingAtTheMoment = false;
-      ticket->closed = true;
-      ticket->closedAt = Time::realtimeSinceStartup();
-    });
-  });
   ad->onImpression.Add([self] {
     OnMain(self, [](CSUtility& s) { s.log("HandleRewardedVideoAdImpressionRecorded event received"); });
   });
@@ -125,7 +94,7 @@ void CSUtility::AttachRewardedHandlers(const std::shared_ptr<RewardedAd>& ad) {
     OnMain(self, [message = e.message, ticket, key](CSUtility& s) {
       s.log("HandleRewardedAdFailedToShow event received with message: " + message);
       s.FullScreenEnded(key);
-      std::erase(s.rewardTickets_, ticket);  // nothing was watched: no action runs
+      s.rewards_.Forget(ticket);  // nothing was watched: no action runs
     });
   });
   // A paid event counts as an earned reward.
@@ -137,6 +106,13 @@ void CSUtility::AttachRewardedHandlers(const std::shared_ptr<RewardedAd>& ad) {
     });
   });
 }
+
+namespace {
+const WaterfallTexts kRewardedInterWalk{
+    "", "Showing RewardedInter No.", false,
+    {"Tried 3 RewardedInters, None Available."}, "",
+    "Halting Tripple Rewarded Inters: Its disabled.", ""};
+}  // namespace
 
 void CSUtility::showRewardedIntertitial(Callback rewardedInterestitalCompleted, Callback rewardedInterestitalNotCompleted,
                                         Callback rewardedInterFailedCallback) {
@@ -170,7 +146,7 @@ void CSUtility::showRewardedIntertitial(Callback rewardedInterestitalCompleted, 
       // The actions belong to this show from now on, whatever later calls store.
       ticket->completed = std::exchange(rewardedInterCompletedCallBack, nullptr);
       ticket->notCompleted = std::exchange(rewardedInterNotCompletedCallBack, nullptr);
-      OpenTicket(ticket);
+      rewards_.Open(ticket);
     }
     ShowFullScreen(rewardedInterstitialAd);
     Ref<CSUtility> self = this;
@@ -205,29 +181,14 @@ void CSUtility::loadRewardedInterestitial() {
   RewardedInterRequest = NpaRequest();
   std::string unit = UnitFor(currentRewardedInterID, RewardedInterestitialIdHigh, RewardedInterestitialIdMed,
                              RewardedInterestitialIdLow);
-  Ref<CSUtility> self = this;
   RewardedInterstitialAd::Load(unit, *RewardedInterRequest,
-                               [self](std::shared_ptr<RewardedInterstitialAd> ad, std::optional<AdError> error) {
-                                 OnMain(self, [ad, error](CSUtility& s) { s.adLoadCallback(ad, error); });
-                               });
+                               OnMainCall(Ref<CSUtility>(this), &CSUtility::adLoadCallback));
 }
 
 void CSUtility::adLoadCallback(std::shared_ptr<RewardedInterstitialAd> ad, std::optional<AdError> error) {
   if (error || !ad) {
     log("Error in Loading adLoadCallback: " + (error ? error->message : std::string()));
-    if (!UseTrippleIDs) {
-      currentRewardedInterID = 1;
-      log("Halting Tripple Rewarded Inters: Its disabled.");
-      return;
-    }
-    ++currentRewardedInterID;
-    if (currentRewardedInterID <= 3) {
-      loadRewardedInterestitial();
-      log("Showing RewardedInter No." + std::to_string(currentRewardedInterID));
-      return;
-    }
-    currentRewardedInterID = 1;
-    log("Tried 3 RewardedInters, None Available.");
+    NextUnit(kRewardedInterWalk, currentRewardedInterID, [this] { loadRewardedInterestitial(); }, UseTrippleIDs);
     return;
   }
   rewardedInterstitialAd = ad;
@@ -244,28 +205,12 @@ void CSUtility::AttachRewardedInterHandlers(const std::shared_ptr<RewardedInters
     OnMain(self, [message = e.message, ticket, key](CSUtility& s) {
       s.log("Rewarded interstitial ad has failed to present. " + message);
       s.FullScreenEnded(key);
-      std::erase(s.rewardTickets_, ticket);
+      s.rewards_.Forget(ticket);
     });
   });
-  ad->onOpened.Add([self] {
-    OnMain(self, [](CSUtility& s) {
-      s.log("Rewarded interstitial ad has presented.");
-      s.lastAdShownTime = Time::UtcNow();
-      s.AdShowingAtTheMoment = true;
-    });
-  });
-  ad->onClosed.Add([self, ticket, key] {
-    OnMain(self, [ticket, key](CSUtility& s) {
-      s.log("Rewarded interstitial ad has dismissed presentation.");
-      s.currentRewardedInterID = 1;
-      s.lastAdShownTime = Time::UtcNow();
-      s.FullScreenEnded(key);
-      s.loadRewardedInterestitial();
-      s.AdShowingAtTheMoment = false;
-      ticket->closed = true;
-      ticket->closedAt = Time::realtimeSinceStartup();
-    });
-  });
+  AttachShowHandlers(ad,
+                     {"Rewarded interstitial ad has presented.", "Rewarded interstitial ad has dismissed presentation."},
+                     &CSUtility::currentRewardedInterID, &CSUtility::loadRewardedInterestitial, ticket);
   // A paid event counts as an earned reward.
   ad->onPaid.Add([self, ticket](const AdValue&) {
     OnMain(self, [ticket](CSUtility& s) {

@@ -25,6 +25,7 @@ void GameConstants::ResetToInitial() {
   Package_Name = "com.busway.game";
   CutScene = "cutScene";
   GarageOn = true;
+  ShowModeLevels = false;
   isComplete = false;
   isFailed = false;
   isSoundOn = true;

@@ -37,6 +37,7 @@ class GameConstants {
   static inline std::string CutScene = "cutScene";  // a constant; the stored switch is "CutScene"
   // Switches.
   static inline bool GarageOn = true;
+  static inline bool ShowModeLevels = false;  // the next menu opens on the level panel of ModeID
   static inline bool isComplete = false;
   static inline bool isFailed = false;
   static inline bool isSoundOn = true;

@@ -9,7 +9,7 @@
 #include "engine/core/time.h"
 #include "sdk/ads/banner_view.h"
 #include "sdk/ads/full_screen_ad.h"
-#include "sdk/ads/network_thread.h"
+#include "sdk/worker/worker_thread.h"
 
 namespace busway {
 namespace {
@@ -34,7 +34,7 @@ AdNetwork::AdNetwork()
     : EngineSystem(kBeginFrame),
       screen_([this](double delay, std::function<void()> callback) { Schedule(delay, std::move(callback)); }),
       presenter_(std::make_unique<HeadlessPresenter>()),
-      thread_(std::make_unique<NetworkThread>()) {}
+      thread_(std::make_unique<WorkerThread>("ad network")) {}
 
 AdNetwork::~AdNetwork() {
   // Join first: queued callbacks may reach into this network.

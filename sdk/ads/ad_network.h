@@ -38,7 +38,7 @@ namespace busway {
 
 class BannerView;
 class FullScreenAd;
-class NetworkThread;
+class WorkerThread;
 
 enum class AppVisibility { Foreground, Background };
 
@@ -147,7 +147,7 @@ class AdNetwork : public EngineSystem {
   AdEvent<AppVisibility> appStateChanged_;
   AdScreen screen_;
   std::unique_ptr<AdPresenter> presenter_;
-  std::unique_ptr<NetworkThread> thread_;
+  std::unique_ptr<WorkerThread> thread_;
 };
 
 }  // namespace busway

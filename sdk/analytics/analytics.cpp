@@ -107,9 +107,9 @@ bool Analytics::LogEvent(std::string_view name, const std::vector<EventParameter
     line["params"] = std::move(params);
   }
   std::lock_guard lock(mutex_);
-  AppendLine(line.dump(-1, ' ', false, json::error_handler_t::replace));
+  bool written = AppendLine(line.dump(-1, ' ', false, json::error_handler_t::replace));
   sent_.push_back(std::move(event));
-  return true;
+  return written;
 }
 
 std::vector<EventParameter> Analytics::ValidParameters(std::string_view event,
@@ -151,8 +151,7 @@ bool Analytics::SetUserProperty(std::string_view name, std::string_view value) {
   json line = {{"time", Time::UtcNow()}, {"userProperty", name}};
   line["value"] = value.empty() ? json(nullptr) : json(value);
   std::lock_guard lock(mutex_);
-  AppendLine(line.dump(-1, ' ', false, json::error_handler_t::replace));
-  return true;
+  return AppendLine(line.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
 bool Analytics::WasSent(std::string_view name) const {
@@ -177,27 +176,57 @@ void Analytics::Reset() {
   sent_.clear();
 }
 
-void Analytics::AppendLine(const std::string& line) {
-  if (folder_.empty()) return;
-  if (!file_ && !openFailed_) {
+bool Analytics::AppendLine(const std::string& line) {
+  if (folder_.empty()) return true;
+  if (!file_.isOpen() && !openFailed_) {
     std::error_code ec;
     fs::create_directories(folder_, ec);
     std::string path = (fs::path(folder_) / kFileName).string();
-    file_ = std::fopen(path.c_str(), "a");
-    if (!file_) {
+    std::string why;
+    if (!file_.Open(path, &why)) {
       // Once: a read-only folder would otherwise log on every event.
       openFailed_ = true;
-      Log::Error("cannot open " + path + " for analytics: " + std::strerror(errno) + "; events kept in memory only");
+      Log::Error("cannot open " + path + " for analytics: " + why + "; events kept in memory only");
     }
   }
-  if (!file_) return;
-  std::fputs((line + "\n").c_str(), file_);
-  std::fflush(file_);  // a crash loses no event already sent
+  if (!file_.isOpen()) return false;
+  if (pending_.size() == kMaxPendingLines) {
+    pending_.pop_front();
+    ++droppedPending_;
+  }
+  pending_.push_back(line + "\n");
+  return WritePending();
+}
+
+bool Analytics::WritePending() {
+  while (!pending_.empty()) {
+    std::string why;
+    if (!file_.Append(pending_.front(), &why)) {
+      if (why != writeFailure_) {
+        Log::Error("cannot write to " + file_.path() + " for analytics: " + why +
+                   "; events wait in memory until it can be written");
+        writeFailure_ = why;
+      }
+      return false;
+    }
+    pending_.pop_front();
+  }
+  if (!writeFailure_.empty()) {
+    Log::Info("analytics: " + file_.path() + " written again" +
+              (droppedPending_ ? "; " + std::to_string(droppedPending_) + " events that waited too long were lost" : ""));
+    writeFailure_.clear();
+    droppedPending_ = 0;
+  }
+  return true;
 }
 
 void Analytics::CloseFile() {
-  if (file_) std::fclose(file_);
-  file_ = nullptr;
+  // Lines still waiting are written now if they can; the rest go.
+  if (file_.isOpen()) WritePending();
+  file_.Close();
+  pending_.clear();
+  writeFailure_.clear();
+  droppedPending_ = 0;
 }
 
 }  // namespace busway

@@ -6,7 +6,9 @@
 //   {"time":...,"event":"level_end","params":{"level":3,"mode":"Pro"}}
 //   {"time":...,"userProperty":"vehicle","value":"Bus"}
 // The events sent this run are also kept in memory, so scripts and tests can
-// ask whether one was sent.
+// ask whether one was sent. A line the file cannot take (a full disk) is never
+// left in it by half: it waits in memory, ahead of the next line, and the
+// event reports that it was not written. A link at the file's name is refused.
 //
 // Names follow the usual analytics rules: a letter first, then letters, digits
 // and underscores, at most 40 characters (24 for user properties). A bad event
@@ -14,12 +16,13 @@
 // and the event still goes out; texts past 100 characters are cut.
 // Called from the main thread; safe from others.
 
-#include <cstdio>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/append_file.h"
 #include "sdk/analytics/event_parameter.h"
 
 namespace busway {
@@ -55,7 +58,7 @@ class Analytics {
   void SetAnalyticsCollectionEnabled(bool enabled);
   bool collectionEnabled() const;
 
-  // False when nothing was sent.
+  // False when nothing was sent, or the line could not be written to the file yet.
   bool LogEvent(std::string_view name);
   bool LogEvent(std::string_view name, const std::vector<EventParameter>& parameters);
   // An empty value clears the property.
@@ -77,13 +80,19 @@ class Analytics {
  private:
   std::vector<EventParameter> ValidParameters(std::string_view event,
                                               const std::vector<EventParameter>& parameters) const;
-  void AppendLine(const std::string& line);
+  // False when the line did not reach the file (it waits for the next chance).
+  bool AppendLine(const std::string& line);
+  bool WritePending();
   void CloseFile();
 
+  static constexpr size_t kMaxPendingLines = 1000;
   mutable std::mutex mutex_;
   std::string folder_;
-  std::FILE* file_ = nullptr;
+  AppendFile file_;
   bool openFailed_ = false;
+  std::string writeFailure_;  // the cause last logged; empty while writes go through
+  std::deque<std::string> pending_;
+  size_t droppedPending_ = 0;
   bool enabled_ = true;
   std::vector<SentEvent> sent_;
 };

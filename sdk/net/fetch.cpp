@@ -6,6 +6,8 @@
 #include <cctype>
 #include <mutex>
 
+#include "engine/core/json_input.h"
+
 namespace busway {
 
 void PrepareNetwork() {
@@ -59,6 +61,34 @@ std::string Describe(CURLcode code, const Transfer& t, const FetchLimits& limits
   return detail[0] ? std::string(detail) : std::string(curl_easy_strerror(code));
 }
 
+// file:// links are read here, not by curl: curl opens the file blocking and
+// reads it whole, so a fifo would hold the fetch (and the frame waiting for
+// it) for ever, and /dev/zero would be read to its size limit.
+FetchResult FetchFile(const std::string& url, const FetchLimits& limits) {
+  FetchResult result;
+  CURLU* parts = curl_url();
+  char* host = nullptr;
+  char* path = nullptr;
+  bool parsed = parts && curl_url_set(parts, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+                curl_url_get(parts, CURLUPART_PATH, &path, CURLU_URLDECODE) == CURLUE_OK;
+  if (parsed) curl_url_get(parts, CURLUPART_HOST, &host, 0);
+  std::string hostName = host ? host : "";
+  std::string filePath = path ? path : "";
+  curl_free(host);
+  curl_free(path);
+  curl_url_cleanup(parts);
+  if (!parsed || (!hostName.empty() && hostName != "localhost") || filePath.empty()) {
+    result.error = "not a link to a local file: \"" + url + "\"";
+    return result;
+  }
+  std::string why;
+  if (ReadInputFile(filePath, limits.maxBytes, result.body, &why) != FileRead::Ok) {
+    result.body.clear();
+    result.error = filePath + ": " + why;
+  }
+  return result;
+}
+
 }  // namespace
 
 FetchResult Fetch(const std::string& url, const FetchLimits& limits) {
@@ -71,6 +101,7 @@ FetchResult Fetch(const std::string& url, const FetchLimits& limits) {
     return result;
   }
   InitCurlOnce();
+  if (scheme == "file") return FetchFile(url, limits);
   CURL* curl = curl_easy_init();
   if (!curl) {
     result.error = "cannot start a transfer";
@@ -81,7 +112,7 @@ FetchResult Fetch(const std::string& url, const FetchLimits& limits) {
   t.cancel = limits.cancel;
   char detail[CURL_ERROR_SIZE] = {0};
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, limits.allowFile ? "http,https,file" : "http,https");
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, limits.maxRedirects);
@@ -98,12 +129,12 @@ FetchResult Fetch(const std::string& url, const FetchLimits& limits) {
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
 
   CURLcode code = curl_easy_perform(curl);
-  if (scheme != "file") curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
   curl_easy_cleanup(curl);
 
   if (code != CURLE_OK) {
     result.error = Describe(code, t, limits, detail);
-  } else if (scheme != "file" && (result.status < 200 || result.status > 299)) {
+  } else if (result.status < 200 || result.status > 299) {
     result.error = "HTTP status " + std::to_string(result.status);
   }
   if (result.ok()) result.body = std::move(t.body);

@@ -6,11 +6,11 @@
 #include <ctime>
 #include <filesystem>
 #include <fmt/format.h>
-#include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/durable_file.h"
+#include "engine/core/json_input.h"
 #include "engine/core/log.h"
 #include "engine/core/static_state.h"
 
@@ -81,7 +81,14 @@ PendingNotification EntryFrom(const json& j) {
   if (!j.is_object()) throw std::invalid_argument("an entry is not an object");
   PendingNotification p;
   NotificationRequest& r = p.request;
-  r.id = j.at("id").get<int>();
+  const json& id = j.at("id");
+  // An id past 32 bits would be cut to another id (2^63 to 0).
+  if (!id.is_number_integer() || id.get<long long>() < std::numeric_limits<int>::min() ||
+      id.get<long long>() > std::numeric_limits<int>::max() ||
+      (id.is_number_unsigned() && id.get<unsigned long long>() > std::numeric_limits<int>::max())) {
+    throw std::invalid_argument("an id is not a whole number of 32 bits");
+  }
+  r.id = id.get<int>();
   r.delaySeconds = j.at("delaySeconds").get<double>();
   p.scheduledAtUtc = j.at("scheduledAtUtc").get<double>();
   r.title = j.value("title", std::string());
@@ -104,17 +111,42 @@ PendingNotification EntryFrom(const json& j) {
   r.channel = j.value("channel", std::string());
   r.group = j.value("group", std::string());
   r.data = j.value("data", std::string());
-  if (NotificationScheduler::ClampDelay(r.delaySeconds) != r.delaySeconds || !std::isfinite(p.scheduledAtUtc)) {
+  if (NotificationScheduler::ClampDelay(r.delaySeconds) != r.delaySeconds || !std::isfinite(p.scheduledAtUtc) ||
+      p.scheduledAtUtc < 0 || p.dueUtc() > NotificationScheduler::kLatestUtc) {
     throw std::invalid_argument(fmt::format("entry {} has a delay or time out of range", r.id));
   }
   return p;
 }
 
-std::string OneLine(std::string text) {
-  for (char& c : text) {
-    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+// The listing goes to a terminal: tabs and line breaks would break its
+// columns, and other control characters (C0, DEL and the C1 range, which
+// terminals read as escapes too) could move the cursor or retitle the window.
+// They are shown as \xNN; bytes that are not UTF-8 as well.
+std::string OneLine(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  auto escape = [&](unsigned char c) { out += fmt::format("\\x{:02x}", c); };
+  for (size_t i = 0; i < text.size(); ++i) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c == '\t' || c == '\n' || c == '\r') {
+      out += ' ';
+    } else if (c < 0x20 || c == 0x7f) {
+      escape(c);
+    } else if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      size_t length = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+      std::string_view sequence(text.data() + i, std::min(length, text.size() - i));
+      bool c1 = c == 0xC2 && sequence.size() == 2 && static_cast<unsigned char>(sequence[1]) < 0xA0;
+      if (length == 1 || sequence.size() < length || !IsUtf8(sequence) || c1) {
+        escape(c);
+      } else {
+        out += sequence;
+        i += length - 1;
+      }
+    }
   }
-  return text;
+  return out;
 }
 
 }  // namespace
@@ -242,27 +274,15 @@ std::string NotificationScheduler::Serialize(const std::vector<PendingNotificati
 
 PendingFile NotificationScheduler::ReadFile(const std::string& path) {
   PendingFile file;
-  std::error_code ec;
-  if (!fs::exists(path, ec)) return file;
-  auto size = fs::file_size(path, ec);
-  if (ec) {
-    file.error = "cannot be sized";
-    return file;
+  std::string text, why;
+  switch (ReadInputFile(path, kMaxFileBytes, text, &why)) {
+    case FileRead::Missing: return file;
+    case FileRead::Refused: file.error = why; return file;
+    case FileRead::Ok: break;
   }
-  if (size > kMaxFileBytes) {
-    file.error = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
-    return file;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in.good() && !in.eof()) {
-    file.error = "cannot be read";
-    return file;
-  }
-  json doc = json::parse(text.str(), nullptr, false);
-  if (doc.is_discarded()) {
-    file.error = "not JSON";
+  json doc;
+  if (!ParseJson(text, doc, &why, JsonLimits{kMaxFileBytes, 8})) {
+    file.error = "not JSON: " + why;
     return file;
   }
   try {
@@ -277,6 +297,10 @@ PendingFile NotificationScheduler::ReadFile(const std::string& path) {
 }
 
 std::string FormatUtc(double secondsSince1970) {
+  // Past the four-digit years the calendar text would be nonsense.
+  if (!(secondsSince1970 >= 0 && secondsSince1970 <= NotificationScheduler::kLatestUtc)) {
+    return fmt::format("{}", secondsSince1970);
+  }
   std::time_t whole = static_cast<std::time_t>(std::floor(secondsSince1970));
   std::tm utc{};
   gmtime_r(&whole, &utc);

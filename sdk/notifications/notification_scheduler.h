@@ -47,6 +47,8 @@ class NotificationScheduler {
   static constexpr size_t kMaxTextLength = 1024;
   static constexpr size_t kMaxVibrationSteps = 32;
   static constexpr size_t kMaxFileBytes = 1u << 20;
+  // 9999-12-31T23:59:59Z: the last time a stored entry may carry.
+  static constexpr double kLatestUtc = 253402300799.0;
 
   // The process's scheduler; StaticState resets it between tests.
   static NotificationScheduler& DefaultInstance();

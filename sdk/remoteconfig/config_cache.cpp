@@ -3,8 +3,8 @@
 #include <cmath>
 #include <filesystem>
 #include <ctime>
-#include <fstream>
 
+#include "engine/core/durable_file.h"
 #include "engine/core/json_input.h"
 #include "engine/core/log.h"
 
@@ -16,9 +16,7 @@ std::string ConfigCache::path() const { return folder_.empty() ? "" : (fs::path(
 
 std::optional<CachedDocument> ConfigCache::Load() const {
   if (folder_.empty()) return std::nullopt;
-  std::error_code ec;
-  std::string tmp = path() + ".tmp";
-  if (fs::is_regular_file(fs::symlink_status(tmp, ec))) fs::remove(tmp, ec);  // a save cut short
+  RemoveStaleTemporaries(path());  // a save cut short
   std::string text, why;
   switch (ReadInputFile(path(), kMaxBytes, text, &why)) {
     case FileRead::Missing: return std::nullopt;
@@ -76,22 +74,9 @@ std::optional<CachedDocument> ConfigCache::SetAside(const std::string& why) cons
 
 bool ConfigCache::Save(const CachedDocument& document) const {
   if (folder_.empty()) return true;
-  std::error_code ec;
-  fs::create_directories(folder_, ec);
-  std::string tmp = path() + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << Serialize(document);
-    out.flush();
-    if (!out) {
-      Log::Warning("cannot write the remote config cache " + tmp);
-      return false;
-    }
-  }
-  fs::rename(tmp, path(), ec);
-  if (ec) {
-    Log::Warning("cannot write the remote config cache " + path() + ": " + ec.message());
-    fs::remove(tmp, ec);
+  DurableWriteResult written = WriteFileDurably(path(), Serialize(document));
+  if (!written) {
+    Log::Warning("cannot write the remote config cache " + written.What());
     return false;
   }
   return true;

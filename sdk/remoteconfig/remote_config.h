@@ -31,7 +31,7 @@
 #include "sdk/remoteconfig/default_value.h"
 #include "sdk/remoteconfig/dependency_status.h"
 #include "sdk/remoteconfig/remote_document.h"
-#include "sdk/remoteconfig/serial_worker.h"
+#include "sdk/worker/worker_thread.h"
 
 namespace busway {
 
@@ -102,7 +102,7 @@ class RemoteConfig {
   ConfigInfo info_;
 
   std::atomic<bool> cancel_{false};
-  SerialWorker worker_;  // last: joined before the fields it uses go away
+  WorkerThread worker_{"remote config"};  // last: joined before the fields it uses go away
 };
 
 }  // namespace busway

@@ -27,6 +27,12 @@ check "--frames: expected a whole number of frames, got \"-1\"" --headless --fra
 check "--frames: expected a whole number of frames, got \"999999999999\"" --headless --frames 999999999999
 check "--frames: expected at most 100000000 frames, got 100000001" --headless --frames 100000001
 check "--scene: Value 7 not in range" --headless --scene 7
-check "--seed" --headless --seed -5 --frames 1
+for seed in -1 -5 18446744073709551616 1.5 1e3 ""; do
+  check "--seed: expected a whole number from 0 to 18446744073709551615, got \"$seed\"" --headless --seed "$seed" --frames 1
+  check "--seed: expected a whole number from 0 to 18446744073709551615, got \"$seed\"" generate-track --seed "$seed"
+  check "--seed: expected a whole number from 0 to 18446744073709551615, got \"$seed\"" --seed "$seed" generate-track
+done
+check "--data-dir: expected a folder, got an empty name" --headless --data-dir "" --frames 1
+check "--data-dir: expected a folder, got an empty name" notifications --data-dir ""
 check "--vehicle: Value 99 not in range" validate-levels --vehicle 99
 exit $failed

@@ -89,6 +89,12 @@ TEST_F(ScriptRunnerTest, UnusableScriptsStopBeforeAnythingRuns) {
       {"frames 1\nfly 3\n", "script line 2: unknown command \"fly\""},
       {"frames many\n", "script line 1: N must be a whole number of frames"},
       {"wait -1\n", "script line 1: S must be seconds"},
+      // No longer than --frames allows: a run that never ends is no test.
+      {"wait 1e308\n", "script line 1: S must be seconds (0 to 1666666), not \"1e308\""},
+      {"wait 1e7\n", "script line 1: S must be seconds (0 to 1666666)"},
+      {"key Up 1e7\n", "script line 1: S must be seconds (0 to 1666666)"},
+      {"hold Play 1e7\n", "script line 1: S must be seconds (0 to 1666666)"},
+      {"frames 2147483647\n", "script line 1: N must be a whole number of frames (0 to 100000000)"},
       {"frames 1 2\n", "script line 1: wrong number of arguments; usage: frames N"},
       {"expect-log \"open\n", "script line 1: unterminated quoted text"},
       {"set-pref KEY 1.5\n", "script line 1: N must be a whole number"},

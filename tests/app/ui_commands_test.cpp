@@ -50,7 +50,7 @@ TEST_F(UiCommandsTest, ADragNeedsFourPixelsAndADuration) {
   const std::pair<const char*, const char*> cases[] = {
       {"drag 0 0 10\n", "wrong number of arguments; usage: drag X0 Y0 X1 Y1 S"},
       {"drag left 0 10 10 1\n", "X0 Y0 X1 Y1 must be screen pixels, not \"left\""},
-      {"drag 0 0 10 10 -1\n", "S must be seconds (0 or more)"},
+      {"drag 0 0 10 10 -1\n", "S must be seconds (0 to 1666666)"},
   };
   for (auto [text, message] : cases) {
     Run r = Script(text);

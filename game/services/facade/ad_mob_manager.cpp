@@ -5,8 +5,9 @@
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/main_thread.h"
 #include "engine/core/static_state.h"
+#include "game/services/ads/ad_waterfall.h"
+#include "game/services/ads/on_main.h"
 #include "sdk/ads/ads.h"
 
 namespace busway {
@@ -17,6 +18,24 @@ constexpr const char* kLargeBannerRequestLine =
     "<color=red>===================Large Rectangele Banner Request==================</color>";
 
 std::string NotInitialized(const char* what) { return std::string(what) + "! AdMob is Not Initialized yet."; }
+
+// The manager logs each failure itself: its walks are silent.
+const AdWaterfall kWalk({}, 0, nullptr);
+
+// Lets go of a held full-screen advert: its handlers first, so nothing of it is heard again.
+template <class Ad>
+void Release(std::shared_ptr<Ad>& held) {
+  if (!held) return;
+  std::shared_ptr<Ad> ad = std::move(held);
+  held = nullptr;
+  ad->onOpened.Clear();
+  ad->onClosed.Clear();
+  ad->onFailedToShow.Clear();
+  ad->onImpression.Clear();
+  ad->onClicked.Clear();
+  ad->onPaid.Clear();
+  ad->Destroy();
+}
 }  // namespace
 
 // The fields and texts of one of the two banners, so both share one code path.
@@ -77,14 +96,6 @@ void AdMobManager::OnDestroy() {
 void AdMobManager::log(std::string_view msg) const { Say(msg); }
 
 void AdMobManager::Say(std::string_view msg) { Log::Info(std::string(TAG) + std::string(msg)); }
-
-// Other threads only copy the handle; whether the component still lives is
-// asked on the main thread.
-void AdMobManager::OnMain(Ref<AdMobManager> self, std::function<void(AdMobManager&)> work) {
-  MainThread::Post([self = std::move(self), work = std::move(work)] {
-    if (AdMobManager* s = self.get()) work(*s);
-  });
-}
 
 AdRequest AdMobManager::NpaRequest() const {
   AdRequest request;
@@ -179,7 +190,7 @@ void AdMobManager::LoadBanner(bool large, int32_t index, bool firstAttempt) {
     if (slot.loading) return;
   }
   DropBanner(large);
-  if (index < 0 || index >= static_cast<int32_t>(slot.ids.size())) {
+  if (!kWalk.Holds(index, slot.ids.size())) {
     log(std::string(slot.loadName) + "! No unit id at position " + std::to_string(index) + ".");
     slot.loading = false;
     return;
@@ -227,63 +238,114 @@ void AdMobManager::OnBannerLoaded(bool large, const std::shared_ptr<BannerView>&
 void AdMobManager::OnBannerFailed(bool large, const std::shared_ptr<BannerView>&, const AdError& error) {
   BannerSlot slot = Slot(large);
   log(std::string("HandleFailedToReceive") + slot.eventName + " event received with message: " + error.message);
-  if (slot.index + 1 < static_cast<int32_t>(slot.ids.size())) {
-    LoadBanner(large, slot.index + 1, false);
-  } else {
-    slot.loading = false;
+  if (!kWalk.Failed(slot.index, slot.ids.size(), [&] { LoadBanner(large, slot.index, false); })) slot.loading = false;
+}
+
+// ---- the full-screen kinds' waterfall ------------------------------------------------
+
+// One full-screen kind's fields and texts.
+template <class Ad>
+struct AdMobManager::Kind {
+  std::shared_ptr<Ad>& ad;
+  bool& loading;
+  int32_t& index;
+  const std::vector<std::string>& ids;
+  const char* loadName;    // "InterstitialLoad", ...: starts the kind's own log lines
+  const char* failedLine;  // followed by the network's message
+  void (AdMobManager::*dropBeforeLoad)();  // none: the held advert stays until a new one loads
+  void (AdMobManager::*loadAt)(int32_t index);
+  bool personalised;  // the request carries the "npa" extra
+};
+
+template <>
+AdMobManager::Kind<InterstitialAd> AdMobManager::KindOf<InterstitialAd>() {
+  return {interstitial, isInterLoading, interIndex, interID, "InterstitialLoad",
+          "HandleFailedToReceiveInterstitialAd event received with message: ", &AdMobManager::DropInterstitial,
+          static_cast<void (AdMobManager::*)(int32_t)>(&AdMobManager::LoadInterstitialAd), true};
+}
+
+template <>
+AdMobManager::Kind<RewardedAd> AdMobManager::KindOf<RewardedAd>() {
+  return {rewardedAd, isRewardedLoading, rewardedIndex, rewardedID, "RewardedLoad",
+          "HandleRewardedAdFailedToLoad event received with message: ", &AdMobManager::DropRewarded,
+          static_cast<void (AdMobManager::*)(int32_t)>(&AdMobManager::LoadRewardedAd), true};
+}
+
+template <>
+AdMobManager::Kind<RewardedInterstitialAd> AdMobManager::KindOf<RewardedInterstitialAd>() {
+  return {rewardedInterstitialAd, isRewardedInterLoading, rewardedInterIndex, rewardedInterstitialID,
+          "LoadRewardedInterstitialAvailable", "RewardedInterstitial load Failed: ", nullptr,
+          static_cast<void (AdMobManager::*)(int32_t)>(&AdMobManager::LoadRewardedInterstitial), false};
+}
+
+// The first attempt: not twice at once, and only once the network is up.
+template <class Ad>
+void AdMobManager::StartLoading() {
+  Kind<Ad> kind = KindOf<Ad>();
+  if (!isInitialized) return log(NotInitialized(kind.loadName));
+  if (kind.loading) return;
+  if (kind.dropBeforeLoad) (this->*kind.dropBeforeLoad)();
+  kind.loading = true;
+  (this->*kind.loadAt)(0);
+}
+
+template <class Ad>
+bool AdMobManager::Available(const char* name) {
+  if (!isInitialized) {
+    log(NotInitialized(name));
+    return false;
   }
+  Kind<Ad> kind = KindOf<Ad>();
+  if (kind.ad && kind.ad->CanShow()) return true;
+  StartLoading<Ad>();
+  return false;
+}
+
+template <class Ad>
+void AdMobManager::LoadUnit(int32_t index) {
+  Kind<Ad> kind = KindOf<Ad>();
+  if (kind.dropBeforeLoad) (this->*kind.dropBeforeLoad)();
+  if (!kWalk.Holds(index, kind.ids.size())) {
+    log(std::string(kind.loadName) + "! No unit id at position " + std::to_string(index) + ".");
+    kind.loading = false;
+    return;
+  }
+  kind.index = index;
+  Ad::Load(kind.ids[index], kind.personalised ? NpaRequest() : AdRequest{},
+           [self = self_, index](std::shared_ptr<Ad> ad, std::optional<AdError> error) {
+             OnMain(self, [index, ad, error](AdMobManager& s) { s.OnUnitLoaded<Ad>(index, ad, error); });
+           });
+}
+
+template <class Ad>
+void AdMobManager::OnUnitLoaded(int32_t index, std::shared_ptr<Ad> ad, const std::optional<AdError>& error) {
+  Kind<Ad> kind = KindOf<Ad>();
+  if (index != kind.index) return;  // an answer to an attempt that was given up
+  if (error || !ad) {
+    log(kind.failedLine + (error ? error->message : ""));
+    if (!kWalk.Failed(kind.index, kind.ids.size(), [&] { (this->*kind.loadAt)(kind.index); })) kind.loading = false;
+    return;
+  }
+  Keep(ad);
+  kind.loading = false;
 }
 
 // ---- interstitials ---------------------------------------------------------------------
 
-void AdMobManager::DropInterstitial() {
-  if (!interstitial) return;
-  interstitial->onOpened.Clear();
-  interstitial->onClosed.Clear();
-  interstitial->Destroy();
-  interstitial = nullptr;
-}
+void AdMobManager::DropInterstitial() { Release(interstitial); }
 
-void AdMobManager::LoadInterstitialAd() {
-  if (!isInitialized) return log(NotInitialized("InterstitialLoad"));
-  if (isInterLoading) return;
-  DropInterstitial();
-  isInterLoading = true;
-  LoadInterstitialAd(0);
-}
+void AdMobManager::LoadInterstitialAd() { StartLoading<InterstitialAd>(); }
 
 void AdMobManager::LoadInterstitialAd(int32_t index) {
-  DropInterstitial();
-  if (index < 0 || index >= static_cast<int32_t>(interID.size())) {
-    log("InterstitialLoad! No unit id at position " + std::to_string(index) + ".");
-    isInterLoading = false;
-    return;
-  }
-  interIndex = index;
   try {
-    InterstitialAd::Load(interID[index], NpaRequest(),
-                         [self = self_, index](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> error) {
-                           OnMain(self, [index, ad, error](AdMobManager& s) { s.OnInterstitialLoaded(index, ad, error); });
-                         });
+    LoadUnit<InterstitialAd>(index);
   } catch (const std::exception& e) {
     log(std::string("InterstitialAd Load Failed with errorr: ") + e.what());
     isInterLoading = false;
   }
 }
 
-void AdMobManager::OnInterstitialLoaded(int32_t index, std::shared_ptr<InterstitialAd> ad,
-                                        const std::optional<AdError>& error) {
-  if (index != interIndex) return;  // an answer to an attempt that was given up
-  if (error || !ad) {
-    log("HandleFailedToReceiveInterstitialAd event received with message: " + (error ? error->message : ""));
-    if (interIndex + 1 < static_cast<int32_t>(interID.size())) {
-      LoadInterstitialAd(interIndex + 1);
-    } else {
-      isInterLoading = false;
-    }
-    return;
-  }
-  isInterLoading = false;
+void AdMobManager::Keep(const std::shared_ptr<InterstitialAd>& ad) {
   interstitial = ad;
   log("HandleInterstitialAdLoaded event received");
   std::weak_ptr<InterstitialAd> weak = ad;
@@ -298,15 +360,7 @@ void AdMobManager::OnInterstitialLoaded(int32_t index, std::shared_ptr<Interstit
   });
 }
 
-bool AdMobManager::isInterstitialAdAvailable() {
-  if (!isInitialized) {
-    log(NotInitialized("isInterstitialAvailable"));
-    return false;
-  }
-  if (interstitial && interstitial->CanShow()) return true;
-  LoadInterstitialAd();
-  return false;
-}
+bool AdMobManager::isInterstitialAdAvailable() { return Available<InterstitialAd>("isInterstitialAvailable"); }
 
 void AdMobManager::ShowInterstitialAd() {
   if (!isInitialized) return log(NotInitialized("InterstitialShow"));
@@ -319,50 +373,13 @@ void AdMobManager::ShowInterstitialAd() {
 
 // ---- rewarded video ---------------------------------------------------------------------------
 
-void AdMobManager::DropRewarded() {
-  if (!rewardedAd) return;
-  rewardedAd->onOpened.Clear();
-  rewardedAd->onFailedToShow.Clear();
-  rewardedAd->onClosed.Clear();
-  rewardedAd->Destroy();
-  rewardedAd = nullptr;
-}
+void AdMobManager::DropRewarded() { Release(rewardedAd); }
 
-void AdMobManager::LoadRewardedAd() {
-  if (!isInitialized) return log(NotInitialized("RewardedLoad"));
-  if (isRewardedLoading) return;
-  DropRewarded();
-  isRewardedLoading = true;
-  LoadRewardedAd(0);
-}
+void AdMobManager::LoadRewardedAd() { StartLoading<RewardedAd>(); }
 
-void AdMobManager::LoadRewardedAd(int32_t index) {
-  DropRewarded();
-  if (index < 0 || index >= static_cast<int32_t>(rewardedID.size())) {
-    log("RewardedLoad! No unit id at position " + std::to_string(index) + ".");
-    isRewardedLoading = false;
-    return;
-  }
-  rewardedIndex = index;
-  RewardedAd::Load(rewardedID[index], NpaRequest(),
-                   [self = self_, index](std::shared_ptr<RewardedAd> ad, std::optional<AdError> error) {
-                     OnMain(self, [index, ad, error](AdMobManager& s) { s.OnRewardedLoaded(index, ad, error); });
-                   });
-}
+void AdMobManager::LoadRewardedAd(int32_t index) { LoadUnit<RewardedAd>(index); }
 
-void AdMobManager::OnRewardedLoaded(int32_t index, std::shared_ptr<RewardedAd> ad,
-                                    const std::optional<AdError>& error) {
-  if (index != rewardedIndex) return;
-  if (error || !ad) {
-    log("HandleRewardedAdFailedToLoad event received with message: " + (error ? error->message : ""));
-    if (rewardedIndex + 1 < static_cast<int32_t>(rewardedID.size())) {
-      LoadRewardedAd(rewardedIndex + 1);
-    } else {
-      isRewardedLoading = false;
-    }
-    return;
-  }
-  isRewardedLoading = false;
+void AdMobManager::Keep(const std::shared_ptr<RewardedAd>& ad) {
   rewardedAd = ad;
   log("HandleRewardedAdLoaded event received");
   ad->onOpened.Add([] { Say("HandleRewardedAdOpening event received"); });
@@ -371,15 +388,7 @@ void AdMobManager::OnRewardedLoaded(int32_t index, std::shared_ptr<RewardedAd> a
   ad->onClosed.Add([] { Say("HandleRewardedAdClosed event received"); });
 }
 
-bool AdMobManager::isRewardedAdAvailable() {
-  if (!isInitialized) {
-    log(NotInitialized("RewaredAvailable"));
-    return false;
-  }
-  if (rewardedAd && rewardedAd->CanShow()) return true;
-  LoadRewardedAd();
-  return false;
-}
+bool AdMobManager::isRewardedAdAvailable() { return Available<RewardedAd>("RewaredAvailable"); }
 
 void AdMobManager::ShowRewardedAd(Callback callBack) {
   isRewarded = false;
@@ -399,53 +408,17 @@ void AdMobManager::ShowRewardedAd(Callback callBack) {
 
 // ---- rewarded interstitial ----------------------------------------------------------------------
 
-void AdMobManager::DropRewardedInterstitial() {
-  if (!rewardedInterstitialAd) return;
-  rewardedInterstitialAd->onOpened.Clear();
-  rewardedInterstitialAd->onClosed.Clear();
-  rewardedInterstitialAd->onFailedToShow.Clear();
-  rewardedInterstitialAd->onPaid.Clear();
-  rewardedInterstitialAd->Destroy();
-  rewardedInterstitialAd = nullptr;
-}
+void AdMobManager::DropRewardedInterstitial() { Release(rewardedInterstitialAd); }
 
-void AdMobManager::LoadRewardedInterstitial() {
-  if (!isInitialized) return log(NotInitialized("LoadRewardedInterstitialAvailable"));
-  if (isRewardedInterLoading) return;
-  isRewardedInterLoading = true;
-  LoadRewardedInterstitial(0);
-}
+void AdMobManager::LoadRewardedInterstitial() { StartLoading<RewardedInterstitialAd>(); }
 
-void AdMobManager::LoadRewardedInterstitial(int32_t index) {
-  if (index < 0 || index >= static_cast<int32_t>(rewardedInterstitialID.size())) {
-    log("LoadRewardedInterstitialAvailable! No unit id at position " + std::to_string(index) + ".");
-    isRewardedInterLoading = false;
-    return;
-  }
-  rewardedInterIndex = index;
-  RewardedInterstitialAd::Load(
-      rewardedInterstitialID[index], AdRequest{},
-      [self = self_, index](std::shared_ptr<RewardedInterstitialAd> ad, std::optional<AdError> error) {
-        OnMain(self, [index, ad, error](AdMobManager& s) { s.OnRewardedInterstitialLoaded(index, ad, error); });
-      });
-}
+void AdMobManager::LoadRewardedInterstitial(int32_t index) { LoadUnit<RewardedInterstitialAd>(index); }
 
-void AdMobManager::OnRewardedInterstitialLoaded(int32_t index, std::shared_ptr<RewardedInterstitialAd> ad,
-                                                const std::optional<AdError>& error) {
-  if (index != rewardedInterIndex) return;
-  if (error || !ad) {
-    log("RewardedInterstitial load Failed: " + (error ? error->message : ""));
-    if (rewardedInterIndex + 1 < static_cast<int32_t>(rewardedInterstitialID.size())) {
-      LoadRewardedInterstitial(rewardedInterIndex + 1);
-      return;
-    }
-  } else {
-    log("RewardedInterstitial loaded");
-    DropRewardedInterstitial();
-    rewardedInterstitialAd = ad;
-    AttachRewardedInterstitialHandlers(ad);
-  }
-  isRewardedInterLoading = false;
+void AdMobManager::Keep(const std::shared_ptr<RewardedInterstitialAd>& ad) {
+  log("RewardedInterstitial loaded");
+  DropRewardedInterstitial();
+  rewardedInterstitialAd = ad;
+  AttachRewardedInterstitialHandlers(ad);
 }
 
 void AdMobManager::AttachRewardedInterstitialHandlers(const std::shared_ptr<RewardedInterstitialAd>& ad) {
@@ -476,13 +449,7 @@ void AdMobManager::AttachRewardedInterstitialHandlers(const std::shared_ptr<Rewa
 }
 
 bool AdMobManager::isRewardedInterstitialAdAvailable() {
-  if (!isInitialized) {
-    log(NotInitialized("isRewardedInterstitialAvailable"));
-    return false;
-  }
-  if (rewardedInterstitialAd && rewardedInterstitialAd->CanShow()) return true;
-  LoadRewardedInterstitial();
-  return false;
+  return Available<RewardedInterstitialAd>("isRewardedInterstitialAvailable");
 }
 
 void AdMobManager::ShowRewardedInterstitialAd(IRewardedInterstitialHandler* handler) {

@@ -127,15 +127,28 @@ class AdMobManager : public Component {
   void DropInterstitial();
   void DropRewarded();
   void DropRewardedInterstitial();
-  void OnInterstitialLoaded(int32_t index, std::shared_ptr<InterstitialAd> ad, const std::optional<AdError>& error);
-  void OnRewardedLoaded(int32_t index, std::shared_ptr<RewardedAd> ad, const std::optional<AdError>& error);
-  void OnRewardedInterstitialLoaded(int32_t index, std::shared_ptr<RewardedInterstitialAd> ad,
-                                    const std::optional<AdError>& error);
+  // The three full-screen kinds share one waterfall path; Kind<Ad> names the
+  // fields and texts of one, and Keep takes a loaded advert of that kind.
+  template <class Ad>
+  struct Kind;
+  template <class Ad>
+  Kind<Ad> KindOf();
+  template <class Ad>
+  void StartLoading();
+  // Whether one is loaded; if not, a load starts. `name` starts the log line
+  // when the network is not up yet.
+  template <class Ad>
+  bool Available(const char* name);
+  template <class Ad>
+  void LoadUnit(int32_t index);
+  template <class Ad>
+  void OnUnitLoaded(int32_t index, std::shared_ptr<Ad> ad, const std::optional<AdError>& error);
+  void Keep(const std::shared_ptr<InterstitialAd>& ad);
+  void Keep(const std::shared_ptr<RewardedAd>& ad);
+  void Keep(const std::shared_ptr<RewardedInterstitialAd>& ad);
   void AttachRewardedInterstitialHandlers(const std::shared_ptr<RewardedInterstitialAd>& ad);
   AdRequest NpaRequest() const;
   static void Say(std::string_view msg);
-  // Runs `work` on the main thread if the component is still alive then.
-  static void OnMain(Ref<AdMobManager> self, std::function<void(AdMobManager&)> work);
 
   Ref<AdMobManager> self_;
   IRewardedInterstitialHandler* _rewardedInterHandler = nullptr;

@@ -83,6 +83,31 @@ TEST_F(GenerateTrackTest, TheSameSeedGivesTheSameTracksAndFile) {
   EXPECT_NE(out_, first);
 }
 
+// --out names the designer's file: a device node, a link or a folder there is
+// theirs, and so is a file beside it at the temporary's name.
+TEST_F(GenerateTrackTest, TheOutputReplacesOnlyARegularFileAndNothingBesideIt) {
+  std::ofstream(dir_.File("theirs")) << "theirs";
+  std::filesystem::create_symlink(dir_.File("theirs"), dir_.File("link.json"));
+  std::filesystem::create_directory(dir_.File("folder.json"));
+  GenerateTrackOptions options;
+  for (std::string out : {std::string("/dev/null"), dir_.File("link.json"), dir_.File("folder.json")}) {
+    SCOPED_TRACE(out);
+    options.out = out;
+    EXPECT_EQ(Generate(options), 1);
+    EXPECT_NE(err_.find("generate-track: " + out + ": "), std::string::npos) << err_;
+    EXPECT_NE(err_.find("not replaced"), std::string::npos) << err_;
+  }
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_.File("link.json")));
+  EXPECT_EQ(Read(dir_.File("theirs")), "theirs");
+
+  std::ofstream(dir_.File("track.json.tmp")) << "theirs too";
+  options.out = dir_.File("track.json");
+  ASSERT_EQ(Generate(options), 0) << err_;
+  EXPECT_EQ(Read(dir_.File("track.json.tmp")), "theirs too");
+  EXPECT_NE(Read(dir_.File("track.json")).find("\"route\""), std::string::npos);
+}
+
 TEST_F(GenerateTrackTest, ATooShortTrackOrAnIncompleteLibraryFailsTheCommand) {
   GenerateTrackOptions options;
   options.length = 1;

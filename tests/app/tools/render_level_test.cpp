@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "tests/support/fresh_process.h"
+#include "tests/support/small_disk.h"
 
 namespace busway {
 namespace {
@@ -33,6 +34,27 @@ TEST(RenderLevel, AScaleOutOfRangeIsRefusedBeforeAnythingIsDrawn) {
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("is not between 1 and 64 pixels a metre"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(options.output)) << scale;
   }
+}
+
+// A cut picture reported as made is worse than none.
+TEST(RenderLevel, AFullDiskOrADeviceAsThePictureFailsAndLeavesNoPicture) {
+  testing::SmallDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << disk.reason();
+  RenderLevelOptions options;
+  const char* source = std::getenv("BUSWAY_SOURCE_DIR");
+  options.dataDir = std::string(source ? source : ".") + "/data";
+  options.mode = "classic";
+  options.number = 1;
+  disk.Fill();
+  for (std::string output : {disk.File("level.png"), std::string("/dev/null")}) {
+    SCOPED_TRACE(output);
+    options.output = output;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunRenderLevel(options), 1);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("render-level: cannot write " + output), std::string::npos);
+  }
+  EXPECT_FALSE(std::filesystem::exists(disk.File("level.png")));
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
 
 TEST(RenderLevel, ThePictureHasATitleAndASwatchForEachColourOfTheLevel) {

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
+#include <vector>
 
 #include "app/tools/validate_levels.h"
 #include "tests/support/fresh_process.h"
@@ -80,6 +83,60 @@ TEST_F(ValidateLevelsTest, UnloadableContentFailsWithTheFileNamed) {
   EXPECT_EQ(Run(GameMode::Classic), 1);
   std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find(LevelPath(dir_.path(), GameMode::Classic, 3) + ": not JSON"), std::string::npos) << err;
+}
+
+// The designers' report over one level file: a row for each vehicle, the
+// gate's gap as built, a slack that grows as the body narrows, and a plot.
+TEST_F(ValidateLevelsTest, TheReportHasARowPerVehicleWithItsSlackAndThePlotIsAPicture) {
+  std::string level = dir_.File("gate.json");
+  std::ofstream(level) << GateLevel(1.0f, 5.0f);
+  ValidateOptions options;
+  options.dataDir = dir_.path();
+  options.file = level;
+  options.progress = false;
+  options.everyVehicle = true;
+  options.report = dir_.File("report.csv");
+  options.plot = dir_.File("curve.png");
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(RunValidateLevels(options), 0);
+  out_ = ::testing::internal::GetCapturedStdout();
+
+  std::ifstream csv(options.report);
+  std::string header, line;
+  std::getline(csv, header);
+  EXPECT_EQ(header, "mode,number,vehicle,length_m,turns,hurdles,gates,narrowest_gap_m,slack_m,stops,finish,"
+                    "autopilot_time_s,duration_s,stars");
+  std::map<std::string, float> slack;
+  while (std::getline(csv, line)) {
+    std::vector<std::string> cells;
+    std::stringstream row(line);
+    for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
+    ASSERT_EQ(cells.size(), 14u) << line;
+    EXPECT_EQ(cells[0], "classic");
+    EXPECT_EQ(cells[6], "1") << "one row of barrels is one gate";
+    // Barrels every 0.9 m from -4.5 m, those within 2.5 m of +1 m left out:
+    // the way through runs from the barrel at -1.8 m to the one at 3.6 m.
+    EXPECT_EQ(cells[7], "4.50") << line;
+    EXPECT_FALSE(cells[11].empty()) << "the autopilot finished: " << line;
+    slack[cells[2]] = std::stof(cells[8]);
+  }
+  ASSERT_EQ(slack.size(), 8u) << out_;
+  EXPECT_GT(slack["Shuttle Van"], slack["City Bus"]) << "a narrower body has more room";
+  EXPECT_GT(slack["City Bus"], slack["Airport Bus"]);
+  // (4.5 m - 2.5 m) / 2 each side, less the planner's cells.
+  EXPECT_NEAR(slack["City Bus"], 0.9f, 0.15f);
+
+  std::ifstream png(options.plot, std::ios::binary);
+  char magic[8] = {};
+  png.read(magic, 8);
+  EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+
+  options.report = dir_.File("no/such/folder/report.csv");
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunValidateLevels(options), 1);
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("cannot write " + options.report), std::string::npos);
 }
 
 }  // namespace

@@ -254,14 +254,21 @@ TEST_P(WindowLookTest, FailPanelSaysWhatWasHit) {
   ExpectCaptionsFit();
 }
 
-TEST_P(WindowLookTest, CompletePanelShowsTheTime) {
+TEST_P(WindowLookTest, CompletePanelShowsTheStarsAndTheTimes) {
   Start();
-  Key(KeyCode::Up, 2.0);
+  Key(KeyCode::Up, 2.0);  // short and clean: three stars
   Finish();
   WaitForPanel("LevelComplete");
   Shot("complete");
-  ExpectTextDrawn("CompleteTime");
-  ExpectTextDrawn("LevelCompleteTitle");
+  for (const char* star : {"ResultStar1", "ResultStar2", "ResultStar3"}) {
+    GameObject* o = Named(star);
+    ASSERT_TRUE(o && o->activeInHierarchy()) << star;
+    Rect r = o->GetComponent<RectTransform>()->screenRect();
+    Rgb centre = Pixel(static_cast<int>(r.x + r.width / 2), static_cast<int>(r.y + r.height / 2));
+    EXPECT_TRUE(SameHue(centre, Color{1.0f, 0.8f, 0.1f}) && centre.brightness() > 0.5f)
+        << star << " is gold, got " << centre.r << " " << centre.g << " " << centre.b;
+  }
+  for (const char* line : {"ResultTime", "BestTime", "CoinsEarned", "LevelCompleteTitle"}) ExpectTextDrawn(line);
   ExpectCaptionsFit();
 }
 

@@ -120,6 +120,9 @@ TEST(WindowScreenshot, MenuScreensAreDrawnAtEverySize) {
       size_t frame = pic.Count(0, 255, 255);
       if (std::string(shot.script) == "level_panel") {
         EXPECT_GT(frame, 400u) << "no focus frame drawn";
+        // The stars of levels 1 and 2, pale gold on their amber buttons.
+        size_t stars = pic.CountWhere([](int r, int g, int b) { return r > 245 && g > 235 && b > 160 && b < 195; });
+        EXPECT_GT(stars, static_cast<size_t>(pic.width * pic.height) / 10000) << "no stars on the level buttons";
       } else {
         EXPECT_EQ(frame, 0u) << "a focus frame with no keyboard in use";
       }
@@ -151,13 +154,14 @@ TEST(WindowScreenshot, TheBuildingOverTheBendIsSeenThroughFromUnderIt) {
 // the others and of the level label, and that its caption fits (a run whose
 // layout does not fit exits 1); the pictures then show what the layout said.
 void CheckGameplayScreens(const char* size) {
-  const char* shots[] = {"gameplay_driving", "gameplay_pause", "gameplay_wheel", "gameplay_complete", "settings"};
+  const char* shots[] = {"gameplay_driving", "gameplay_pause", "gameplay_wheel", "gameplay_complete", "settings",
+                         "controls"};
   for (const char* shot : shots) {
     {
       SCOPED_TRACE(std::string(shot) + " at " + size);
       TempDir dir;
       std::string png = dir.File("shot.png");
-      bool menu = std::string(shot) == "settings";
+      bool menu = std::string(shot) == "settings" || std::string(shot) == "controls";
       ASSERT_EQ(RunWindowed(dir, std::string(menu ? "--scene 1" : "--scene 2") + " --window-size " + size +
                                      " --script " BUSWAY_SHOTS_DIR "/" + shot + ".script --screenshot " + png),
                 0);

@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "tests/support/fresh_process.h"
+#include "tests/support/small_disk.h"
 
 namespace busway {
 namespace {
@@ -180,6 +181,34 @@ TEST_F(PreferencesTest, WorldSavesAtEndOfFrameWhenSomethingChanged) {
   Preferences q(dir.File("prefs.json"));
   q.Load();
   EXPECT_EQ(q.GetInt("Unlocked Level"), 2);
+}
+
+// The player goes on playing on a full disk: one error line for the cause,
+// the values kept, and the save goes through at the first try after room came back.
+TEST_F(PreferencesTest, AFullDiskIsSaidOnceAndTheSaveIsMadeOnceThereIsRoom) {
+  testing::SmallDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << disk.reason();
+  World::Get().set_prefs(Preferences(disk.File("prefs.json")));
+  PlayerPrefs::SetInt("Unlocked Level", 2);
+  Frames(1);
+  disk.Fill();
+  for (int i = 0; i < 800; ++i) {
+    PlayerPrefs::SetInt("Coins", i);
+    Frames(1);
+  }
+  EXPECT_EQ(LogCount("cannot save preferences"), 1u);
+  EXPECT_NE(World::Get().prefs().saveFailure().find("No space left on device"), std::string::npos);
+  Preferences onDisk(disk.File("prefs.json"));
+  onDisk.Load();
+  EXPECT_EQ(onDisk.GetInt("Unlocked Level"), 2) << "what was saved before stays";
+
+  disk.Free();
+  RunFor(Preferences::kRetrySeconds + 0.1);
+  EXPECT_TRUE(World::Get().prefs().saveFailure().empty());
+  EXPECT_TRUE(Logged("preferences saved again"));
+  Preferences after(disk.File("prefs.json"));
+  after.Load();
+  EXPECT_EQ(after.GetInt("Coins"), 799);
 }
 
 // A child process saves in a loop, alternating two complete sets of values; it is

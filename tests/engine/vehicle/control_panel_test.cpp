@@ -8,35 +8,48 @@ namespace busway {
 namespace {
 using testing::VehicleTest;
 
-bool gReversing = false;
-bool GameReversing() { return gReversing; }
+// The game's side, as a test sets it: what is held, reverse, the vehicle.
+class TestLink : public DriverLink {
+ public:
+  HeldControls held;
+  bool reversing = false;
+  Ref<VehicleController> vehicle;
+  HeldControls Held() const override { return held; }
+  bool Reversing() const override { return reversing; }
+  VehicleController* DrivenVehicle() const override { return vehicle.get(); }
+};
 
 class ControlPanelTest : public VehicleTest {
  protected:
   void SetUp() override {
     VehicleTest::SetUp();
-    gReversing = false;
     bus = Bus();
-    bus->playerVehicle = true;
-    panel = GameObject::Create("Controls")->AddComponent<VehicleControlPanel>();
-    Frames(1);  // the panel starts
+    link = GameObject::Create("Game")->AddComponent<TestLink>();
+    link->vehicle = bus;
+    panel = NewPanel();
   }
-  void Key(KeyCode key, bool down) {
-    Input::state().FeedKey(key, down);
+  VehicleControlPanel* NewPanel() {
+    auto* p = GameObject::Create("Controls")->AddComponent<VehicleControlPanel>();
+    p->link = link;
+    Frames(1);  // the panel starts
+    return p;
+  }
+  void Key(bool HeldControls::*control, bool down) {
+    link->held.*control = down;
     Frames(1);
   }
-  // Holds a key long enough for its control to reach full.
-  void HoldKey(KeyCode key, float seconds = 0.5f) {
-    Input::state().FeedKey(key, true);
+  // Holds a control long enough for it to reach full.
+  void HoldKey(bool HeldControls::*control, float seconds = 0.5f) {
+    link->held.*control = true;
     RunFor(seconds);
   }
 
   VehicleController* bus = nullptr;
+  TestLink* link = nullptr;
   VehicleControlPanel* panel = nullptr;
 };
 
 TEST_F(ControlPanelTest, ThrottleFeedDividesFullGasByTheReverseFactors) {
-  VehicleControlPanel::SetReverseSource(&GameReversing);
   struct Step {
     bool reversing;
     float expected;
@@ -49,10 +62,10 @@ TEST_F(ControlPanelTest, ThrottleFeedDividesFullGasByTheReverseFactors) {
       {true, 1.0f / 2.7f, "in reverse again"},
       {false, 1.0f / 1.4f, "the mark stays for the life of the panel"},
   };
-  HoldKey(KeyCode::Up);
+  HoldKey(&HeldControls::gas);
   ASSERT_FLOAT_EQ(panel->gasInput(), 1.0f);
   for (const Step& s : steps) {
-    gReversing = s.reversing;
+    link->reversing = s.reversing;
     Frames(1);
     EXPECT_FLOAT_EQ(bus->throttleInput, s.expected) << s.what;
   }
@@ -60,18 +73,15 @@ TEST_F(ControlPanelTest, ThrottleFeedDividesFullGasByTheReverseFactors) {
 
   // A new panel (the scene loaded again) starts unmarked.
   Destroy(panel->gameObject());
-  panel = GameObject::Create("Controls")->AddComponent<VehicleControlPanel>();
-  Frames(1);
+  link->reversing = false;
+  panel = NewPanel();
   EXPECT_FALSE(panel->reversedOnce());
   RunFor(0.5);
   EXPECT_FLOAT_EQ(bus->throttleInput, 1.0f / 1.2f);
 }
 
 TEST_F(ControlPanelTest, BrakeSteerHandbrakeAndBoostPassUnscaled) {
-  Input::state().FeedKey(KeyCode::Down, true);
-  Input::state().FeedKey(KeyCode::Right, true);
-  Input::state().FeedKey(KeyCode::Space, true);
-  Input::state().FeedKey(KeyCode::LeftShift, true);
+  link->held.brake = link->held.right = link->held.handbrake = link->held.boost = true;
   RunFor(0.5);
   EXPECT_FLOAT_EQ(bus->brakeInput, 1.0f);
   EXPECT_FLOAT_EQ(bus->steerInput, 1.0f);
@@ -79,17 +89,16 @@ TEST_F(ControlPanelTest, BrakeSteerHandbrakeAndBoostPassUnscaled) {
   EXPECT_FLOAT_EQ(bus->boostInput, 1.0f);
   EXPECT_FLOAT_EQ(bus->throttleInput, 0.0f);
 
-  Input::state().FeedKey(KeyCode::Left, true);  // both sides: they cancel
+  link->held.left = true;  // both sides: they cancel
   RunFor(0.5);
   EXPECT_FLOAT_EQ(bus->steerInput, 0.0f);
-  Input::state().FeedKey(KeyCode::Right, false);
+  link->held.right = false;
   RunFor(0.5);
   EXPECT_FLOAT_EQ(bus->steerInput, -1.0f);
 }
 
-// Analogue pad inputs go straight through (past the stick's dead zone); the
-// d-pad and the face buttons are held controls like keys.
-TEST_F(ControlPanelTest, APadDrivesThroughItsSticksTriggersAndButtons) {
+// Analogue pad inputs go straight through (past the stick's dead zone).
+TEST_F(ControlPanelTest, APadDrivesThroughItsSticksAndTriggers) {
   struct Case {
     float leftX, rightTrigger, leftTrigger;
     float steer, throttle, brake;
@@ -102,43 +111,49 @@ TEST_F(ControlPanelTest, APadDrivesThroughItsSticksTriggersAndButtons) {
       {0.0f, 0.0f, 0.8f, 0.0f, 0.0f, 0.8f, "brake on the left trigger"},
   };
   for (const Case& c : cases) {
-    Input::state().FeedPadAxis(PadAxis::LeftX, c.leftX);
-    Input::state().FeedPadAxis(PadAxis::TriggerRight, c.rightTrigger);
-    Input::state().FeedPadAxis(PadAxis::TriggerLeft, c.leftTrigger);
+    link->held.stick = c.leftX;
+    link->held.gasTrigger = c.rightTrigger;
+    link->held.brakeTrigger = c.leftTrigger;
     Frames(1);
     EXPECT_NEAR(bus->steerInput, c.steer, 1e-4f) << c.what;
     EXPECT_NEAR(bus->throttleInput, c.throttle, 1e-4f) << c.what;
     EXPECT_NEAR(bus->brakeInput, c.brake, 1e-4f) << c.what;
   }
-  Input::state().FeedPadAxis(PadAxis::TriggerLeft, 0.0f);
-  Input::state().FeedPadButton(PadButton::DpadRight, true);
-  Input::state().FeedPadButton(PadButton::A, true);
+  link->held.brakeTrigger = 0.0f;
+  link->held.right = true;
   RunFor(0.5);
   EXPECT_FLOAT_EQ(bus->steerInput, 1.0f);
-  EXPECT_FLOAT_EQ(bus->handbrakeInput, 1.0f);
   panel->useKeyboard = false;
   RunFor(0.5);
   EXPECT_FLOAT_EQ(bus->steerInput, 0.0f) << "a panel told to ignore keys ignores the pad too";
 }
 
 TEST_F(ControlPanelTest, ControlsRiseAndFallSmoothly) {
-  Key(KeyCode::Up, true);
+  Key(&HeldControls::gas, true);
   float first = bus->throttleInput;
   EXPECT_GT(first, 0.0f);
   EXPECT_LT(first, 0.5f);
   RunFor(0.5);
-  Key(KeyCode::Up, false);
+  Key(&HeldControls::gas, false);
   EXPECT_GT(bus->throttleInput, 0.5f);
   RunFor(0.5);
   EXPECT_FLOAT_EQ(bus->throttleInput, 0.0f);
 }
 
-TEST_F(ControlPanelTest, TheKeyboardDrivesTheBus) {
-  HoldKey(KeyCode::Up, 3.0f);
+TEST_F(ControlPanelTest, HeldControlsDriveTheLinksVehicleOnly) {
+  VehicleController* other = Bus("Other", {20, 0, 0});
+  other->playerVehicle = true;  // the last player vehicle: the panel still drives the link's
+  HoldKey(&HeldControls::gas, 3.0f);
   EXPECT_GT(bus->transform()->position().z, 5.0f);
-  Input::state().FeedKey(KeyCode::Up, false);
-  HoldKey(KeyCode::Down, 5.0f);
+  EXPECT_EQ(other->throttleInput, 0.0f);
+  link->held.gas = false;
+  HoldKey(&HeldControls::brake, 5.0f);
   EXPECT_EQ(bus->speed(), 0.0f);
+
+  link->vehicle = nullptr;
+  bus->throttleInput = 0.25f;
+  HoldKey(&HeldControls::gas);
+  EXPECT_FLOAT_EQ(bus->throttleInput, 0.25f) << "no vehicle from the game: nothing is driven";
 }
 
 TEST_F(ControlPanelTest, NothingIsFedWhenTheVehicleIsNotTheDriversToControl) {
@@ -146,9 +161,9 @@ TEST_F(ControlPanelTest, NothingIsFedWhenTheVehicleIsNotTheDriversToControl) {
     bus->canControl = c == 0 ? false : true;
     bus->externalController = c == 0 ? false : true;
     bus->throttleInput = 0.25f;
-    HoldKey(KeyCode::Up);
+    HoldKey(&HeldControls::gas);
     EXPECT_FLOAT_EQ(bus->throttleInput, 0.25f) << (c == 0 ? "externally driven" : "cannot be controlled");
-    Key(KeyCode::Up, false);
+    Key(&HeldControls::gas, false);
     RunFor(0.5);
   }
 }

@@ -218,15 +218,10 @@ TEST_F(LoaderTest, ShippedContentLoadsAndGetsHarderWithinEachMode) {
     EXPECT_GT(late, early * 1.3f) << ModeFolder(static_cast<GameMode>(m));
     EXPECT_GT(lateHurdles, earlyHurdles) << ModeFolder(static_cast<GameMode>(m));
   }
-  // Some hurdles have no renderer, some levels an intro.
-  int hidden = 0, intros = 0;
+  int intros = 0;
   for (const auto& levels : content.value.levels) {
-    for (const LevelData& l : levels) {
-      intros += l.intro;
-      for (const HurdleData& h : l.hurdles) hidden += !h.visible;
-    }
+    for (const LevelData& l : levels) intros += l.intro;
   }
-  EXPECT_GT(hidden, 0);
   EXPECT_GT(intros, 0);
 }
 

@@ -10,6 +10,9 @@
 #include "game/gameplay/control_mode_buttons.h"
 #include "game/gameplay/desktop_controls.h"
 #include "game/gameplay/engine_sound.h"
+#include "game/gameplay/dashboard_button.h"
+#include "game/gameplay/player_sounds.h"
+#include "game/state/key_bindings.h"
 #include "tests/game/gameplay/gameplay_fixture.h"
 
 namespace busway {
@@ -111,6 +114,109 @@ TEST_F(DesktopPlayTest, TheModeKeyInUseStandsOut) {
   Frames(1);
   EXPECT_EQ(colour("ControlSteering"), chosen);
   EXPECT_NE(colour("ControlArrows"), chosen);
+}
+
+// ---- the keyboard drives everything the dashboard does ------------------------------
+
+class KeyboardPlayTest : public DesktopPlayTest {
+ protected:
+  void Press(KeyCode key) {
+    World::Get().input().FeedKey(key, true);
+    Frames(1);
+    World::Get().input().FeedKey(key, false);
+    Frames(1);
+  }
+  void Hold(KeyCode key, double seconds) {
+    World::Get().input().FeedKey(key, true);
+    RunFor(seconds);
+    World::Get().input().FeedKey(key, false);
+    Frames(1);
+  }
+  VehicleController& Car() { return *Vehicle().GetComponent<VehicleController>(); }
+};
+
+// Down held at a standstill selects reverse and backs the bus up; Up held at a
+// standstill selects drive again. Both key sets do it.
+TEST_F(KeyboardPlayTest, TheBrakeKeyAtAStandstillReversesAndTheGasKeyDrivesOnAgain) {
+  for (KeyCode back : {KeyCode::Down, KeyCode::S}) {
+    SCOPED_TRACE(KeyName(back));
+    Drive();
+    Vector3 start = Vehicle().transform()->position();
+    Vector3 ahead = Vehicle().transform()->forward();
+    World::Get().input().FeedKey(back, true);
+    RunFor(0.2);
+    EXPECT_FALSE(DashboardButton::isReverse) << "a tap on the brake is only a brake";
+    RunFor(2.5);
+    World::Get().input().FeedKey(back, false);
+    EXPECT_TRUE(DashboardButton::isReverse);
+    EXPECT_EQ(Car().currentGear(), Gearbox::kReverse);
+    EXPECT_LT(Vector3::Dot(Vehicle().transform()->position() - start, ahead), -0.5f) << "it backed up";
+    EXPECT_TRUE(FindObjectOfType<PlayerSounds>()->isReverse) << "with the rear view";
+
+    KeyCode forward = back == KeyCode::Down ? KeyCode::Up : KeyCode::W;
+    Hold(forward, 3.0);  // brakes to a stop, then selects drive
+    EXPECT_FALSE(DashboardButton::isReverse);
+    Vector3 stopped = Vehicle().transform()->position();
+    Hold(forward, 1.5);
+    EXPECT_GT(Vector3::Dot(Vehicle().transform()->position() - stopped, ahead), 0.5f) << "forward again";
+  }
+}
+
+// The action keys press what the dashboard, the camera key and the pause
+// panel's Restart press; a second press undoes a toggle.
+TEST_F(KeyboardPlayTest, ActionKeysWorkTheDashboardCameraAndRestart) {
+  Drive();
+  Press(KeyCode::L);
+  EXPECT_TRUE(Car().lights.headlightsOn());
+  Press(KeyCode::Q);
+  EXPECT_EQ(Car().lights.indicatorsOn, IndicatorsOn::Left);
+  Press(KeyCode::Q);
+  EXPECT_EQ(Car().lights.indicatorsOn, IndicatorsOn::Off);
+  Press(KeyCode::H);
+  EXPECT_EQ(Car().lights.indicatorsOn, IndicatorsOn::All);
+  Press(KeyCode::Alpha1);
+  EXPECT_FALSE(Car().aids.abs);
+  Press(KeyCode::I);
+  EXPECT_FALSE(Car().engineRunning());
+  Press(KeyCode::I);
+  EXPECT_TRUE(Car().engineRunning());
+
+  FollowCamera* follow = FollowCamera::current();
+  Press(KeyCode::C);
+  EXPECT_FALSE(follow->gameObject()->activeSelf()) << "the windscreen view";
+
+  // Rebound keys act at once; the old key then does what it was swapped to.
+  KeyBindings::Rebind(GameAction::Camera, KeyCode::L);
+  Press(KeyCode::L);
+  EXPECT_EQ(follow->view(), FollowCamera::View::Top) << "L is the camera now";
+  EXPECT_TRUE(Car().lights.headlightsOn());
+
+  Press(KeyCode::R);
+  Frames(2);
+  EXPECT_EQ(SceneIndex(), kGameplayScene);
+  EXPECT_TRUE(Active("LoadingCanvas")) << "the level started again";
+
+  // Under the loading cover no key acts, as no tap could.
+  Press(KeyCode::L);
+  EXPECT_FALSE(Vehicle().GetComponent<VehicleController>()->lights.headlightsOn());
+}
+
+// The dashboard keys name their key while the keyboard is what the player uses.
+TEST_F(KeyboardPlayTest, DashboardKeysShowTheirKeyWhileTheKeyboardIsInUse) {
+  Drive();
+  EXPECT_FALSE(Active("ABSKey")) << "a pointer player sees no key letters";
+  Press(KeyCode::Up);
+  ASSERT_TRUE(Active("ABSKey"));
+  EXPECT_EQ(*UiDriver::TextOf("ABSKey"), "1");
+  EXPECT_EQ(*UiDriver::TextOf("ChangeCameraKey"), "C");
+  KeyBindings::Rebind(GameAction::Camera, KeyCode::V);
+  Frames(1);
+  EXPECT_EQ(*UiDriver::TextOf("ChangeCameraKey"), "V");
+  World::Get().input().FeedPointerButton(true);
+  Frames(1);
+  World::Get().input().FeedPointerButton(false);
+  Frames(1);
+  EXPECT_FALSE(Active("ABSKey"));
 }
 
 }  // namespace

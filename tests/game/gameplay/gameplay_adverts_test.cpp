@@ -129,6 +129,7 @@ TEST_F(GameplayAdvertsTest, AnOddLevelCompletedOffersGet2xCoinsTwoRealSecondsLat
     Finish();
     RunFor(3.1);
     ASSERT_TRUE(Active("LevelComplete"));
+    int balance = PlayerPrefs::GetInt(GC::coins, -1);  // with what the finish paid
     RunFor(1.8);
     EXPECT_FALSE(Active("RewardedOffer")) << "not before two seconds";
     RunFor(0.4);
@@ -141,7 +142,7 @@ TEST_F(GameplayAdvertsTest, AnOddLevelCompletedOffersGet2xCoinsTwoRealSecondsLat
     EXPECT_EQ(AdNetwork::Get().onScreen()->kind, AdKind::RewardedInterstitial);
     RunFor(6.0);
     EXPECT_FALSE(AdNetwork::Get().onScreen());
-    EXPECT_EQ(PlayerPrefs::GetInt(GC::coins, -1), 100) << "the offer grants nothing";
+    EXPECT_EQ(PlayerPrefs::GetInt(GC::coins, -1), balance) << "the offer grants nothing";
   }
 }
 

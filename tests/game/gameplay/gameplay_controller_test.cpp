@@ -82,12 +82,19 @@ TEST_F(GameplayTest, ShowsTheStoredControlsAndTheLevelLabel) {
   EXPECT_EQ(*UiDriver::TextOf("LevelLabel"), "Level.1");
 
   PlayerPrefs::SetInt(PrefKeys::ControlMode, kControlSteering);
-  GC::ModeID = kModeReverse;  // the label shows the Pro number in Reverse
+  GC::ModeID = kModeReverse;  // Reverse shows its own number, not the Pro one
   GC::SelectedProLevel = 6;
+  GC::ReverseLevel = GC::UnlockedReverseLevel = 5;
   Play();
   EXPECT_FALSE(Active("Arrows"));
   EXPECT_TRUE(Active("Steering"));
-  EXPECT_EQ(*UiDriver::TextOf("LevelLabel"), "Level.7");
+  EXPECT_EQ(*UiDriver::TextOf("LevelLabel"), "Level.5");
+  Finish();
+  RunFor(4.1);
+  ASSERT_TRUE(Active("LevelComplete"));
+  EXPECT_EQ(GC::ReverseLevel, 6) << "the completion moved Reverse on";
+  EXPECT_EQ(Named("LevelLabel")->GetComponent<Text>()->text(), "Level.5");
+  EXPECT_EQ(UiDriver::TextOf("CompleteLevelNumber").value_or("absent"), "Reverse level 5");
 }
 
 TEST_F(GameplayTest, TheControlButtonsSwitchTheControlsAndRememberTheChoice) {

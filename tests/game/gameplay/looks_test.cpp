@@ -121,7 +121,7 @@ TEST_F(LooksTest, TheFailPanelSaysWhatWasHit) {
   }
 }
 
-TEST_F(LooksTest, TheCompletePanelShowsTheTimeFromTheFirstMove) {
+TEST_F(LooksTest, TheDriveIsTimedFromTheFirstMove) {
   Start();
   RunFor(3.0);  // waiting before driving costs nothing
   Key(KeyCode::Up, 4.0);
@@ -130,7 +130,7 @@ TEST_F(LooksTest, TheCompletePanelShowsTheTimeFromTheFirstMove) {
   EXPECT_LT(driven, 4.2f);
   Finish();
   WaitForPanel("LevelComplete");
-  EXPECT_EQ(TextOf("CompleteTime"), "Time " + DrivingHud::DriveTime(driven));
+  EXPECT_EQ(TextOf("ResultTime"), "Time " + DrivingHud::DriveTime(driven));
 }
 
 TEST_F(LooksTest, WheelsRollWithTheRoadAndTheFrontOnesSteer) {

@@ -69,22 +69,44 @@ TEST_P(NextTest, NextAdvancesTheModeOrGoesHomeAfterTheLast) {
 INSTANTIATE_TEST_SUITE_P(Selections, NextTest,
                          ::testing::Values(NextCase{kModeClassic, 5, 5, 2, 6, 6, true},
                                            NextCase{kModeClassic, 2, 7, 2, 3, 7, true},
-                                           NextCase{kModeClassic, 39, 39, 2, 40, 40, true},
+                                           NextCase{kModeClassic, 39, 39, 1, 39, 39, false},
                                            NextCase{kModeClassic, 40, 40, 1, 40, 40, false},
                                            NextCase{kModePro, 3, 3, 2, 4, 4, true},
+                                           NextCase{kModePro, 39, 39, 1, 39, 39, false},
                                            NextCase{kModePro, 40, 40, 1, 40, 40, false}));
 
 TEST_F(PanelsTest, LevelIndexFortyPlaysTheLastLevel) {
-  GC::SelectedLevel = 39;
-  GC::CurrentLevel = 39;
-  PlayerPrefs::SetInt(PrefKeys::SelectedLevel, 39);
+  GC::SelectedLevel = 40;
+  GC::CurrentLevel = 40;
+  PlayerPrefs::SetInt(PrefKeys::SelectedLevel, 40);
   Play();
-  CompleteLevel();
-  Click("Next");
-  RunFor(1.6);
   ASSERT_EQ(SceneIndex(), kGameplayScene);
-  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::SelectedLevel), 40);
   EXPECT_NE(Controller().currentLevelModel->gameObject()->name().find("40"), std::string::npos);
+}
+
+// After a mode's last level there is nothing to advance to: the menu opens on
+// the mode's level panel, and the selection stays on the last level.
+TEST_F(PanelsTest, NextAfterTheLastLevelOpensTheModesLevelPanel) {
+  struct Case {
+    int mode;
+    const char* what;
+  } cases[] = {{kModeClassic, "Classic 40"}, {kModeReverse, "Reverse 40"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetGameState();
+    PlayerPrefs::SetInt(PrefKeys::CutScene, 0);
+    GC::ModeID = c.mode;
+    GC::SelectedLevel = GC::CurrentLevel = 39;
+    GC::ReverseLevel = GC::UnlockedReverseLevel = 40;
+    Play();
+    CompleteLevel();
+    Click("Next");
+    RunFor(1.6);
+    EXPECT_EQ(SceneIndex(), kMainMenuScene);
+    EXPECT_TRUE(GC::ShowModeLevels) << "the menu is asked for the level panel";
+    EXPECT_FALSE(GC::GarageOn);
+    EXPECT_EQ(c.mode == kModeClassic ? GC::SelectedLevel : GC::ReverseLevel, c.mode == kModeClassic ? 39 : 40);
+  }
 }
 
 TEST_F(PanelsTest, TheCoverStopsASecondNextFromSkippingALevel) {
@@ -214,8 +236,10 @@ TEST_F(PanelsTest, FailRestartSkipsTheIntroWhileOtherRestartsLeaveTheSwitch) {
   RunFor(1.6);
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::CutScene), 1);
 
-  RunFor(2.1);  // the intro is still flying
+  RunFor(2.1);  // the intro is still flying: a click skips it, as its end stores 0
   Click("Pause");
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::CutScene), 0);
+  PlayerPrefs::SetInt(PrefKeys::CutScene, 1);
   Click("Restart");
   Frames(1);
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::CutScene), 1);

@@ -196,6 +196,67 @@ TEST_F(GameplayTest, TheIntroPlaysOnceWhenEnteredAndNotOnARetry) {
   EXPECT_TRUE(Active("Controls")) << "level 2 has no intro to play";
 }
 
+// Any key, click or pad A/Start ends the intro at once, as its end would:
+// the same lines, "CutScene" 0, the follow camera and the controls back. A
+// second press finds nothing left to skip.
+TEST_F(GameplayTest, AnyPressSkipsTheIntroToWhereItWouldHaveEnded) {
+  struct Case {
+    const char* what;
+    void (*press)(bool down);
+  } cases[] = {
+      {"a key", [](bool down) { Input::state().FeedKey(KeyCode::X, down); }},
+      {"a click", [](bool down) { Input::state().FeedPointerButton(down); }},
+      {"the pad's Start", [](bool down) { Input::state().FeedPadButton(PadButton::Start, down); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayerPrefs::SetInt(PrefKeys::CutScene, 1);
+    Play();
+    log_->Clear();
+    RunFor(2.0);
+    auto* intro = FindObjectOfType<LevelController>();
+    ASSERT_TRUE(intro->introPlaying());
+    c.press(true);
+    Frames(1);
+    c.press(false);
+    Frames(1);
+    EXPECT_FALSE(intro->introPlaying());
+    for (const char* line : {"i Value 0", "i Value 1", "i Value 2"}) EXPECT_EQ(LogCount(line), 1u) << line;
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::CutScene, -1), 0);
+    EXPECT_TRUE(GameObject::FindWithTag("MainCamera")->GetComponent<Camera>()->enabled());
+    EXPECT_TRUE(Active("Controls"));
+    EXPECT_FALSE(Active("IntroCamera"));
+    EXPECT_FALSE(Active("LevelPause")) << "the press only skipped";
+    c.press(true);
+    Frames(1);
+    c.press(false);
+    RunFor(8.0);  // where the tour would have gone on
+    EXPECT_FALSE(Logged("i Value 3"));
+    EXPECT_EQ(LogCount("i Value 2"), 1u) << "no waypoint is passed twice";
+    EXPECT_TRUE(GameObject::FindWithTag("MainCamera")->GetComponent<Camera>()->enabled());
+  }
+}
+
+// Reverse engages its gear a second into the level, while an intro may still
+// be flying with the follow camera off: the rear view waits for it.
+TEST_F(GameplayTest, ReverseLevelsWithAnIntroGetTheRearViewWhenTheFollowCameraComesBack) {
+  GC::ModeID = kModeReverse;
+  GC::ReverseLevel = GC::UnlockedReverseLevel = 6;
+  PlayerPrefs::SetInt(PrefKeys::CutScene, 1);
+  Play();
+  auto* intro = FindObjectOfType<LevelController>();
+  ASSERT_TRUE(intro->introPlaying()) << "Reverse 6 opens with an intro";
+  RunFor(1.5);
+  ASSERT_TRUE(DashboardButton::isReverse);
+  auto* sounds = FindObjectOfType<PlayerSounds>();
+  EXPECT_FALSE(sounds->isReverse) << "no main camera to move yet";
+  RunFor(15.0);
+  ASSERT_FALSE(intro->introPlaying());
+  EXPECT_TRUE(sounds->isReverse);
+  Transform* eye = Camera::main()->transform();
+  EXPECT_LT(Vector3::Distance(eye->position(), Named("BackCam")->transform()->position()), 0.01f);
+}
+
 TEST_F(GameplayTest, ALevelWithoutAnIntroLooksNothingUp) {
   PlayerPrefs::SetInt(PrefKeys::CutScene, 1);
   GC::SelectedLevel = 1;  // Classic level 2 opens without an intro
@@ -395,12 +456,17 @@ TEST_F(DashboardTest, ReverseDividesTheThrottleMoreAndMarksThePanel) {
   Input::state().FeedKey(KeyCode::Up, true);
   RunFor(1.5);
   EXPECT_NEAR(Car().throttleInput, 1.0f / 1.2f, 1e-3f);
+  // In reverse the keys swap: Down drives backwards, Up brakes.
   Button("GearUp").Gearup();
-  Frames(2);
+  Input::state().FeedKey(KeyCode::Up, false);
+  Input::state().FeedKey(KeyCode::Down, true);
+  RunFor(1.5);
   EXPECT_NEAR(Car().throttleInput, 1.0f / 2.7f, 1e-3f);
   EXPECT_TRUE(panel->reversedOnce());
   Button("GearDown").GearDown();
-  Frames(2);
+  Input::state().FeedKey(KeyCode::Down, false);
+  Input::state().FeedKey(KeyCode::Up, true);
+  RunFor(1.5);
   EXPECT_NEAR(Car().throttleInput, 1.0f / 1.4f, 1e-3f);
   Input::state().FeedKey(KeyCode::Up, false);
 }

@@ -8,6 +8,7 @@
 #include "engine/core/core.h"
 #include "sdk/notifications/notification_scheduler.h"
 #include "tests/support/fresh_process.h"
+#include "tests/support/small_disk.h"
 
 namespace busway {
 namespace {
@@ -136,8 +137,10 @@ TEST_F(DailyNotificationTest, AFailedCancelOfOneIdStillCancelsTheOtherAndSchedul
 }
 
 TEST_F(DailyNotificationTest, AFailedScheduleIsLoggedAndLeavesNoReminder) {
-  // A folder where the temporary file should go: every save fails, even for root.
-  fs::create_directory(folder.File("notifications.json.tmp"));
+  testing::SmallDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << disk.reason();
+  Application::set_persistentDataPath(disk.path());
+  disk.Fill();
   StartScene();
   EXPECT_TRUE(Logged("Notification: Daily Notification Canceled."));
   EXPECT_TRUE(Logged("Notification: Exception in Creating...cannot save notifications to"));

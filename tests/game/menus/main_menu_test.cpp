@@ -194,6 +194,25 @@ TEST_F(MainMenuTest, LevelButtonsAreNumberedAndClickableUpToTheModesUnlockedCoun
   EXPECT_NE(UiDriver::Click("Level04", [this](int n) { Frames(n); }), "") << "a locked level cannot be pressed";
 }
 
+TEST_F(MainMenuTest, LevelButtonsShowTheStarsKeptForTheirModeAndLevel) {
+  PlayerPrefs::SetInt("Stars.Pro.02", 2);
+  PlayerPrefs::SetInt("Stars.Pro.03", 9);  // damaged: reads as the most there is
+  PlayerPrefs::SetInt("Stars.Classic.01", 1);
+  PlayerPrefs::SetInt(PrefKeys::UnlockedProLevel, 3);
+  Open();
+  Click("Play");
+  Click("Pro");
+  Frames(1);
+  auto stars = [&](int level) -> std::string {
+    Transform* line = menu->proLevel[static_cast<size_t>(level - 1)]->transform()->GetChild(2);
+    return line->gameObject()->activeInHierarchy() ? line->gameObject()->GetComponent<Text>()->text() : "hidden";
+  };
+  EXPECT_EQ(stars(1), "hidden") << "Classic's star is not Pro's";
+  EXPECT_EQ(stars(2), "\u2605\u2605");
+  EXPECT_EQ(stars(3), "\u2605\u2605\u2605");
+  EXPECT_EQ(menu->proLevel[1]->transform()->GetChild(2)->gameObject()->name(), "Level02Stars");
+}
+
 TEST_F(MainMenuTest, ALevelClickStoresTheSelectionOfItsModeAndLoadsTheLevelBehindTheCover) {
   struct Case {
     const char* mode;

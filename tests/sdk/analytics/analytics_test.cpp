@@ -122,8 +122,8 @@ TEST_F(AnalyticsTest, NothingIsSentWhileCollectionIsOff) {
 TEST_F(AnalyticsTest, AnUnwritableFolderIsLoggedOnceAndEventsStayInMemory) {
   std::ofstream(dir.File("not-a-folder")) << "x";
   analytics.set_folder(dir.File("not-a-folder"));
-  EXPECT_TRUE(analytics.LogEvent("one"));
-  EXPECT_TRUE(analytics.LogEvent("two"));
+  EXPECT_FALSE(analytics.LogEvent("one")) << "an event that reached no file is not reported as stored";
+  EXPECT_FALSE(analytics.LogEvent("two"));
   EXPECT_EQ(LogCount("for analytics"), 1u);
   EXPECT_TRUE(analytics.WasSent("two"));
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -98,6 +99,25 @@ TEST(FetchLinks, OnlyHttpUnlessTheCallerAllowsFiles) {
   ASSERT_TRUE(r.ok()) << r.error;
   EXPECT_EQ(r.body, "{\"a\":1}");
   EXPECT_FALSE(Fetch("file://" + dir.File("missing.json"), allowFile).ok());
+}
+
+// A headless run waits for its fetch before the next frame: a file link that
+// blocks or never ends would freeze the run.
+TEST(FetchLinks, AFileLinkToAFifoOrADeviceIsRefusedAtOnce) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+  FetchLimits allowFile;
+  allowFile.allowFile = true;
+  for (std::string path : {dir.File("fifo"), std::string("/dev/zero"), dir.path()}) {
+    SCOPED_TRACE(path);
+    FetchResult r = Fetch("file://" + path, allowFile);
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.error.find("not a regular file"), std::string::npos) << r.error;
+  }
+  std::ofstream(dir.File("big.json")) << std::string(100, ' ');
+  allowFile.maxBytes = 10;
+  EXPECT_NE(Fetch("file://" + dir.File("big.json"), allowFile).error.find("more than 10"), std::string::npos);
+  EXPECT_FALSE(Fetch("file://elsewhere.example" + dir.File("big.json"), allowFile).ok()) << "another host's file";
 }
 
 }  // namespace

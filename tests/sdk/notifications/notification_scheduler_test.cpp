@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "tests/support/fresh_process.h"
+#include "tests/support/small_disk.h"
 
 namespace busway {
 namespace {
@@ -163,18 +164,21 @@ TEST_F(NotificationSchedulerTest, ThePendingListIsBounded) {
 }
 
 TEST_F(NotificationSchedulerTest, AFailedSaveIsReportedAndLeavesTheListAsItWas) {
+  testing::SmallDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << disk.reason();
+  scheduler.set_folder(disk.path());
   ASSERT_EQ(scheduler.Schedule(Reminder(1234, 60)), "");
-  // A folder where the temporary file should go: every save fails, even for root.
-  fs::create_directory(dir.File("notifications.json.tmp"));
+  disk.Fill();
   std::string error = scheduler.Schedule(Reminder(2, 60));
-  EXPECT_NE(error.find("cannot save notifications to " + dir.File("notifications.json.tmp")), std::string::npos)
+  EXPECT_NE(error.find("cannot save notifications to " + disk.File("notifications.json.tmp")), std::string::npos)
       << error;
+  EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
   EXPECT_NE(scheduler.Cancel(1234), "");
   EXPECT_EQ(Ids(scheduler.Pending()), std::vector<int>{1234});
 
-  fs::remove(dir.File("notifications.json.tmp"));
+  disk.Free();
   NotificationScheduler restarted;
-  restarted.set_folder(dir.path());
+  restarted.set_folder(disk.path());
   EXPECT_EQ(restarted.Pending(), scheduler.Pending()) << "the file still holds the last list that was saved";
 }
 

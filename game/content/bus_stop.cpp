@@ -1,0 +1,95 @@
+#include "game/content/bus_stop.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/physics/physics.h"
+#include "game/content/vehicle_looks.h"
+
+namespace busway {
+namespace {
+
+// Whether the vehicle's own right side faces the stop: a vehicle driven
+// backwards has its left side there.
+bool RightSideFaces(const VehicleController& vehicle, StopSide side, const Route& route) {
+  Transform* t = vehicle.transform();
+  RoutePoint here = route.Project(t->position());
+  float dot = Vector3::Dot(t->right(), route.PoseAt(here.at).right());
+  return (dot >= 0.0f) == (side == StopSide::Right);
+}
+
+void SetDoors(VehicleController* vehicle, bool right, bool open) {
+  if (!vehicle) return;
+  if (auto* looks = vehicle->gameObject()->GetComponent<VehicleLooks>()) looks->SetDoorOpen(right, open);
+}
+
+}  // namespace
+
+Vector3 BusStop::DoorPoint(const VehicleController& vehicle, StopSide side, const Route& route) {
+  Transform* t = vehicle.transform();
+  float halfWidth = vehicle.tuning.width * 0.5f, halfLength = vehicle.tuning.length * 0.5f;
+  Vector3 centre = t->position();
+  if (auto* box = vehicle.gameObject()->GetComponent<BoxCollider>()) {
+    halfWidth = box->size().x * 0.5f;
+    halfLength = box->size().z * 0.5f;
+    centre = t->TransformPoint(box->center());
+  }
+  float across = RightSideFaces(vehicle, side, route) ? halfWidth : -halfWidth;
+  return centre + t->forward() * (halfLength * 0.5f) + t->right() * across;
+}
+
+void BusStop::FixedUpdate() {
+  if (served_ && boarded_ < passengers) Board();
+  VehicleController* v = vehicle();
+  const Route* road = route();
+  if (!v || !road || missed_ || served_) return;
+  RoutePoint door = road->Project(DoorPoint(*v, side, *road));
+  if (StillFor(*v, area.Contains(door), kStopServeSeconds)) {
+    served_ = true;
+    servedBy_ = v;
+    SetDoors(v, RightSideFaces(*v, side, *road), true);
+    Tell(*v, [&](LevelGoalListener& l) { l.OnStopServed(*this); });
+    return;
+  }
+  CheckPassed(*v);
+}
+
+void BusStop::Left(VehicleController& vehicle) {
+  if (!served_ && !missed_) CheckPassed(vehicle);
+}
+
+void BusStop::CheckPassed(VehicleController& vehicle) {
+  std::array<RoutePoint, 4> corners = Footprint(vehicle);
+  bool passed = std::all_of(corners.begin(), corners.end(), [&](const RoutePoint& p) { return p.at > area.to; });
+  if (!passed) return;
+  missed_ = true;
+  Tell(vehicle, [&](LevelGoalListener& l) { l.OnStopMissed(*this); });
+}
+
+// Passengers board while the bus that served the stop stands at it; the
+// doors close behind the last one, or when it pulls away.
+void BusStop::Board() {
+  VehicleController* bus = servedBy_.get();
+  const Route* road = route();
+  bool waiting = bus && road && std::fabs(bus->forwardSpeed()) < kStillSpeed;
+  if (!waiting) {
+    if (bus && road) SetDoors(bus, RightSideFaces(*bus, side, *road), false);
+    servedBy_ = {};
+    passengers = boarded_;  // the rest wait for the next bus
+    return;
+  }
+  boardClock_ += Time::fixedDeltaTime();
+  while (boardClock_ >= boardSeconds && boarded_ < passengers) {
+    boardClock_ -= boardSeconds;
+    ++boarded_;
+    char name[24];
+    std::snprintf(name, sizeof name, "Passenger%02d", boarded_);
+    if (Transform* figure = transform()->Find(name)) figure->gameObject()->SetActive(false);
+  }
+  if (boarded_ == passengers) SetDoors(bus, RightSideFaces(*bus, side, *road), false);
+}
+
+}  // namespace busway

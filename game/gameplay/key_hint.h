@@ -1,0 +1,29 @@
+#pragma once
+// KeyHint: the key of an action, written in a corner of the control that does
+// the same, while the keyboard is what the player uses. It follows the
+// controls table, so a key bound again shows at once.
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/ui/text.h"
+#include "game/state/key_bindings.h"
+
+namespace busway {
+
+class KeyHint : public Component {
+ public:
+  GameAction action = GameAction::Camera;
+  std::string fixedKey;  // shown instead of a bound key (Escape for Pause)
+  Ref<Text> label;
+
+  void Update() override;
+  void RemapRefs(const RefRemap& remap) override { remap(label); }
+
+ private:
+  int shown_ = -1;
+  std::string text_;
+};
+
+}  // namespace busway

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <iostream>
@@ -10,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "app/runtime/data_folders.h"
 #include "app/runtime/demo.h"
 #include "app/runtime/game_runtime.h"
+#include "app/runtime/temporary_folder.h"
+#include "app/script/run_line.h"
 #include "app/script/script.h"
 #include "app/script/script_runner.h"
 #include "app/tools/generate_track.h"
@@ -115,6 +119,17 @@ bool HasDisplay() {
 
 int RunHeadless(busway::LaunchOptions options) {
   if (options.script.empty() && !options.frames) return busway::RunDemo(std::move(options));
+  // A script plays from a fresh data folder, as in the test suite, unless it is given one:
+  // it then neither answers the player's privacy notice nor unlocks their levels.
+  std::optional<busway::TemporaryFolder> scratch;
+  if (!options.script.empty() && options.dataDir.empty()) {
+    scratch.emplace("busway-script");
+    if (scratch->path().empty()) {
+      std::cerr << "busway: cannot make a temporary data folder for the script\n";
+      return 2;
+    }
+    options.dataDir = scratch->path();
+  }
   busway::GameRuntime runtime(options);
   if (!runtime.Boot()) return 2;
   if (!options.script.empty()) return busway::RunScriptFile(runtime, options.script);
@@ -128,6 +143,7 @@ int RunHeadless(busway::LaunchOptions options) {
 int main(int argc, char** argv) {
   CLI::App cli{"Busway: drive the bus to the finish without touching a hurdle."};
   cli.set_version_flag("--version", std::string("busway ") + BUSWAY_VERSION);
+  cli.footer(busway::kDataFolderOrder);
   busway::LaunchOptions options;
   int frames = -1;
   cli.add_flag("--headless", options.headless, "Run without a window; the log goes to standard output");
@@ -135,7 +151,9 @@ int main(int argc, char** argv) {
          "--frames", [&frames](const std::string& text) { frames = *ParseFrameCount(text); }, "Run N frames, then quit")
       ->check(CheckFrameCount)
       ->type_name("N");
-  cli.add_option("--script", options.script, "Drive the run with a script (in a window it is drawn as it plays)")
+  cli.add_option("--script", options.script,
+                 "Drive the run with a script, started as its own \"# run:\" line says (in a window it is drawn as it "
+                 "plays; headless, it plays in a fresh data folder unless --data-dir is given)")
       ->check(CLI::ExistingFile);
   cli.add_option("--data-dir", options.dataDir, "Keep preferences, analytics and caches in DIR")->check(CheckDataDir);
   cli.add_option("--config", options.configFile, "Configuration file (default: data/config.json)")
@@ -195,7 +213,10 @@ int main(int argc, char** argv) {
   notificationsCmd->add_option("--data-dir", notifications.dataDir, "The data folder to look in")->check(CheckDataDir);
 
   try {
-    cli.parse(argc, argv);
+    // A script's own "# run:" line comes in before the command line, which wins.
+    std::vector<std::string> args = busway::WithScriptRunLine(std::vector<std::string>(argv + 1, argv + argc));
+    std::reverse(args.begin(), args.end());  // CLI11 takes the words last first
+    cli.parse(args);
   } catch (const CLI::ParseError& e) {
     return cli.exit(e) == 0 ? 0 : 2;
   }

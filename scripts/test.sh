@@ -10,10 +10,12 @@
 #   scripts/test.sh --fuzz     the libFuzzer targets, built by clang (build-fuzz/), each
 #                              replayed over tests/fuzz/corpus/<target>/ and the inputs
 #                              that once crashed it, tests/fuzz/crashes/<target>/
+# BUSWAY_JOBS=N builds and tests with N jobs at once (default: every core).
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${BUSWAY_JOBS:-$(nproc 2>/dev/null || echo 2)}
+case $jobs in ''|*[!0-9]*|0) echo "busway: BUSWAY_JOBS must be a whole number above 0, not '$jobs'" >&2; exit 2 ;; esac
 dir="$root/build-tests"
 flags="-DCMAKE_BUILD_TYPE=Debug"
 threaded=""
@@ -30,7 +32,14 @@ case "$1" in
       (cd "$web" && npm ci --no-audit --no-fund --loglevel=error && cp package-lock.json installed-lock.json)
     fi
     cd "$root/tests/web"
-    exec node --test --test-concurrency=1 ./*.test.mjs ;;
+    log="$root/build-web/web-tests.log"
+    status=0
+    node --test --test-concurrency=1 ./*.test.mjs >"$log" 2>&1 || status=$?
+    cat "$log"
+    passed=$(sed -n 's/^# pass \([0-9]*\)$/\1/p' "$log")
+    failed=$(sed -n 's/^# fail \([0-9]*\)$/\1/p' "$log")
+    echo "web: ${passed:-0} passed, ${failed:-1} failed"
+    exit "$status" ;;
   --fuzz)
     if ! command -v clang++ >/dev/null 2>&1; then
       echo "fuzz: clang++ is not installed; the fuzz targets build with clang only" >&2
@@ -57,7 +66,7 @@ case "$1" in
       echo "== fuzz_$t: $n inputs replayed"
       passed=$((passed + n))
     done
-    echo "fuzz: $passed inputs replayed, 0 failed"
+    echo "fuzz: $passed passed, 0 failed"
     exit 0 ;;
   --sanitize)
     dir="$root/build-sanitize"
@@ -67,12 +76,18 @@ case "$1" in
     flags="-DCMAKE_BUILD_TYPE=Debug -DBUSWAY_TSAN=ON -DBUSWAY_BENCH=OFF -DBUSWAY_WINDOW=OFF"
     threaded="sdk_worker_tests sdk_ads_tests sdk_net_tests sdk_remoteconfig_tests game_services_tests" ;;
 esac
+[ -f "$dir/build.ninja" ] || echo "busway: the first build of $(basename "$dir")/ takes a few minutes ($jobs jobs;" \
+  "a build of its own, beside play.sh's build/); later runs rebuild only what changed"
 # shellcheck disable=SC2086
 cmake -S "$root" -B "$dir" -G Ninja $flags >/dev/null
 if [ -z "$threaded" ]; then
   cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
-  exit 0
+  # ctest pads each line with dots to the longest test name, hundreds of columns:
+  # the dots and the "Start" lines go, a failing test's output stays whole.
+  status="$dir/ctest.status"
+  { ctest --test-dir "$dir" --output-on-failure -j "$jobs" && echo 0 >"$status" || echo $? >"$status"; } |
+    sed -E -e '/^ +Start +[0-9]+: /d' -e '/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: /s/ \.{3,} */ /'
+  exit "$(cat "$status")"
 fi
 # shellcheck disable=SC2086
 cmake --build "$dir" -j "$jobs" --target $threaded

@@ -26,6 +26,7 @@ AutopilotDrive DriveToFinish(const std::function<void()>& frame) {
   pilot->level = route;
   Ref<DriveWatch> watchRef = watch;
   Ref<Autopilot> pilotRef = pilot;
+  const double limit = DriveTimeLimit(*route);
   double start = Time::time();
   auto fail = [&](std::string expected, std::string got) {
     drive.expected = std::move(expected);
@@ -33,7 +34,7 @@ AutopilotDrive DriveToFinish(const std::function<void()>& frame) {
     drive.seconds = Time::time() - start;
     return drive;
   };
-  while (Time::time() - start < kDriveTimeLimit) {
+  while (Time::time() - start < limit) {
     frame();
     if (!watchRef || !pilotRef) return fail("the finish line", "the vehicle gone");
     if (watchRef->finished()) {
@@ -47,7 +48,7 @@ AutopilotDrive DriveToFinish(const std::function<void()>& frame) {
   }
   char got[96];
   std::snprintf(got, sizeof got, "%.0f m of %.0f m after %.0f s of game time", pilotRef->progress(), route->finishAt,
-                kDriveTimeLimit);
+                limit);
   return fail("the finish line", got);
 }
 

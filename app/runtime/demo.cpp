@@ -1,13 +1,12 @@
 #include "app/runtime/demo.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "app/runtime/autopilot_drive.h"
 #include "app/runtime/game_runtime.h"
+#include "app/runtime/temporary_folder.h"
 #include "engine/core/core.h"
 #include "engine/ui/ui_driver.h"
 #include "game/scenes/game_scenes.h"
@@ -21,22 +20,6 @@ constexpr double kControlsWait = 30.0;
 // The finish animation, then the complete panel.
 constexpr double kOutcomeWait = 4.0;
 
-class TemporaryFolder {
- public:
-  TemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "busway-demo-XXXXXX").string();
-    if (char* made = mkdtemp(pattern.data())) path_ = made;
-  }
-  ~TemporaryFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 bool ControlsUp() {
   GameObject* controls = GameObject::Find("Controls");
   return controls && controls->activeInHierarchy();
@@ -45,7 +28,7 @@ bool ControlsUp() {
 }  // namespace
 
 int RunDemo(LaunchOptions options) {
-  TemporaryFolder scratch;
+  TemporaryFolder scratch("busway-demo");
   if (options.dataDir.empty()) {
     if (scratch.path().empty()) {
       std::cerr << "busway: cannot make a temporary folder for the demo\n";

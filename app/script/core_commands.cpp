@@ -1,8 +1,12 @@
 // Commands that need nothing but the engine core: frames, waits, the log,
 // scenes, objects and preferences.
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "app/runtime/game_runtime.h"
 #include "app/script/log_watch.h"
@@ -33,6 +37,18 @@ std::string NeedKey(const ScriptLine& l) {
 }
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+// A preference as the file holds it: a whole number, a number with a point, or a quoted text.
+std::string PrefText(const std::string& key) {
+  if (!PlayerPrefs::HasKey(key)) return "absent";
+  if (PlayerPrefs::GetInt(key, 0) == PlayerPrefs::GetInt(key, 1)) return std::to_string(PlayerPrefs::GetInt(key));
+  float f = PlayerPrefs::GetFloat(key, std::numeric_limits<float>::quiet_NaN());
+  if (!std::isnan(f)) {
+    std::string text = fmt::format("{}", f);
+    return text.find_first_of(".e") == std::string::npos ? text + ".0" : text;
+  }
+  return Quote(PlayerPrefs::GetString(key));
+}
 
 // Whether some object of that name exists, and whether one of them is active.
 struct NamedObjects {
@@ -127,6 +143,9 @@ void RegisterCoreCommands() {
         if (has && PlayerPrefs::GetInt(key, want + 1) == want) return CommandOutcome::Pass();
         return CommandOutcome::Fail(Quote(key) + " = " + std::to_string(want), got);
       });
+
+  Add("print-pref", "print-pref KEY", 1, 1, NeedKey,
+      [](ScriptContext&, const ScriptLine& l) { return PrintLine(l, Quote(l.args[0]) + " = " + PrefText(l.args[0])); });
 
   Add("set-pref", "set-pref KEY N", 2, 2,
       [](const ScriptLine& l) {

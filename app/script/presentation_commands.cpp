@@ -54,23 +54,30 @@ GameObject* Named(const std::string& name) {
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 std::string Num(float v) { return fmt::format("{:g}", v); }
 
+// An interface element by its anchored position, a scene object on the ground plane.
+Vector2 PlaceOf(GameObject* o) {
+  if (auto* rect = o->GetComponent<RectTransform>()) return rect->anchoredPosition();
+  Vector3 p = o->transform()->position();
+  return {p.x, p.z};
+}
+
+std::string Place(Vector2 at) { return "(" + Num(at.x) + ", " + Num(at.y) + ")"; }
+
 CommandOutcome ExpectPosition(ScriptContext&, const ScriptLine& l) {
   float x = *ParseNumber(l.args[1]), y = *ParseNumber(l.args[2]);
   std::string want = Quote(l.args[0]) + " at (" + Num(x) + ", " + Num(y) + ")";
   GameObject* o = Named(l.args[0]);
   if (!o) return CommandOutcome::Fail(want, "no object of that name");
-  // An interface element by its anchored position, a scene object on the ground plane.
-  Vector2 at;
-  if (auto* rect = o->GetComponent<RectTransform>()) {
-    at = rect->anchoredPosition();
-  } else {
-    Vector3 p = o->transform()->position();
-    at = {p.x, p.z};
-  }
+  Vector2 at = PlaceOf(o);
   if (std::fabs(at.x - x) <= kPositionTolerance && std::fabs(at.y - y) <= kPositionTolerance) {
     return CommandOutcome::Pass();
   }
-  return CommandOutcome::Fail(want, "(" + Num(at.x) + ", " + Num(at.y) + ")");
+  return CommandOutcome::Fail(want, Place(at));
+}
+
+CommandOutcome PrintPosition(ScriptContext&, const ScriptLine& l) {
+  GameObject* o = Named(l.args[0]);
+  return PrintLine(l, Quote(l.args[0]) + (o ? " at " + Place(PlaceOf(o)) : ": no object of that name"));
 }
 
 CommandOutcome ExpectAlpha(ScriptContext&, const ScriptLine& l) {
@@ -154,6 +161,7 @@ void RegisterPresentationCommands() {
                             [](const ScriptLine& l) { return NeedNumbers(l, 1); }, ExpectColor});
   ScriptCommands::Register({"expect-scale", "expect-scale NAME S", 2, 2,
                             [](const ScriptLine& l) { return NeedNumbers(l, 1); }, ExpectScale});
+  ScriptCommands::Register({"print-position", "print-position NAME", 1, 1, nullptr, PrintPosition});
 }
 
 }  // namespace busway

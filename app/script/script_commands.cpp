@@ -1,6 +1,7 @@
 #include "app/script/script_commands.h"
 
 #include <algorithm>
+#include <iostream>
 #include <map>
 #include <mutex>
 
@@ -29,6 +30,11 @@ std::vector<std::string> ScriptCommands::Names() {
   std::vector<std::string> names;
   for (auto& [name, definition] : Registry()) names.push_back(name);
   return names;
+}
+
+CommandOutcome PrintLine(const ScriptLine& line, const std::string& text) {
+  std::cout << "script line " << line.number << ": " << text << std::endl;
+  return CommandOutcome::Pass();
 }
 
 void ScriptContext::Frames(int n) { runtime.Frames(n); }

@@ -33,6 +33,10 @@ struct ScriptContext {
   void RunFor(double seconds);
 };
 
+// The print-* commands: "script line N: TEXT" on standard output, and the
+// script goes on (a print is no expectation).
+CommandOutcome PrintLine(const ScriptLine& line, const std::string& text);
+
 struct CommandDefinition {
   std::string name;
   std::string usage;  // e.g. "frames N"

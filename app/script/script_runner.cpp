@@ -26,7 +26,8 @@ int RunScriptText(GameRuntime& runtime, const std::string& text) {
   for (const ScriptLine& line : script.lines) {
     CommandOutcome outcome;
     if (!runtime.running() && line.command == "quit") break;
-    if (!runtime.running() && line.command.rfind("expect-", 0) != 0) {
+    bool looksOnly = line.command.rfind("expect-", 0) == 0 || line.command.rfind("print-", 0) == 0;
+    if (!runtime.running() && !looksOnly) {
       // What the game left behind can still be checked; acting on it cannot,
       // and skipping the rest in silence would pass a script that never ran.
       outcome = CommandOutcome::Fail("the game running for " + line.command,

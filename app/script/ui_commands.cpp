@@ -1,5 +1,6 @@
-// Commands that act as a player's finger and keyboard: click, hold, drag, key,
-// and reading what a control shows: its text, its sprite, whether it takes clicks.
+// Commands that act as a player's finger and keyboard: click, hold, drag, key
+// (or key-down and key-up, to hold keys together), and reading what a control
+// shows: its text, its sprite, whether it takes clicks.
 
 #include <cmath>
 #include <cstdlib>
@@ -38,6 +39,18 @@ std::optional<float> ParsePixels(const std::string& word) {
   return static_cast<float>(v);
 }
 
+std::string NeedKeyName(const ScriptLine& l) {
+  return ParseKeyCode(l.args[0]) ? "" : "unknown key \"" + l.args[0] + "\" (Up, Down, Left, Right, Space, ...)";
+}
+
+// The key stays down (or up) over the frames that follow, until the script says otherwise.
+CommandDefinition KeyState(const char* name, bool down) {
+  return {name, std::string(name) + " KEY", 1, 1, NeedKeyName, [down](ScriptContext&, const ScriptLine& l) {
+            Input::state().FeedKey(*ParseKeyCode(l.args[0]), down);
+            return CommandOutcome::Pass();
+          }};
+}
+
 CommandDefinition ExpectInteractable(const char* name, bool wanted) {
   return {name, std::string(name) + " NAME", 1, 1, nullptr, [wanted](ScriptContext&, const ScriptLine& l) {
             std::string why;
@@ -64,7 +77,7 @@ void RegisterUiCommands() {
   ScriptCommands::Register(
       {"key", "key KEY S", 2, 2,
        [](const ScriptLine& l) {
-         if (!ParseKeyCode(l.args[0])) return "unknown key \"" + l.args[0] + "\" (Up, Down, Left, Right, Space, ...)";
+         if (std::string bad = NeedKeyName(l); !bad.empty()) return bad;
          return NeedSeconds(l, 1);
        },
        [](ScriptContext& ctx, const ScriptLine& l) {
@@ -75,6 +88,13 @@ void RegisterUiCommands() {
          ctx.Frames(1);
          return CommandOutcome::Pass();
        }});
+  ScriptCommands::Register(KeyState("key-down", true));
+  ScriptCommands::Register(KeyState("key-up", false));
+  ScriptCommands::Register({"print-text", "print-text NAME", 1, 1, nullptr, [](ScriptContext&, const ScriptLine& l) {
+                              std::string why;
+                              auto text = UiDriver::TextOf(l.args[0], &why);
+                              return PrintLine(l, Quote(l.args[0]) + (text ? " shows " + Quote(*text) : ": " + why));
+                            }});
   ScriptCommands::Register(ExpectInteractable("expect-interactable", true));
   ScriptCommands::Register(ExpectInteractable("expect-not-interactable", false));
   ScriptCommands::Register({"expect-sprite", "expect-sprite NAME \"SPRITE\"", 2, 2, nullptr,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/runtime/data_folders.h"
+#include "app/tools/map_kinds.h"
 #include "app/tools/picture_text.h"
 #include "app/tools/png_file.h"
 #include "engine/core/core.h"
@@ -86,56 +87,36 @@ float Yaw(const Transform* t) {
   return std::atan2(f.x, f.z) * Mathf::Rad2Deg;
 }
 
-void DrawRenderer(Canvas& canvas, const MeshRenderer& r) {
+// What a colour on the picture stands for.
+using LegendEntry = MapKind;
+
+void AddEntry(std::vector<LegendEntry>& legend, const MapKind& kind) {
+  for (const LegendEntry& e : legend) {
+    if (e.label == kind.label) return;
+  }
+  legend.push_back(kind);
+}
+
+// Draws the renderer in its kind's colour and names the colours it used.
+void DrawRenderer(Canvas& canvas, const MeshRenderer& r, std::vector<LegendEntry>& legend) {
   const Transform* t = r.transform();
   Vector3 s = t->lossyScale();
-  Color c = r.sharedMaterial()->color();
+  const MapKind& kind = MapKindOf(*r.gameObject());
+  AddEntry(legend, kind);
   switch (r.shape()) {
     case PrimitiveType::Box:
-    case PrimitiveType::Plane: canvas.Rect(t->position(), Yaw(t), s.x, s.z, c); break;
+    case PrimitiveType::Plane: canvas.Rect(t->position(), Yaw(t), s.x, s.z, kind.color); break;
     // A ring of black keeps small hurdles readable on the road.
-    default:
-      canvas.Disc(t->position(), 0.5f * std::max(s.x, s.z) + 0.15f, Color(0.05f, 0.05f, 0.05f));
-      canvas.Disc(t->position(), 0.5f * std::max(s.x, s.z), c);
+    default: {
+      if (r.gameObject()->CompareTag("Hurdle")) {
+        const MapKind& outline = MapMark("Outline of a round hurdle");
+        AddEntry(legend, outline);
+        canvas.Disc(t->position(), 0.5f * std::max(s.x, s.z) + 0.15f, outline.color);
+      }
+      canvas.Disc(t->position(), 0.5f * std::max(s.x, s.z), kind.color);
       break;
+    }
   }
-}
-
-// What a colour on the picture stands for, from the objects the level is made of.
-struct LegendEntry {
-  std::string label;
-  Color color;
-  bool ring = false;  // drawn as a ring, not a filled square
-};
-
-std::string Kind(const GameObject& o) {
-  std::string name = o.name();
-  size_t cut = name.find_first_of("0123456789 ");
-  return cut == std::string::npos ? name : name.substr(0, cut);
-}
-
-// Labels by what the level builder calls its pieces; anything else tagged as
-// an obstacle or the finish gets the tag's meaning; the rest (dressing) none.
-std::string LegendLabel(const GameObject& o) {
-  std::string kind = Kind(o);
-  if (kind == "Surface") return "Road";
-  if (kind == "CentreLine") return "Centre line";
-  if (kind == "WallLeft" || kind == "WallRight") return "Wall (a barrier)";
-  if (kind == "Cone") return "Cone (a hurdle)";
-  if (kind == "Barrel") return "Barrel (a hurdle)";
-  if (o.CompareTag("Barrier")) return "Barrier";
-  if (o.CompareTag("Hurdle")) return "Hurdle";
-  for (const Transform* t = o.transform(); t; t = t->parent()) {
-    if (t->gameObject()->CompareTag("FinishLine")) return "Finish line";
-  }
-  return "";
-}
-
-void AddEntry(std::vector<LegendEntry>& legend, LegendEntry entry) {
-  for (const LegendEntry& e : legend) {
-    if (e.label == entry.label) return;
-  }
-  legend.push_back(std::move(entry));
 }
 
 // The level on the left, a panel with the title and the legend on the right.
@@ -239,42 +220,45 @@ int RunRenderLevel(const RenderLevelOptions& options) {
     return 1;
   }
   Canvas canvas(minX - kMargin, minZ - kMargin, maxX + kMargin, maxZ + kMargin, options.pixelsPerMetre);
-  canvas.Fill(Color(0.32f, 0.55f, 0.28f));
+  std::vector<LegendEntry> legend;
+  const MapKind& ground = MapMark("Ground");
+  canvas.Fill(ground.color);
+  AddEntry(legend, ground);
   // Low things first, so hurdles and walls stay on top of the road.
   std::stable_sort(renderers.begin(), renderers.end(), [](MeshRenderer* a, MeshRenderer* b) {
     return a->bounds().max().y < b->bounds().max().y;
   });
-  std::vector<LegendEntry> legend;
-  for (MeshRenderer* r : renderers) {
-    DrawRenderer(canvas, *r);
-    std::string label = LegendLabel(*r->gameObject());
-    if (!label.empty()) AddEntry(legend, {label, r->sharedMaterial()->color()});
-  }
-  AddEntry(legend, {"Route (its middle)", Color(0.55f, 0.8f, 1.0f)});
-  for (float at = 0.0f; at < route.length(); at += 0.5f) {
-    canvas.Disc(route.ToWorld(at, 0.0f), 0.12f, Color(0.55f, 0.8f, 1.0f));
-  }
+  for (MeshRenderer* r : renderers) DrawRenderer(canvas, *r, legend);
+  const MapKind& middle = MapMark("Route (its middle)");
+  AddEntry(legend, middle);
+  for (float at = 0.0f; at < route.length(); at += 0.5f) canvas.Disc(route.ToWorld(at, 0.0f), 0.12f, middle.color);
   // Hurdles nobody sees still fail the level: ring them.
   for (Collider* c : root->GetComponentsInChildren<Collider>(true)) {
     GameObject* o = c->gameObject();
     if (o->CompareTag("Hurdle") && !o->GetComponent<MeshRenderer>()) {
-      canvas.Disc(o->transform()->position(), 0.6f, Color(1, 0, 1), 0.35f);
-      AddEntry(legend, {"Unseen hurdle", Color(1, 0, 1), true});
+      const MapKind& unseen = MapMark("Unseen hurdle");
+      canvas.Disc(o->transform()->position(), 0.6f, unseen.color, 0.35f);
+      AddEntry(legend, unseen);
     }
   }
   if (Transform* spawn = root->transform()->Find("SpawnPoint")) {
     Vector3 p = spawn->position(), f = spawn->forward();
-    for (float u = 0.0f; u <= 4.0f; u += 0.2f) canvas.Disc(p + f * u, 0.35f * (1.0f - u / 5.0f) + 0.1f, Color(0.1f, 0.9f, 1.0f));
-    bool backwards = level.value.drivenBackwards();
-    canvas.Disc(p, 0.8f, backwards ? Color(1, 0.2f, 0.8f) : Color(0.1f, 0.9f, 1.0f));
-    AddEntry(legend, {backwards ? "Start (driven in reverse)" : "Start", backwards ? Color(1, 0.2f, 0.8f) : Color(0.1f, 0.9f, 1.0f)});
-    AddEntry(legend, {"Heading from the start", Color(0.1f, 0.9f, 1.0f)});
+    const MapKind& heading = MapMark("Start and its heading");
+    for (float u = 0.0f; u <= 4.0f; u += 0.2f) canvas.Disc(p + f * u, 0.35f * (1.0f - u / 5.0f) + 0.1f, heading.color);
+    AddEntry(legend, heading);
+    if (level.value.drivenBackwards()) {
+      const MapKind& reverse = MapMark("Start (driven in reverse)");
+      canvas.Disc(p, 0.8f, reverse.color);
+      AddEntry(legend, reverse);
+    } else {
+      canvas.Disc(p, 0.8f, heading.color);
+    }
   }
   std::string modeName(ModeFolder(mode));
   if (!modeName.empty()) modeName[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(modeName[0])));
   char subtitle[96];
-  std::snprintf(subtitle, sizeof subtitle, "%.0f m, %zu hurdles, %zu barriers", route.length(),
-                level.value.hurdles.size(), level.value.barriers.size());
+  std::snprintf(subtitle, sizeof subtitle, "%.0f m, %zu hurdles, %zu barriers, %zu stops", route.length(),
+                level.value.hurdles.size(), level.value.barriers.size(), level.value.stops.size());
   int width = 0, height = 0;
   // A level file is titled by its name: its number means nothing outside the shipped set.
   std::string title = options.file.empty() ? modeName + " level " + std::to_string(options.number)

@@ -1,8 +1,10 @@
 #pragma once
 // busway render-level MODE N OUT.png (or --file LEVEL.json OUT.png): a picture of a level seen from above,
 // for level designers: the road, its walls, hurdles (those without a renderer
-// as magenta rings), barriers, the finish line, the spawn point (an arrow
-// along the way the level is driven) and the centre line of the route.
+// as magenta rings), barriers, the finish line or parking bay, bus stops, the
+// dressing, the spawn point (an arrow along the way the level is driven) and
+// the centre line of the route, each kind in its own colour (map_kinds.h)
+// and every colour named in the legend beside it.
 
 #include <string>
 

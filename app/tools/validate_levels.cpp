@@ -1,5 +1,7 @@
 #include "app/tools/validate_levels.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -15,7 +17,12 @@
 namespace busway {
 namespace {
 
+// A bar redrawn in place on a terminal; redirected (a log, CI), a line a level.
 void Progress(int done, int total, const std::string& label) {
+  if (!isatty(fileno(stderr))) {
+    if (done < total) std::fprintf(stderr, "validate-levels: %d/%d %s\n", done + 1, total, label.c_str());
+    return;
+  }
   constexpr int kWidth = 30;
   int filled = total > 0 ? done * kWidth / total : kWidth;
   std::fprintf(stderr, "\r[%.*s%*s] %3d/%d %-20s", filled, "##############################", kWidth - filled, "",

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
@@ -78,6 +79,8 @@ void BusStop::Board() {
   if (!waiting) {
     if (bus && road) SetDoors(bus, RightSideFaces(*bus, side, *road), false);
     servedBy_ = {};
+    Log::Info(gameObject()->name() + ": " + std::to_string(boarded_) + " of " + std::to_string(passengers) +
+              " passengers aboard; the bus left early");
     passengers = boarded_;  // the rest wait for the next bus
     return;
   }
@@ -89,7 +92,10 @@ void BusStop::Board() {
     std::snprintf(name, sizeof name, "Passenger%02d", boarded_);
     if (Transform* figure = transform()->Find(name)) figure->gameObject()->SetActive(false);
   }
-  if (boarded_ == passengers) SetDoors(bus, RightSideFaces(*bus, side, *road), false);
+  if (boarded_ == passengers) {
+    SetDoors(bus, RightSideFaces(*bus, side, *road), false);
+    Log::Info(gameObject()->name() + ": " + std::to_string(boarded_) + " passengers aboard");
+  }
 }
 
 }  // namespace busway

@@ -269,7 +269,7 @@ void BuildShelter(GameObject& stop, float outside, float length, int passengers,
     char name[24];
     std::snprintf(name, sizeof name, "Passenger%02d", i + 1);
     GameObject* figure = Child(stop, name);
-    Place(*figure, {outside - side * 0.1f, 0, -1.2f + 0.8f * i}, 0, {1, 1, 1});
+    Place(*figure, {outside - side * 0.95f, 0, -1.2f + 0.8f * i}, 0, {1, 1, 1});
     GameObject* body = Child(*figure, "Body");
     Place(*body, {0, 0.65f, 0}, 0, {0.45f, 1.3f, 0.35f});
     AddRenderer(*body, PrimitiveType::Cylinder, m.passengers[i % 3]);
@@ -413,6 +413,7 @@ GameObject* BuildLevelTemplate(const LevelData& level, const LevelDecorator& dec
     info->route = route;
     info->mode = level.mode;
     info->number = level.number;
+    info->duration = level.duration;
     info->spawnAt = level.spawnAt;
     info->look = level.look;
     info->finish = level.finish;

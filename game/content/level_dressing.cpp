@@ -183,6 +183,8 @@ void BuildRampZone(GameObject& root, const LevelData& level, const Route& route,
   zone->transform()->set_localEulerAngles({0, pose.heading, 0});
   zone->transform()->set_localScale({width, 2.0f, 8.0f});
   zone->AddComponent<BoxCollider>()->set_isTrigger(true);
+  // On a level with bus stops the yellow boxes on the road are the stops.
+  if (!level.stops.empty()) return;
   Shape(*zone, "Marking", PrimitiveType::Box, {0, -0.49f, 0}, {0.9f, 0.02f, 1.0f},
         MakeMaterial("RampMarking", Color(0.95f, 0.8f, 0.15f)));
 }

@@ -42,8 +42,9 @@ LevelDrive DriveLevel(const LevelData& level, const VehicleData& vehicle, float 
 
   Ref<DriveWatch> watchRef = watch;
   Ref<Autopilot> pilotRef = pilot;
+  const double limit = DriveTimeLimit(*pilot->level);
   double start = Time::time();
-  while (Time::time() - start < kDriveTimeLimit) {
+  while (Time::time() - start < limit) {
     World::Get().Frame(kFrameStep);
     if (!watchRef || !pilotRef) break;
     if (watchRef->finished() || watchRef->crashed() || !watchRef->missedStop().empty() || pilotRef->planFailed()) break;
@@ -61,7 +62,7 @@ LevelDrive DriveLevel(const LevelData& level, const VehicleData& vehicle, float 
     result.completed = true;
   } else {
     char text[96];
-    std::snprintf(text, sizeof text, "no finish after %.0f s (%.0f m of %.0f m)", kDriveTimeLimit,
+    std::snprintf(text, sizeof text, "no finish after %.0f s (%.0f m of %.0f m)", limit,
                   pilotRef->progress(), levelRoot->GetComponent<LevelRoute>()->finishAt);
     result.error = text;
   }

@@ -17,6 +17,7 @@ class LevelRoute : public Component {
   Route route;
   GameMode mode = GameMode::Classic;
   int number = 1;  // 1-based within the mode
+  int duration = 60;  // seconds, from the level file
   float spawnAt = 0.0f;
   LevelLook look = LevelLook::Day;
   FinishKind finish = FinishKind::Line;

@@ -9,7 +9,7 @@ namespace {
 const WaterfallTexts kBannerWalk{
     "Starting Tripple Ads Configuration.    ", "Showing Banner No.", false,
     {"Tried 3 Banners, None Available."}, "SDK_3_BannerFailtoLoad",
-    "Tripple Ads Not Enabled. Discontinuing Banner Ads", "SDK_BannerFailedtoLoad"};
+    "Tripple Ads Not Enabled. Discontinuing Banner Ads", "SDK_BannerFailedtoLoad", false};
 }  // namespace
 
 void CSUtility::ShowBanner(AdSize adSize, int bannerPosition, bool isBannerAdaptive) {
@@ -55,7 +55,7 @@ namespace {
 const WaterfallTexts kBigBannerWalk{
     "Starting Tripple Ads Configuration.    ", "Showing BigBanner No.", false,
     {"Tried 3 BigBanners, None Available."}, "SDK_3_B_BanerFailtoLoad",
-    "Tripple Ads Not Enabled. Discontinuing BigBanner Ads", "BigBanerFailedtoLoad"};
+    "Tripple Ads Not Enabled. Discontinuing BigBanner Ads", "BigBanerFailedtoLoad", false};
 }  // namespace
 
 void CSUtility::showBigBanner(int bigBannerPosition) {

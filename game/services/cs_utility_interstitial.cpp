@@ -13,7 +13,7 @@ namespace {
 const WaterfallTexts kInterstitialWalk{
     "Starting Tripple Ads Configuration.", "Loading Inter No.", false,
     {"Tried 3 Inters, None Available.", "Not Loading Inters Any More."}, "SDK_3_InterFailtoLoad",
-    "Tripple IDs not enabled. Cannot move Forward.", ""};
+    "Tripple IDs not enabled. Cannot move Forward.", "", false};
 }  // namespace
 
 bool CSUtility::canShowInterBecauseOfTimeCheck() {

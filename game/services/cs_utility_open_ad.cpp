@@ -13,7 +13,7 @@ namespace {
 const WaterfallTexts kOpenAdWalk{
     "", "Trying OpenAd No: ", true,
     {"Tried 3 Open Ads None Available; Returning."}, "",
-    "Tripple IDs are not enabled. Returning.", ""};
+    "Tripple IDs are not enabled. Returning.", "", false};
 
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 

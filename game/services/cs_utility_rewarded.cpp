@@ -14,7 +14,7 @@ namespace {
 const WaterfallTexts kRewardedVideoWalk{
     "Starting Tripple Ads Configuration.", "Loading RewardedVideoAd No.", false,
     {"Tried 3 RewardedAds, None Available."}, "SDK_3_RewardedVideoFailtoLoad",
-    "Tripple Ads Not Enabled. Discontinuing RewardedAds", "SDK_RewardedVideoFailedtoLoad"};
+    "Tripple Ads Not Enabled. Discontinuing RewardedAds", "SDK_RewardedVideoFailedtoLoad", false};
 }  // namespace
 
 void CSUtility::showRewardedVideoAds(Callback rewardedAdCompleted, Callback rewardedFailedCallback) {
@@ -111,7 +111,7 @@ namespace {
 const WaterfallTexts kRewardedInterWalk{
     "", "Showing RewardedInter No.", false,
     {"Tried 3 RewardedInters, None Available."}, "",
-    "Halting Tripple Rewarded Inters: Its disabled.", ""};
+    "Halting Tripple Rewarded Inters: Its disabled.", "", true};
 }  // namespace
 
 void CSUtility::showRewardedIntertitial(Callback rewardedInterestitalCompleted, Callback rewardedInterestitalNotCompleted,

@@ -1,6 +1,6 @@
 #pragma once
 // Plays a script text in a fresh headless run on the test's data folder, as
-// `busway --headless --script` would, and keeps what it wrote to stderr.
+// `busway --headless --script` would, and keeps what it wrote to stderr and stdout.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@ namespace busway::testing {
 struct ScriptRun {
   int status;
   std::string err;
+  std::string out;
 };
 
 inline ScriptRun PlayScript(const std::string& dataDir, int scene, const std::string& text) {
@@ -28,8 +29,10 @@ inline ScriptRun PlayScript(const std::string& dataDir, int scene, const std::st
   GameRuntime runtime(options);
   EXPECT_TRUE(runtime.Boot());
   ::testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStdout();
   int status = RunScriptText(runtime, text);
-  return {status, ::testing::internal::GetCapturedStderr()};
+  std::string out = ::testing::internal::GetCapturedStdout();
+  return {status, ::testing::internal::GetCapturedStderr(), out};
 }
 
 }  // namespace busway::testing

@@ -46,6 +46,23 @@ TEST_F(UiCommandsTest, InteractableAndSpriteHoldForWhatThePlayerSees) {
   }
 }
 
+// A print shows what is there and never stops the script: a missing name is
+// said, not failed, and a game that quit by itself leaves its state to print.
+TEST_F(UiCommandsTest, PrintsShowStateWithoutFailing) {
+  Run r = Script(std::string(kToClassic) +
+                 "set-pref \"Whole\" 3\nprint-pref \"Whole\"\nprint-pref \"ModeID\"\nprint-pref \"Nothing\"\n"
+                 "print-text LevelsBack\nprint-text Nobody\nprint-position Nobody\nprint-position ClassicLevels\n"
+                 "click LevelsBack\nclick ModeBack\nclick Exit\nclick QuitYes\nprint-pref \"Whole\"\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (const char* line : {"script line 6: \"Whole\" = 3\n", "script line 7: \"ModeID\" = 0\n",
+                           "script line 8: \"Nothing\" = absent\n", "script line 11: \"Nobody\": no object",
+                           "script line 10: \"Nobody\": no object is named \"Nobody\"",
+                           "script line 12: \"ClassicLevels\" at (", "script line 17: \"Whole\" = 3\n"}) {
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << " not in:\n" << r.out;
+  }
+  EXPECT_NE(r.out.find("script line 9: \"LevelsBack\" shows \""), std::string::npos) << r.out;
+}
+
 TEST_F(UiCommandsTest, ADragNeedsFourPixelsAndADuration) {
   const std::pair<const char*, const char*> cases[] = {
       {"drag 0 0 10\n", "wrong number of arguments; usage: drag X0 Y0 X1 Y1 S"},

@@ -13,7 +13,7 @@ bool AdWaterfall::Holds(int32_t position, size_t count) const {
 
 bool AdWaterfall::Failed(int32_t& position, size_t count, const std::function<void()>& load, bool walks) const {
   if (!walks) {
-    position = first_;
+    if (texts_.haltedStartsOver) position = first_;
     Say(texts_.halted);
     Report(texts_.haltedEvent);
     return false;

@@ -22,6 +22,7 @@ struct WaterfallTexts {
   std::string exhaustedEvent;
   std::string halted;  // walking is switched off and the one id failed
   std::string haltedEvent;
+  bool haltedStartsOver = false;  // a halt also puts the position back at the first id
 };
 
 class AdWaterfall {
@@ -36,8 +37,9 @@ class AdWaterfall {
   bool Holds(int32_t position, size_t count) const;
 
   // After the load of `position` failed: steps on and calls `load`, true; or
-  // ends the walk (the ids are spent, or `walks` is false), puts `position`
-  // back to the first and returns false.
+  // ends the walk and returns false: the ids are spent (`position` goes back
+  // to the first), or `walks` is false (halted: `position` stays, unless the
+  // kind's texts say it starts over).
   bool Failed(int32_t& position, size_t count, const std::function<void()>& load, bool walks = true) const;
 
  private:

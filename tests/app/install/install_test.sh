@@ -1,17 +1,19 @@
 #!/bin/sh
-# install_test.sh BUILD_DIR: `cmake --install` into a scratch prefix, then run
-# the installed busway from elsewhere and check it finds the data installed
-# beside it, and that the menu entry and icon are in place.
+# install_test.sh BUILD_DIR: `cmake --install --strip` (as the README gives it)
+# into a scratch prefix, then run the installed busway from elsewhere and check
+# it finds the data installed beside it, and that the menu entry (starting the
+# installed program by its path) and icon are in place.
 set -e
 build=$1
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
-cmake --install "$build" --prefix "$prefix" >/dev/null
+cmake --install "$build" --prefix "$prefix" --strip >/dev/null
 fail() { echo "install test: $*"; exit 1; }
 [ -x "$prefix/bin/busway" ] || fail "no bin/busway"
 [ -f "$prefix/share/busway/config.json" ] || fail "no shipped data under share/busway"
 [ -f "$prefix/share/busway/levels/classic/level_01.json" ] || fail "no levels under share/busway"
-grep -q '^Exec=busway$' "$prefix/share/applications/busway.desktop" || fail "no menu entry"
+grep -qx "Exec=$prefix/bin/busway" "$prefix/share/applications/busway.desktop" ||
+  fail "the menu entry does not start $prefix/bin/busway: $(grep Exec "$prefix/share/applications/busway.desktop")"
 [ -f "$prefix/share/icons/hicolor/scalable/apps/busway.svg" ] || fail "no icon"
 # Moved prefixes work too: run it from a copy somewhere else.
 moved=$(mktemp -d)

@@ -83,6 +83,31 @@ TEST_F(GenerateTrackTest, TheSameSeedGivesTheSameTracksAndFile) {
   EXPECT_NE(out_, first);
 }
 
+// --hurdles N is a most: no run stands up more, and a long track with room
+// for them reaches it.
+TEST_F(GenerateTrackTest, NoTrackGetsMoreHurdlesThanAsked) {
+  for (int most : {0, 1, 2}) {
+    SCOPED_TRACE("--hurdles " + std::to_string(most));
+    GenerateTrackOptions options;
+    options.length = 10;
+    options.hurdles = most;
+    options.runs = 8;
+    options.seed = 11;
+    ASSERT_EQ(Generate(options), 0) << err_;
+    std::istringstream lines(out_);
+    int runs = 0, reached = 0;
+    for (std::string line; std::getline(lines, line); ++runs) {
+      size_t at = line.rfind(", hurdles ");
+      ASSERT_NE(at, std::string::npos) << line;
+      int hurdles = std::stoi(line.substr(at + 10));
+      EXPECT_LE(hurdles, most) << line;
+      if (hurdles == most) ++reached;
+    }
+    EXPECT_EQ(runs, 8);
+    EXPECT_GT(reached, 0) << out_;
+  }
+}
+
 // --out names the designer's file: a device node, a link or a folder there is
 // theirs, and so is a file beside it at the temporary's name.
 TEST_F(GenerateTrackTest, TheOutputReplacesOnlyARegularFileAndNothingBesideIt) {

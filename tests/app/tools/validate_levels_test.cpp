@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/tools/generate_track.h"
 #include "app/tools/validate_levels.h"
 #include "tests/support/fresh_process.h"
 
@@ -85,6 +87,23 @@ TEST_F(ValidateLevelsTest, UnloadableContentFailsWithTheFileNamed) {
   EXPECT_NE(err.find(LevelPath(dir_.path(), GameMode::Classic, 3) + ": not JSON"), std::string::npos) << err;
 }
 
+// Redirected to a file (a log, CI), the progress is a line a level, with no
+// bar redrawn over itself.
+TEST_F(ValidateLevelsTest, RedirectedProgressIsALineALevel) {
+  ValidateOptions options;
+  options.dataDir = dir_.path();
+  options.mode = GameMode::Reverse;
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunValidateLevels(options), 0);
+  std::string err = ::testing::internal::GetCapturedStderr();
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(err.find('\r'), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), kLevelsPerMode) << err;
+  EXPECT_NE(err.find("validate-levels: 1/40 reverse 1\n"), std::string::npos) << err;
+  EXPECT_NE(err.find("validate-levels: 40/40 reverse 40\n"), std::string::npos) << err;
+}
+
 // The designers' report over one level file: a row for each vehicle, the
 // gate's gap as built, a slack that grows as the body narrows, and a plot.
 TEST_F(ValidateLevelsTest, TheReportHasARowPerVehicleWithItsSlackAndThePlotIsAPicture) {
@@ -137,6 +156,30 @@ TEST_F(ValidateLevelsTest, TheReportHasARowPerVehicleWithItsSlackAndThePlotIsAPi
   EXPECT_EQ(RunValidateLevels(options), 1);
   ::testing::internal::GetCapturedStdout();
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("cannot write " + options.report), std::string::npos);
+}
+
+// The longest track the generator makes (200 pieces, kilometres of road)
+// takes longer than any fixed limit would allow; the limit follows the
+// level's own duration, so the sound track passes.
+TEST_F(ValidateLevelsTest, TheLongestGeneratedTrackIsDrivenToItsFinish) {
+  GenerateTrackOptions generate;
+  generate.dataDir = SourceData();
+  generate.length = 200;
+  generate.hurdles = 200;
+  generate.seed = 3;
+  generate.out = dir_.File("long.json");
+  ::testing::internal::CaptureStdout();
+  ASSERT_EQ(RunGenerateTrack(generate), 0);
+  ::testing::internal::GetCapturedStdout();
+  ValidateOptions options;
+  options.dataDir = dir_.path();
+  options.file = generate.out;
+  options.progress = false;
+  ::testing::internal::CaptureStdout();
+  int status = RunValidateLevels(options);
+  std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("levels completed: 1 of 1"), std::string::npos) << out;
 }
 
 }  // namespace

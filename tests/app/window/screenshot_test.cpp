@@ -66,8 +66,8 @@ Picture Load(const std::string& path) {
 // Runs the game in a window on a display of its own; the exit status. The GL
 // driver and the desktop bus leak a little at exit, beyond our reach: leak
 // checking stays on for every other test, not for this child.
-int RunWindowed(const TempDir& dir, const std::string& args) {
-  std::string command = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " BUSWAY_XVFB_RUN " -a " BUSWAY_EXE " --data-dir " + dir.File("data") +
+int RunWindowed(const TempDir& dir, const std::string& args, const std::string& env = "") {
+  std::string command = env + " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " BUSWAY_XVFB_RUN " -a " BUSWAY_EXE " --data-dir " + dir.File("data") +
                         " " + args + " > " + dir.File("output.txt") + " 2>&1";
   return std::system(command.c_str());
 }
@@ -254,6 +254,30 @@ TEST(WindowScreenshot, AShippedLevelShowsItsDressing) {
   // The camera behind the spawn point looks down the road, not over the red end wall.
   size_t wall = pic.CountWhere([](int r, int g, int b) { return r > 150 && g < 70 && b < 70; }, 0, 1, 0.8f, 1);
   EXPECT_LT(wall, 200u);
+}
+
+// The second fixture level with stops (tests/scripts/stops/levels) driven up
+// to its stop: the stop's yellow bay beside the bus and the blue parking bay
+// at the road's end, each in the colour nothing else on that road has.
+TEST(WindowScreenshot, AStopAndAParkingBayAreDrawn) {
+  TempDir dir;
+  std::string assets = dir.File("assets");
+  std::filesystem::copy(BUSWAY_SOURCE "/data", assets, std::filesystem::copy_options::recursive);
+  std::filesystem::copy(BUSWAY_SOURCE "/tests/scripts/stops/levels", assets + "/levels",
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  std::string png = dir.File("stop.png");
+  ASSERT_EQ(RunWindowed(dir, "--scene 2 --window-size 960x540 --script " BUSWAY_SHOTS_DIR "/stop_and_bay.script --screenshot " + png,
+                        "BUSWAY_ASSETS=" + assets),
+            0);
+  Picture pic = Load(png);
+  ASSERT_TRUE(pic.rgb) << stbi_failure_reason();
+  // The stop's paint is a deeper yellow than the bus (green under three
+  // quarters of red); the bay's blue is far bluer than the sky, and counted
+  // below the blue keys of the top bar and the dashboard.
+  size_t stop = pic.CountWhere([](int r, int g, int b) { return r > 150 && g > r * 0.6f && g < r * 0.76f && b < r * 0.3f; });
+  size_t bay = pic.CountWhere([](int r, int g, int b) { return b > r + 70 && b > g + 40 && r < 130; }, 0, 1, 0.3f, 1);
+  EXPECT_GT(stop, 5000u);
+  EXPECT_GT(bay, 800u);
 }
 
 }  // namespace

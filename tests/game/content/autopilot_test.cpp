@@ -109,5 +109,75 @@ TEST_F(AutopilotTest, RefusesAGateNarrowerThanTheVehicle) {
   EXPECT_EQ(d.touched, "");  // it stops rather than drive into the wall of barrels
 }
 
+// A long level: straights with a gate every 60 m, its gap from side to side.
+LevelData LongLevel(int number, int straights) {
+  LevelData level;
+  level.number = number;
+  level.route.push_back(Piece("Start", PieceType::StartingPoint, 20));
+  for (int i = 0; i < straights; ++i) level.route.push_back(Piece("LongStraight", PieceType::Straight, 45));
+  level.route.push_back(Piece("Finish", PieceType::FinishPoint, 25));
+  for (float at = 50; at < 20 + 45 * straights - 10; at += 60) {
+    float gap = static_cast<int>(at) % 120 < 60 ? -2.0f : 2.0f;
+    for (float offset = -4.6f; offset <= 4.6f; offset += 0.9f) {
+      if (std::fabs(offset - gap) > 2.6f) level.hurdles.push_back({HurdleKind::Cone, at, offset, true});
+    }
+  }
+  return level;
+}
+
+// The planner looks a bounded distance ahead and plans on before the line
+// runs out, so what it searches follows the distance driven, not the level's
+// length; a drive that repeats takes its plans from the cache and drives the
+// same.
+TEST_F(AutopilotTest, PlansABoundedStretchAheadAndOnBeforeItRunsOut) {
+  LevelData level = LongLevel(7, 20);  // 945 m
+  EmptyScene();
+  GameObject* root = GameObject::Instantiate(BuildLevelTemplate(level));
+  GameObject* car = GameObject::Instantiate(BuildVehicleTemplate(Bus()));
+  PlaceOnSpawn(*car, *root, level.mode);
+  auto* watch = car->AddComponent<DriveWatch>();
+  auto* pilot = car->AddComponent<Autopilot>();
+  float lead = 1e9f, reach = 0.0f;
+  // A third of the way.
+  while (pilot->progress() < 300.0f && !watch->crashed() && !pilot->planFailed()) {
+    Frames(1);
+    lead = std::min(lead, pilot->plannedTo() - pilot->progress());
+    reach = std::max(reach, pilot->plannedTo() - pilot->progress());
+  }
+  ASSERT_FALSE(pilot->planFailed()) << pilot->planError();
+  EXPECT_EQ(watch->touched(), "");
+  EXPECT_GE(lead, Autopilot::kReplanLead - 1.0f) << "the line ran short before the next stretch was planned";
+  EXPECT_LE(reach, Autopilot::kReplanLead + Autopilot::kKeep + 1.0f) << "planned further ahead than its horizon";
+  // 300 m driven: the stretches that cover it and the one ahead, nothing of the rest.
+  EXPECT_LE(pilot->metresSearched(), 300 + Autopilot::kReplanLead + Autopilot::kHorizon + Autopilot::kKeep);
+}
+
+TEST_F(AutopilotTest, ARepeatedDriveTakesItsPlansFromTheCacheAndDrivesTheSame) {
+  LevelData level = LongLevel(8, 6);
+  struct End {
+    bool finished;
+    Vector3 position;
+    int searched, cached;
+  };
+  auto drive = [&] {
+    EmptyScene();
+    GameObject* root = GameObject::Instantiate(BuildLevelTemplate(level));
+    GameObject* car = GameObject::Instantiate(BuildVehicleTemplate(Bus()));
+    PlaceOnSpawn(*car, *root, level.mode);
+    auto* watch = car->AddComponent<DriveWatch>();
+    auto* pilot = car->AddComponent<Autopilot>();
+    for (int frame = 0; frame < 60 * 120 && !watch->finished() && !watch->crashed(); ++frame) Frames(1);
+    return End{watch->finished(), car->transform()->position(), pilot->metresSearched(), pilot->stretchesFromCache()};
+  };
+  End first = drive(), second = drive();
+  EXPECT_TRUE(first.finished);
+  EXPECT_GT(first.searched, 0);
+  EXPECT_EQ(first.cached, 0);
+  EXPECT_EQ(second.searched, 0);
+  EXPECT_GE(second.cached, 3);  // 315 m: three stretches at least
+  EXPECT_EQ(second.position.x, first.position.x);
+  EXPECT_EQ(second.position.z, first.position.z);
+}
+
 }  // namespace
 }  // namespace busway

@@ -1,0 +1,74 @@
+#pragma once
+// LinePlanner: the autopilot's search for a line through a level, one
+// stretch at a time. The line is the rear axle's offset from the centre line,
+// one value a metre, on a lateral grid of kCell metres, with the heading to
+// the road as a slope of whole cells a metre. A stretch is searched from a
+// fixed state (offset and slope) over a bounded distance for the smoothest
+// line the body fits along: the road less the body and clearance, less the
+// hurdles and barriers, within the bands goals hold it to. Only the first
+// part of a stretch is kept; the next stretch starts from where it ends, so
+// what the line does next never depends on how the vehicle drove it.
+
+#include <cstdint>
+#include <vector>
+
+#include "game/content/route.h"
+
+namespace busway {
+
+class LinePlanner {
+ public:
+  static constexpr float kCell = 0.05f;  // lateral grid, metres
+  static constexpr int kMaxSlope = 8;    // cells a metre: a heading of atan(0.4) to the road at most
+  static constexpr int kSlopes = 2 * kMaxSlope + 1;
+
+  // A hurdle (or a circle of a barrier's row) in route coordinates.
+  struct Obstacle {
+    float at, offset, radius;
+  };
+  // Where a goal holds the line: rear-axle offsets lo..hi and slopes within
+  // maxSlope of straight, for rear-axle positions from..to along the route.
+  struct Band {
+    float from, to, lo, hi;
+    int maxSlope;
+  };
+  // The body about its rear axle along the way it travels: from x0 (behind,
+  // negative) to x1 (ahead), halfWidth either side, and the clearance kept.
+  struct Body {
+    float x0 = 0, x1 = 0, halfWidth = 0, clearance = 0;
+  };
+  struct State {
+    int cell = 0;   // offset cell, 0 at the road's left limit
+    int slope = kMaxSlope;  // kMaxSlope is straight along the road
+  };
+  struct Stretch {
+    bool ok = false;
+    float from = 0;               // where its first offset lies along the route
+    std::vector<float> offsets;   // one a metre, the whole searched stretch
+    int kept = 0;                 // offsets the line keeps (the rest was a look ahead)
+    State end;                    // the state at the last kept offset
+  };
+
+  // `obstacles` sorted by `at`, `bands` by `from`.
+  LinePlanner(const Route& route, std::vector<Obstacle> obstacles, std::vector<Band> bands, Body body);
+
+  // The grid cell of an offset, and back.
+  int CellOf(float offset) const;
+  float OffsetOf(int cell) const { return static_cast<float>(cell - mid_) * kCell; }
+
+  // Searches `steps` metres on from `from`, starting in `start`, and keeps
+  // the first `keep` of them (all when `steps` <= `keep`).
+  Stretch Plan(float from, State start, int steps, int keep) const;
+
+  // A fingerprint of everything a plan depends on, for caching plans.
+  uint64_t Fingerprint() const;
+
+ private:
+  const Route& route_;
+  std::vector<Obstacle> obstacles_;
+  std::vector<Band> bands_;
+  Body body_;
+  int cells_ = 1, mid_ = 0;
+};
+
+}  // namespace busway

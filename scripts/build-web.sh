@@ -12,7 +12,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 out=${BUSWAY_WEB_BUILD:-$root/build-web}
 deps="$out/deps"
 prefix="$deps/prefix"
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${BUSWAY_JOBS:-$(nproc 2>/dev/null || echo 2)}
 "$root/scripts/install-deps.sh" --web
 
 # The link's JavaScript pass needs acorn, which Debian keeps in its own folder

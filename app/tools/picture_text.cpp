@@ -2,22 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
 #include <stb/stb_truetype.h>
 
+#include "engine/core/json_input.h"
+
 namespace busway {
 namespace {
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr size_t kMaxFontBytes = 32u << 20;
 }
 
 PictureText::PictureText() {
-  std::ifstream in(kFont, std::ios::binary);
-  if (!in) return;
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string read;
+  if (ReadInputFile(kFont, kMaxFontBytes, read, nullptr) != FileRead::Ok) return;
+  std::vector<unsigned char> bytes(read.begin(), read.end());
   info_.resize(sizeof(stbtt_fontinfo));
   auto* info = reinterpret_cast<stbtt_fontinfo*>(info_.data());
   font_ = std::move(bytes);

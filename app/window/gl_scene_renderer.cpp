@@ -115,6 +115,11 @@ GlSceneRenderer::GlSceneRenderer() {
 
 GlSceneRenderer::~GlSceneRenderer() {
   if (buffer_) glDeleteBuffers(1, &buffer_);
+  if (stretchTexture_) glDeleteTextures(1, &stretchTexture_);
+}
+
+void GlSceneRenderer::set_renderScale(float scale) {
+  renderScale_ = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
 }
 
 Camera* GlSceneRenderer::ViewCamera() {
@@ -124,6 +129,50 @@ Camera* GlSceneRenderer::ViewCamera() {
 }
 
 void GlSceneRenderer::Draw(Camera* camera, int width, int height) {
+  if (renderScale_ >= 1.0f || width <= 0 || height <= 0) return DrawAt(camera, width, height);
+  int w = std::max(1, static_cast<int>(std::lround(width * renderScale_)));
+  int h = std::max(1, static_cast<int>(std::lround(height * renderScale_)));
+  DrawAt(camera, w, h);
+  Stretch(w, h, width, height);
+}
+
+// The scene, drawn in the lower left corner, is copied into a texture and
+// drawn back over the whole window, smoothed.
+void GlSceneRenderer::Stretch(int fromWidth, int fromHeight, int width, int height) {
+  if (!stretchTexture_) glGenTextures(1, &stretchTexture_);
+  glBindTexture(GL_TEXTURE_2D, stretchTexture_);
+  if (stretchWidth_ < fromWidth || stretchHeight_ < fromHeight) {
+    stretchWidth_ = std::max(stretchWidth_, fromWidth);
+    stretchHeight_ = std::max(stretchHeight_, fromHeight);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, stretchWidth_, stretchHeight_, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, fromWidth, fromHeight);
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glEnable(GL_TEXTURE_2D);
+  glColor4f(1, 1, 1, 1);
+  const float u = static_cast<float>(fromWidth) / stretchWidth_, v = static_cast<float>(fromHeight) / stretchHeight_;
+  glBegin(GL_QUADS);
+  glTexCoord2f(0, 0); glVertex2f(-1, -1);
+  glTexCoord2f(u, 0); glVertex2f(1, -1);
+  glTexCoord2f(u, v); glVertex2f(1, 1);
+  glTexCoord2f(0, v); glVertex2f(-1, 1);
+  glEnd();
+  glDisable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glEnable(GL_DEPTH_TEST);
+}
+
+void GlSceneRenderer::DrawAt(Camera* camera, int width, int height) {
   glViewport(0, 0, width, height);
   Clear(camera);
   drawn_ = 0;
@@ -245,18 +294,22 @@ void GlSceneRenderer::DrawSky(const Camera& camera) {
   glDepthMask(GL_TRUE);
 }
 
-// Solid renderers in the order they were made; see-through ones farthest
-// first, so each blends over what lies behind it.
+// Solid renderers nearest first: what they hide then fails the depth test
+// before it is shaded, which a software renderer feels. See-through ones
+// farthest first, so each blends over what lies behind it.
 void GlSceneRenderer::Select(const Camera& camera, bool seeThrough, std::vector<const MeshRenderer*>& out) {
   out.clear();
   const ViewFrustum frustum(CameraViewProjection(camera));
   for (const MeshRenderer* r : RenderSystem::Get().renderers()) {
     if ((r->sharedMaterial()->color().a < 1.0f) == seeThrough && Seen(camera, frustum, *r)) out.push_back(r);
   }
-  if (!seeThrough) return;
   const Vector3 eye = camera.transform()->position();
   auto distance = [&eye](const MeshRenderer* r) { return (r->transform()->position() - eye).sqrMagnitude(); };
-  std::stable_sort(out.begin(), out.end(), [&](const auto* a, const auto* b) { return distance(a) > distance(b); });
+  if (seeThrough) {
+    std::stable_sort(out.begin(), out.end(), [&](const auto* a, const auto* b) { return distance(a) > distance(b); });
+  } else {
+    std::stable_sort(out.begin(), out.end(), [&](const auto* a, const auto* b) { return distance(a) < distance(b); });
+  }
 }
 
 void GlSceneRenderer::DrawRenderers(const Camera& camera, const glm::mat4& view, bool seeThrough) {

@@ -38,6 +38,10 @@ class GlSceneRenderer {
   static Camera* ViewCamera();
   // Clears the whole screen and draws; with no camera, clears only.
   void Draw(Camera* camera, int width, int height);
+  // The share of the window's width and height the scene is drawn at (0.25
+  // to 1), stretched over the whole window after.
+  void set_renderScale(float scale);
+  float renderScale() const { return renderScale_; }
   // The renderers `camera` draws, as triangles in world space (sky excluded).
   void CollectTriangles(const Camera& camera, WorldTriangles& out) const;
   // How many renderers the last Draw drew.
@@ -53,6 +57,8 @@ class GlSceneRenderer {
     GLint first = 0;
     GLsizei count = 0;
   };
+  void DrawAt(Camera* camera, int width, int height);
+  void Stretch(int fromWidth, int fromHeight, int width, int height);
   void Clear(const Camera* camera);
   void DrawSky(const Camera& camera);
   static void Select(const Camera& camera, bool seeThrough, std::vector<const MeshRenderer*>& out);
@@ -67,6 +73,9 @@ class GlSceneRenderer {
   bool lit_ = true, cull_ = true;
   GLenum front_ = GL_CW;
   size_t drawn_ = 0;
+  float renderScale_ = 1.0f;
+  GLuint stretchTexture_ = 0;  // the scene drawn small, copied out to be stretched
+  int stretchWidth_ = 0, stretchHeight_ = 0;
   // The renderers of the pass being drawn; kept between frames so drawing
   // allocates nothing.
   std::vector<const MeshRenderer*> order_;

@@ -4,11 +4,22 @@
 #include <iostream>
 
 #include "app/window/gl_texture_cache.h"
+#include "engine/core/json_input.h"
 
 namespace busway {
 namespace {
 
 constexpr uint64_t kKeepFrames = 120;
+constexpr size_t kMaxFontBytes = 32u << 20;
+
+// Read like every other file the game opens (a regular file, within a size),
+// then handed to SDL_ttf from memory; `bytes` must outlive the font.
+TTF_Font* OpenFont(const char* path, std::string& bytes, std::string& why) {
+  if (ReadInputFile(path, kMaxFontBytes, bytes, &why) != FileRead::Ok) return nullptr;
+  TTF_Font* font = TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, 32);
+  if (!font) why = TTF_GetError();
+  return font;
+}
 constexpr int kMaxPixelSize = 512;
 
 int WrappedAlign(TextAlign align) {
@@ -29,13 +40,14 @@ GlTextCache::GlTextCache() {
     return;
   }
   initialised_ = true;
-  regular_ = TTF_OpenFont(kRegularFont, 32);
+  std::string why;
+  regular_ = OpenFont(kRegularFont, regularBytes_, why);
   if (!regular_) {
-    std::cerr << "busway: cannot open the font " << kRegularFont << " (" << TTF_GetError()
+    std::cerr << "busway: cannot open the font " << kRegularFont << " (" << why
               << "); texts will not show. Install fonts-dejavu-core.\n";
     return;
   }
-  bold_ = TTF_OpenFont(kBoldFont, 32);
+  bold_ = OpenFont(kBoldFont, boldBytes_, why);
   if (!bold_) bold_ = regular_;
 }
 

@@ -1,6 +1,19 @@
 #include "app/window/gl_texture_cache.h"
 
 namespace busway {
+namespace {
+std::unordered_map<GLuint, uint64_t>& Uploads() {
+  static std::unordered_map<GLuint, uint64_t> uploads;
+  return uploads;
+}
+uint64_t lastUpload = 0;
+}  // namespace
+
+uint64_t GlTextureCache::UploadOf(GLuint id) {
+  if (!id) return 0;
+  auto it = Uploads().find(id);
+  return it == Uploads().end() ? 0 : it->second;
+}
 
 GlTextureCache::~GlTextureCache() {
   for (auto& [key, entry] : entries_) glDeleteTextures(1, &entry.id);
@@ -18,6 +31,7 @@ GLuint GlTextureCache::Upload(int width, int height, const void* rgba, int pitch
   glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch / 4);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  Uploads()[id] = ++lastUpload;
   return id;
 }
 

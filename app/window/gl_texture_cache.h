@@ -25,6 +25,9 @@ class GlTextureCache {
 
   // A texture from RGBA8 rows of `pitch` bytes, top row first, linear filtering, clamped.
   static GLuint Upload(int width, int height, const void* rgba, int pitch);
+  // Which upload the texture `id` now holds (0 for none): OpenGL hands a freed
+  // id out again, so the id alone does not tell two pictures apart.
+  static uint64_t UploadOf(GLuint id);
 
  private:
   struct Entry {

@@ -1,5 +1,6 @@
 #include "app/window/gl_ui_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -65,6 +66,8 @@ void GlUiRenderer::Draw(Vector2 screenSize, const AdOverlay* overlay) {
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
 
+  items_.clear();
+  screen_ = screenSize;
   if (UiSystem* ui = UiSystem::Find()) {
     ui->ForEachGraphic([this](const Graphic& g) {
           if (auto* image = dynamic_cast<const Image*>(&g)) DrawImage(*image);
@@ -76,6 +79,8 @@ void GlUiRenderer::Draw(Vector2 screenSize, const AdOverlay* overlay) {
   if (overlay) {
     if (auto view = overlay->view(screenSize)) DrawOverlay(*view, screenSize);
   }
+  layer_.Present(items_, static_cast<int>(std::lround(screenSize.x)), static_cast<int>(std::lround(screenSize.y)),
+                 &GlUiRenderer::Paint);
 }
 
 // A keyboard player must see where Enter goes: a bright frame just outside
@@ -100,48 +105,94 @@ void GlUiRenderer::EndFrame() {
   textures_.DropUnused();
 }
 
-void GlUiRenderer::Quad(Rect r, Color c, GLuint texture, QuadUv uv) {
-  SetColor(c);
-  if (texture) {
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texture);
-  }
-  glBegin(GL_QUADS);
-  glTexCoord2f(uv.u0, uv.v1); glVertex2f(r.x, r.y);
-  glTexCoord2f(uv.u1, uv.v1); glVertex2f(r.x + r.width, r.y);
-  glTexCoord2f(uv.u1, uv.v0); glVertex2f(r.x + r.width, r.y + r.height);
-  glTexCoord2f(uv.u0, uv.v0); glVertex2f(r.x, r.y + r.height);
-  glEnd();
-  if (texture) glDisable(GL_TEXTURE_2D);
+void GlUiRenderer::Quad(Rect r, Color c, GLuint texture, QuadUv uv, float turn) {
+  UiItem item;
+  item.rect = r;
+  item.color = c;
+  item.texture = texture;
+  item.uv = uv;
+  item.turn = turn;
+  Add(item, screen_);
 }
 
-// A round timer: from the bottom, clockwise, `amount` of the full turn.
 void GlUiRenderer::RadialFill(Rect r, Color c, GLuint texture, QuadUv uv, float amount) {
-  constexpr int kSteps = 64;
-  Vector2 centre = r.center();
-  auto vertex = [&](Vector2 p) {
-    float s = (p.x - r.x) / r.width, t = (p.y - r.y) / r.height;
-    glTexCoord2f(uv.u0 + (uv.u1 - uv.u0) * s, uv.v1 + (uv.v0 - uv.v1) * t);
-    glVertex2f(p.x, p.y);
-  };
-  SetColor(c);
-  if (texture) {
+  UiItem item;
+  item.rect = r;
+  item.color = c;
+  item.texture = texture;
+  item.uv = uv;
+  item.fill = std::clamp(amount, 0.0f, 1.0f);
+  Add(item, screen_);
+}
+
+// The pixels an item may touch: its rectangle, turned, rounded out by one
+// pixel for the smoothing of its edges.
+void GlUiRenderer::Add(UiItem item, Vector2 screenSize) {
+  if (item.color.a <= 0.0f || item.rect.width <= 0.0f || item.rect.height <= 0.0f) return;
+  item.upload = GlTextureCache::UploadOf(item.texture);
+  Rect r = item.rect;
+  float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+  if (item.turn != 0.0f) {
+    float a = item.turn * Mathf::Deg2Rad, c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+    Vector2 centre = r.center();
+    float hw = 0.5f * (r.width * c + r.height * s), hh = 0.5f * (r.width * s + r.height * c);
+    x0 = centre.x - hw, x1 = centre.x + hw, y0 = centre.y - hh, y1 = centre.y + hh;
+  }
+  item.x0 = std::max(0, static_cast<int>(std::floor(x0)) - 1);
+  item.y0 = std::max(0, static_cast<int>(std::floor(y0)) - 1);
+  item.x1 = std::min(static_cast<int>(std::ceil(screenSize.x)), static_cast<int>(std::ceil(x1)) + 1);
+  item.y1 = std::min(static_cast<int>(std::ceil(screenSize.y)), static_cast<int>(std::ceil(y1)) + 1);
+  if (item.x0 >= item.x1 || item.y0 >= item.y1) return;  // off the screen
+  items_.push_back(item);
+}
+
+void GlUiRenderer::Paint(const UiItem& item) {
+  const Rect& r = item.rect;
+  const QuadUv& uv = item.uv;
+  SetColor(item.color);
+  if (item.texture) {
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindTexture(GL_TEXTURE_2D, item.texture);
   }
-  glBegin(GL_TRIANGLE_FAN);
-  vertex(centre);
-  int steps = std::max(1, static_cast<int>(std::ceil(kSteps * amount)));
-  for (int i = 0; i <= steps; ++i) {
-    float a = -Mathf::PI * 0.5f - 2.0f * Mathf::PI * amount * static_cast<float>(i) / steps;
-    Vector2 d{std::cos(a), std::sin(a)};
-    // Out to the rectangle's edge, so a square picture is swept corner to corner.
-    float reach = std::min(std::fabs(d.x) > 1e-6f ? 0.5f * r.width / std::fabs(d.x) : 1e9f,
-                           std::fabs(d.y) > 1e-6f ? 0.5f * r.height / std::fabs(d.y) : 1e9f);
-    vertex(centre + d * reach);
+  if (item.turn != 0.0f) {
+    // A turned image (the steering wheel) turns about its centre.
+    Vector2 centre = r.center();
+    glPushMatrix();
+    glTranslatef(centre.x, centre.y, 0);
+    glRotatef(item.turn, 0, 0, 1);
+    glTranslatef(-centre.x, -centre.y, 0);
   }
-  glEnd();
-  if (texture) glDisable(GL_TEXTURE_2D);
+  if (item.fill >= 0.0f) {
+    // A round timer: from the bottom, clockwise, `fill` of the full turn.
+    constexpr int kSteps = 64;
+    Vector2 centre = r.center();
+    auto vertex = [&](Vector2 p) {
+      float s = (p.x - r.x) / r.width, t = (p.y - r.y) / r.height;
+      glTexCoord2f(uv.u0 + (uv.u1 - uv.u0) * s, uv.v1 + (uv.v0 - uv.v1) * t);
+      glVertex2f(p.x, p.y);
+    };
+    glBegin(GL_TRIANGLE_FAN);
+    vertex(centre);
+    int steps = std::max(1, static_cast<int>(std::ceil(kSteps * item.fill)));
+    for (int i = 0; i <= steps; ++i) {
+      float a = -Mathf::PI * 0.5f - 2.0f * Mathf::PI * item.fill * static_cast<float>(i) / steps;
+      Vector2 d{std::cos(a), std::sin(a)};
+      // Out to the rectangle's edge, so a square picture is swept corner to corner.
+      float reach = std::min(std::fabs(d.x) > 1e-6f ? 0.5f * r.width / std::fabs(d.x) : 1e9f,
+                             std::fabs(d.y) > 1e-6f ? 0.5f * r.height / std::fabs(d.y) : 1e9f);
+      vertex(centre + d * reach);
+    }
+    glEnd();
+  } else {
+    glBegin(GL_QUADS);
+    glTexCoord2f(uv.u0, uv.v1); glVertex2f(r.x, r.y);
+    glTexCoord2f(uv.u1, uv.v1); glVertex2f(r.x + r.width, r.y);
+    glTexCoord2f(uv.u1, uv.v0); glVertex2f(r.x + r.width, r.y + r.height);
+    glTexCoord2f(uv.u0, uv.v0); glVertex2f(r.x, r.y + r.height);
+    glEnd();
+  }
+  if (item.turn != 0.0f) glPopMatrix();
+  if (item.texture) glDisable(GL_TEXTURE_2D);
 }
 
 void GlUiRenderer::DrawImage(const Image& image) {
@@ -159,16 +210,7 @@ void GlUiRenderer::DrawImage(const Image& image) {
   }
   // A turned image (the steering wheel) turns about its centre.
   float turn = rt->transform()->eulerAngles().z;
-  if (std::fabs(turn) > 0.01f && image.type() != Image::Type::Filled) {
-    Vector2 centre = r.center();
-    glPushMatrix();
-    glTranslatef(centre.x, centre.y, 0);
-    glRotatef(turn, 0, 0, 1);
-    glTranslatef(-centre.x, -centre.y, 0);
-    Quad(r, c, texture, uv);
-    glPopMatrix();
-    return;
-  }
+  if (std::fabs(turn) > 0.01f && image.type() != Image::Type::Filled) return Quad(r, c, texture, uv, turn);
   if (image.type() != Image::Type::Filled || image.fillAmount() >= 1.0f) return Quad(r, c, texture, uv);
   float fill = image.fillAmount();
   if (fill <= 0.0f) return;

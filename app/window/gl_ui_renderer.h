@@ -2,13 +2,16 @@
 // Draws the interface over the scene: every canvas back to front (images as
 // flat or textured quads, texts through the text cache), the keyboard focus
 // outlined, then the banners and the full-screen advert overlay, in screen
-// pixels with the origin at the bottom left, as the UI lays itself out.
+// pixels with the origin at the bottom left, as the UI lays itself out. What
+// it draws goes through the interface's layer (GlUiLayer), which paints again
+// only what changed.
 
 #include <vector>
 
 #include "app/window/ad_overlay.h"
 #include "app/window/gl_text_cache.h"
 #include "app/window/gl_texture_cache.h"
+#include "app/window/gl_ui_layer.h"
 #include "engine/render/color.h"
 #include "engine/ui/rect.h"
 
@@ -17,11 +20,6 @@ namespace busway {
 class Image;
 class Text;
 struct BannerSnapshot;
-
-// Texture coordinates of a quad; v0 is the top row, as textures are stored.
-struct QuadUv {
-  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-};
 
 class GlUiRenderer {
  public:
@@ -42,11 +40,17 @@ class GlUiRenderer {
   void DrawBanners(Vector2 screenSize);
   void DrawOverlay(const AdOverlay::View& view, Vector2 screenSize);
   void DrawLabel(const std::string& text, Rect area, float pixelSize, Color color, bool bold);
-  static void Quad(Rect r, Color c, GLuint texture = 0, QuadUv uv = {});
-  static void RadialFill(Rect r, Color c, GLuint texture, QuadUv uv, float amount);
+  // Each adds an item to this frame's list.
+  void Quad(Rect r, Color c, GLuint texture = 0, QuadUv uv = {}, float turn = 0.0f);
+  void RadialFill(Rect r, Color c, GLuint texture, QuadUv uv, float amount);
+  void Add(UiItem item, Vector2 screenSize);
+  static void Paint(const UiItem& item);
 
   GlTextureCache textures_;
   GlTextCache texts_;
+  GlUiLayer layer_;
+  std::vector<UiItem> items_;  // this frame's, in drawing order
+  Vector2 screen_;
   std::vector<BannerSnapshot> banners_;  // reused: the network hands out a copy
 };
 

@@ -29,6 +29,7 @@ class WindowLoop {
       : window_(window), runtime_(runtime), options_(options), frames_(frames),
         overlay_(InstallOverlay()), input_(window, overlay_), audio_(AudioSystem::Get().mixer()) {
     SetTextMeasurer([this](const std::string& text, int pixels, bool bold) { return ui_.MeasureText(text, pixels, bold); });
+    scene_.set_renderScale(static_cast<float>(options.renderScale) / 100.0f);
   }
   ~WindowLoop() { SetTextMeasurer(nullptr); }
 

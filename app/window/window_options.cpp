@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <string>
 
 namespace busway {
 namespace {
@@ -38,6 +39,10 @@ void AddWindowFlags(CLI::App& cli, WindowOptions& options) {
       ->check([](const std::string& text) {
         return ParseWindowSize(text) ? std::string() : "expected WxH, e.g. 1280x720";
       });
+  cli.add_option("--render-scale", options.renderScale,
+                 "Percent of the window's pixels the scene is drawn at, " + std::to_string(kMinRenderScale) +
+                     " to 100 (default 100); the interface stays at full size")
+      ->check(CLI::Range(kMinRenderScale, 100));
   CLI::Option* screenshot = cli.add_option("--screenshot", options.screenshot,
                                            "Window: save the last frame of --frames N or of a --script as a PNG in FILE, then quit");
   // Headless runs draw nothing, and a screenshot needs a last frame: the one

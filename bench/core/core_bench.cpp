@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/measured.h"
 #include "engine/core/core.h"
 
 namespace busway {
@@ -28,14 +29,17 @@ void BM_WorldFrame_10kUpdateHooks(benchmark::State& state) {
   FreshWorld();
   for (int i = 0; i < 10000; ++i) GameObject::Create("S")->AddComponent<Spinner>();
   World::Get().Frame();
-  for (auto _ : state) World::Get().Frame();
+  {
+    Measured measured(state);
+    for (auto _ : state) World::Get().Frame();
+  }
   state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(BM_WorldFrame_10kUpdateHooks);
 
-// The anchor: 10,000 small objects allocated one after the other, as a
-// hand-written game would keep them, each called through a virtual update in
-// allocation order. The last one is of a second kind: with a single kind in
+// 10,000 small objects allocated one after the other, each called through a
+// virtual update from a list of pointers in allocation order: the engine's
+// own layout (a pointer list), written by hand. The last one is of a second kind: with a single kind in
 // the whole program the compiler would turn the calls into an inlined add,
 // which no game with more than one kind of object gets.
 struct Updatable {
@@ -56,13 +60,42 @@ void BM_CompactVirtualLoop_10k(benchmark::State& state) {
   list.reserve(10000);
   for (int i = 0; i < 9999; ++i) list.push_back(std::make_unique<PlainSpinner>());
   list.push_back(std::make_unique<PlainBlinker>());
-  for (auto _ : state) {
-    for (auto& u : list) u->Update();
-    benchmark::ClobberMemory();
+  {
+    Measured measured(state);
+    for (auto _ : state) {
+      for (auto& u : list) u->Update();
+      benchmark::ClobberMemory();
+    }
   }
   state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(BM_CompactVirtualLoop_10k);
+
+// The anchor a game written without an engine would pick: the objects stored
+// by value in one array per kind, updated in a plain loop (the compiler sees
+// every call), the second kind in an array of its own.
+void BM_ValueLoop_10k(benchmark::State& state) {
+  struct Spin {
+    float angle = 0.0f;
+    void Update() { angle += 0.5f; }
+  };
+  struct Blink {
+    int frames = 0;
+    void Update() { ++frames; }
+  };
+  std::vector<Spin> spinners(9999);
+  std::vector<Blink> blinkers(1);
+  {
+    Measured measured(state);
+    for (auto _ : state) {
+      for (Spin& s : spinners) s.Update();
+      for (Blink& b : blinkers) b.Update();
+      benchmark::ClobberMemory();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_ValueLoop_10k);
 
 // The same loop where the whole program has one kind of object: the compiler
 // sees every call's target and inlines it. A floor, not an anchor: the engine's
@@ -80,9 +113,12 @@ void BM_CompactLoopOneKind_10k(benchmark::State& state) {
   std::vector<std::unique_ptr<SoleUpdatable>> list;
   list.reserve(10000);
   for (int i = 0; i < 10000; ++i) list.push_back(std::make_unique<SoleSpinner>());
-  for (auto _ : state) {
-    for (auto& u : list) u->Update();
-    benchmark::ClobberMemory();
+  {
+    Measured measured(state);
+    for (auto _ : state) {
+      for (auto& u : list) u->Update();
+      benchmark::ClobberMemory();
+    }
   }
   state.SetItemsProcessed(state.iterations() * 10000);
 }
@@ -90,7 +126,10 @@ BENCHMARK(BM_CompactLoopOneKind_10k);
 
 void BM_WorldFrame_Empty(benchmark::State& state) {
   FreshWorld();
-  for (auto _ : state) World::Get().Frame();
+  {
+    Measured measured(state);
+    for (auto _ : state) World::Get().Frame();
+  }
 }
 BENCHMARK(BM_WorldFrame_Empty);
 
@@ -98,7 +137,10 @@ void BM_WorldFrame_10kObjectsWithoutHooks(benchmark::State& state) {
   FreshWorld();
   for (int i = 0; i < 10000; ++i) GameObject::Create("Q")->AddComponent<Still>();
   World::Get().Frame();
-  for (auto _ : state) World::Get().Frame();
+  {
+    Measured measured(state);
+    for (auto _ : state) World::Get().Frame();
+  }
 }
 BENCHMARK(BM_WorldFrame_10kObjectsWithoutHooks);
 
@@ -119,9 +161,12 @@ void BM_Routines_1kResumedPerStep(benchmark::State& state) {
   for (int i = 0; i < 1000; ++i) host->StartCoroutine(host->Tick());
   RoutineScheduler& s = World::Get().routines();
   double t = 0.0;
-  for (auto _ : state) {
-    t += 1.0 / 60.0;
-    s.Step(t, t);
+  {
+    Measured measured(state);
+    for (auto _ : state) {
+      t += 1.0 / 60.0;
+      s.Step(t, t);
+    }
   }
   state.SetItemsProcessed(state.iterations() * 1000);
 }
@@ -151,9 +196,12 @@ void BM_FunctionTimers_1kFiredPerStep(benchmark::State& state) {
   FunctionTimers timers;
   for (int i = 0; i < 1000; ++i) timers.Add(1.0 / 120.0, 1.0 / 120.0, [&ticks] { ++ticks; });
   double t = 0.0;
-  for (auto _ : state) {
-    t += 1.0 / 60.0;
-    timers.Step(t);
+  {
+    Measured measured(state);
+    for (auto _ : state) {
+      t += 1.0 / 60.0;
+      timers.Step(t);
+    }
   }
   benchmark::DoNotOptimize(ticks);
   state.SetItemsProcessed(state.iterations() * 1000);
@@ -165,9 +213,12 @@ void BM_FunctionTimers_10kNotDue(benchmark::State& state) {
   FunctionTimers timers;
   for (int i = 0; i < 10000; ++i) timers.Add(1e6, 0.0, [&ticks] { ++ticks; });
   double t = 0.0;
-  for (auto _ : state) {
-    t += 1.0 / 60.0;
-    timers.Step(t);
+  {
+    Measured measured(state);
+    for (auto _ : state) {
+      t += 1.0 / 60.0;
+      timers.Step(t);
+    }
   }
   benchmark::DoNotOptimize(ticks);
 }
@@ -184,9 +235,12 @@ void BM_Routines_10kNotDue(benchmark::State& state) {
   for (int i = 0; i < 10000; ++i) host->StartCoroutine(host->Sleep());
   RoutineScheduler& s = World::Get().routines();
   double t = 0.0;
-  for (auto _ : state) {
-    t += 1.0 / 60.0;
-    s.Step(t, t);
+  {
+    Measured measured(state);
+    for (auto _ : state) {
+      t += 1.0 / 60.0;
+      s.Step(t, t);
+    }
   }
 }
 BENCHMARK(BM_Routines_10kNotDue);
@@ -201,9 +255,12 @@ void BM_HubEvent_3Handlers(benchmark::State& state) {
   Receiver r[3];
   for (auto& x : r) e.Subscribe(Delegate<int>::Bind<&Receiver::OnGear>(&x));
   int g = 0;
-  for (auto _ : state) {
-    e.Fire(++g & 3);
-    benchmark::ClobberMemory();
+  {
+    Measured measured(state);
+    for (auto _ : state) {
+      e.Fire(++g & 3);
+      benchmark::ClobberMemory();
+    }
   }
   benchmark::DoNotOptimize(r[0].sum);
   e.Clear();
@@ -216,10 +273,13 @@ void BM_PlainHandlerVector_3Handlers(benchmark::State& state) {
   std::vector<std::function<void(int)>> handlers;
   for (auto& x : r) handlers.push_back([&x](int v) { x.OnGear(v); });
   int g = 0;
-  for (auto _ : state) {
-    int arg = ++g & 3;
-    for (auto& h : handlers) h(arg);
-    benchmark::ClobberMemory();
+  {
+    Measured measured(state);
+    for (auto _ : state) {
+      int arg = ++g & 3;
+      for (auto& h : handlers) h(arg);
+      benchmark::ClobberMemory();
+    }
   }
   benchmark::DoNotOptimize(r[0].sum);
 }

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/support/measured.h"
 #include "engine/core/json_input.h"
 #include "game/content/content_loader.h"
 
@@ -22,15 +23,21 @@ const std::string& LevelText() {
 }
 
 void BM_LibraryParse(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(LevelText()));
+  {
+    busway::Measured measured(state);
+    for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(LevelText()));
+  }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(LevelText().size()));
 }
 BENCHMARK(BM_LibraryParse);
 
 void BM_LimitedParse(benchmark::State& state) {
-  for (auto _ : state) {
-    nlohmann::json out;
-    benchmark::DoNotOptimize(busway::ParseJson(LevelText(), out, nullptr, {1u << 20, 8}));
+  {
+    busway::Measured measured(state);
+    for (auto _ : state) {
+      nlohmann::json out;
+      benchmark::DoNotOptimize(busway::ParseJson(LevelText(), out, nullptr, {1u << 20, 8}));
+    }
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(LevelText().size()));
 }
@@ -40,8 +47,11 @@ BENCHMARK(BM_LimitedParse);
 void BM_ParseLevel(benchmark::State& state) {
   static const busway::PatchLibrary patches =
       busway::ParsePatches(Read(std::string(BUSWAY_DATA_DIR) + "/patches.json"), "patches.json").value;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(busway::ParseLevel(LevelText(), "level_40.json", patches, busway::GameMode::Pro, 40));
+  {
+    busway::Measured measured(state);
+    for (auto _ : state) {
+      benchmark::DoNotOptimize(busway::ParseLevel(LevelText(), "level_40.json", patches, busway::GameMode::Pro, 40));
+    }
   }
 }
 BENCHMARK(BM_ParseLevel);
@@ -49,9 +59,12 @@ BENCHMARK(BM_ParseLevel);
 // A hostile text refused at the depth limit costs no more than reading up to it.
 void BM_RefuseDeepText(benchmark::State& state) {
   const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-  for (auto _ : state) {
-    nlohmann::json out;
-    benchmark::DoNotOptimize(busway::ParseJson(deep, out, nullptr, {1u << 20, 8}));
+  {
+    busway::Measured measured(state);
+    for (auto _ : state) {
+      nlohmann::json out;
+      benchmark::DoNotOptimize(busway::ParseJson(deep, out, nullptr, {1u << 20, 8}));
+    }
   }
 }
 BENCHMARK(BM_RefuseDeepText);

@@ -1,15 +1,16 @@
-// The physics of a gameplay frame on shipped levels, beside raw Box2D doing the
-// same work. The autopilot drives the level once while the vehicle's recorder
-// keeps every step's inputs; then, per iteration:
+// A gameplay frame on shipped levels, beside raw Box2D doing the same work.
+// The autopilot drives the level once while the vehicle's recorder keeps every
+// step's inputs; then, per iteration:
 //   engine: the recorder replays the drive through the real vehicle controller,
-//           whole engine frames at 60 Hz (hooks, routines, pose sync, contacts),
-//           with what only a screen shows switched off: the wheels and
-//           lamps and the roadside scenery (as validate-levels has them),
-//           and the props' animations. None of it touches the physics.
-//   frame:  the same with all of that on: the whole frame a player's game
+//           whole engine frames at 60 Hz (hooks, routines, animations, pose
+//           sync, contacts), as validate-levels runs them: the props animate,
+//           while the wheels and lamps and the roadside scenery, which nobody
+//           watches there, are switched off as validate-levels has them.
+//   player: the same with those on too: the whole frame a player's game
 //           runs, less the drawing.
-//   raw:    a plain b2World cloned from the engine's (every static body and
-//           fixture of the level, the vehicle's body), stepped with the same
+//   raw:    a plain b2World as a game written on Box2D alone would lay the
+//           level out: every static shape a fixture of one static body, in
+//           world coordinates, and the vehicle's body; stepped with the same
 //           drive model replaying the same inputs, contacts recorded and read
 //           after each step.
 // All report the real time of one simulated second.
@@ -24,11 +25,11 @@
 
 #include "app/runtime/data_folders.h"
 #include "app/tools/validate_levels.h"
+#include "bench/support/measured.h"
 #include "engine/core/core.h"
 #include "engine/physics/ground_plane.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_scene.h"
-#include "engine/render/animation.h"
 #include "engine/vehicle/vehicle.h"
 #include "game/content/roadside_scenery.h"
 #include "game/content/route.h"
@@ -57,13 +58,39 @@ struct RecordedLevel {
   float startAngle = 0.0f;
 };
 
-enum class Looks { Off, On };
+enum class Looks { AsValidateLevels, All };
 
-// What only a screen shows; the drive is the same with or without it.
+// What validate-levels switches off, as nobody watches its drives; the drive
+// is the same with or without it.
 void SwitchOffLooks(GameObject& level, GameObject& car) {
   if (auto* scenery = level.GetComponent<RoadsideScenery>()) scenery->set_enabled(false);
   if (auto* looks = car.GetComponent<VehicleLooks>()) looks->set_enabled(false);
-  for (Animation* animation : level.GetComponentsInChildren<Animation>()) animation->set_enabled(false);
+}
+
+// Box2D's own layout for a level: the static shapes on one static body, moved
+// into world coordinates; the rest as it is.
+b2Fixture* CloneFixture(b2Body* to, const b2Fixture* from, const b2Transform& place) {
+  b2PolygonShape polygon;
+  b2CircleShape circle;
+  const b2Shape* shape = from->GetShape();
+  if (shape->GetType() == b2Shape::e_polygon) {
+    const auto* p = static_cast<const b2PolygonShape*>(shape);
+    b2Vec2 points[b2_maxPolygonVertices];
+    for (int i = 0; i < p->m_count; ++i) points[i] = b2Mul(place, p->m_vertices[i]);
+    polygon.Set(points, p->m_count);
+    shape = &polygon;
+  } else if (shape->GetType() == b2Shape::e_circle) {
+    circle = *static_cast<const b2CircleShape*>(shape);
+    circle.m_p = b2Mul(place, circle.m_p);
+    shape = &circle;
+  }
+  b2FixtureDef fd;
+  fd.shape = shape;
+  fd.isSensor = from->IsSensor();
+  fd.friction = from->GetFriction();
+  fd.restitution = from->GetRestitution();
+  fd.density = from->GetDensity();
+  return to->CreateFixture(&fd);
 }
 
 RecordedLevel SetUpAndRecord(const LevelData& data, b2World* cloneInto, b2Body** cloneCar, Looks looks) {
@@ -77,20 +104,30 @@ RecordedLevel SetUpAndRecord(const LevelData& data, b2World* cloneInto, b2Body**
   r.level = GameObject::Instantiate(BuildLevelTemplate(data));
   r.car = GameObject::Instantiate(BuildVehicleTemplate(vehicle));
   PlaceOnSpawn(*r.car, *r.level, data.mode);
-  if (looks == Looks::Off) SwitchOffLooks(*r.level, *r.car);
+  if (looks == Looks::AsValidateLevels) SwitchOffLooks(*r.level, *r.car);
   r.controller = r.car->GetComponent<VehicleController>();
   r.body = r.car->GetComponent<Rigidbody>();
   r.startPosition = GroundPlane::ToPlane(r.car->transform()->position());
   r.startAngle = GroundPlane::AngleFromYaw(GroundPlane::YawOf(r.car->transform()->rotation()));
 
-  // The raw world starts from the same bodies, before anything has stepped.
+  // The raw world starts from the same shapes, before anything has stepped.
   if (cloneInto) {
     PhysicsScene* scene = World::Get().System<PhysicsSystem>().FindScene(&SceneManager::GetActiveScene());
     std::vector<b2Body*> bodies;
     for (b2Body* b = scene->world().GetBodyList(); b; b = b->GetNext()) bodies.push_back(b);
-    // Box2D lists bodies newest first: create them in their original order.
+    b2BodyDef ground;
+    b2Body* statics = cloneInto->CreateBody(&ground);
+    b2Transform identity;
+    identity.SetIdentity();
+    // Box2D lists bodies and fixtures newest first: create them in their original order.
     for (auto it = bodies.rbegin(); it != bodies.rend(); ++it) {
       b2Body* from = *it;
+      std::vector<b2Fixture*> fixtures;
+      for (b2Fixture* f = from->GetFixtureList(); f; f = f->GetNext()) fixtures.push_back(f);
+      if (from->GetType() == b2_staticBody) {
+        for (auto f = fixtures.rbegin(); f != fixtures.rend(); ++f) CloneFixture(statics, *f, from->GetTransform());
+        continue;
+      }
       b2BodyDef def;
       def.type = from->GetType();
       def.position = from->GetPosition();
@@ -104,15 +141,7 @@ RecordedLevel SetUpAndRecord(const LevelData& data, b2World* cloneInto, b2Body**
         def.angle = r.startAngle;
       }
       b2Body* to = cloneInto->CreateBody(&def);
-      for (b2Fixture* f = from->GetFixtureList(); f; f = f->GetNext()) {
-        b2FixtureDef fd;
-        fd.shape = f->GetShape();
-        fd.isSensor = f->IsSensor();
-        fd.friction = f->GetFriction();
-        fd.restitution = f->GetRestitution();
-        fd.density = f->GetDensity();
-        to->CreateFixture(&fd);
-      }
+      for (auto f = fixtures.rbegin(); f != fixtures.rend(); ++f) CloneFixture(to, *f, identity);
       if (isCar) {
         b2MassData md;
         from->GetMassData(&md);
@@ -141,10 +170,13 @@ void EngineLevel(benchmark::State& state, const LevelData* data, Looks looks) {
   RecordedLevel r = SetUpAndRecord(*data, nullptr, nullptr, looks);
   PhysicsSystem& physics = World::Get().System<PhysicsSystem>();
   const long steps = static_cast<long>(r.recorder->frames().size());
-  for (auto _ : state) {
-    r.recorder->Play();
-    long until = physics.stepCount() + steps;
-    while (physics.stepCount() < until) World::Get().Frame(kFrame);
+  {
+    Measured measured(state);
+    for (auto _ : state) {
+      r.recorder->Play();
+      long until = physics.stepCount() + steps;
+      while (physics.stepCount() < until) World::Get().Frame(kFrame);
+    }
   }
   state.counters["steps"] = static_cast<double>(steps);
   state.counters["sim_s"] = steps * kStep;
@@ -171,7 +203,7 @@ struct RawContacts : b2ContactListener {
 void RawLevel(benchmark::State& state, const LevelData* data) {
   b2World world(b2Vec2(0.0f, 0.0f));
   b2Body* car = nullptr;
-  RecordedLevel r = SetUpAndRecord(*data, &world, &car, Looks::Off);
+  RecordedLevel r = SetUpAndRecord(*data, &world, &car, Looks::AsValidateLevels);
   const std::vector<DriveFrame> frames = r.recorder->frames();
   const DriveTuning tuning = r.controller->tuning;
   const DriveAids aids = r.controller->aids;
@@ -183,33 +215,36 @@ void RawLevel(benchmark::State& state, const LevelData* data) {
   contacts.events.reserve(64);
   world.SetContactListener(&contacts);
 
-  for (auto _ : state) {
-    car->SetTransform(r.startPosition, r.startAngle);
-    car->SetLinearVelocity({0, 0});
-    car->SetAngularVelocity(0);
-    car->SetAwake(true);
-    Gearbox gearbox;
-    DriveState drive;
-    for (const DriveFrame& frame : frames) {
-      // The controller's step: read the body, run the drive model, write it back.
-      if (frame.gearRequest != DriveFrame::kNoGearRequest) gearbox.Request(tuning.gearbox, frame.gearRequest);
-      float yaw = -car->GetAngle();
-      b2Vec2 forward{std::sin(yaw), std::cos(yaw)}, right{std::cos(yaw), -std::sin(yaw)};
-      b2Vec2 v = car->GetLinearVelocity();
-      drive.u = b2Dot(v, forward);
-      drive.v = b2Dot(v, right);
-      drive.r = -car->GetAngularVelocity();
-      DriveConditions conditions;
-      conditions.mass = mass;
-      conditions.grip = grip;
-      conditions.neutral = frame.neutral;
-      conditions.autoShift = autoShift;
-      DriveModel::Drive(tuning, conditions, frame.inputs, aids, kStep, gearbox, drive);
-      car->SetLinearVelocity(drive.u * forward + drive.v * right);
-      car->SetAngularVelocity(-drive.r);
+  {
+    Measured measured(state);
+    for (auto _ : state) {
+      car->SetTransform(r.startPosition, r.startAngle);
+      car->SetLinearVelocity({0, 0});
+      car->SetAngularVelocity(0);
       car->SetAwake(true);
-      world.Step(kStep, 8, 3);
-      contacts.Read();
+      Gearbox gearbox;
+      DriveState drive;
+      for (const DriveFrame& frame : frames) {
+        // The controller's step: read the body, run the drive model, write it back.
+        if (frame.gearRequest != DriveFrame::kNoGearRequest) gearbox.Request(tuning.gearbox, frame.gearRequest);
+        float yaw = -car->GetAngle();
+        b2Vec2 forward{std::sin(yaw), std::cos(yaw)}, right{std::cos(yaw), -std::sin(yaw)};
+        b2Vec2 v = car->GetLinearVelocity();
+        drive.u = b2Dot(v, forward);
+        drive.v = b2Dot(v, right);
+        drive.r = -car->GetAngularVelocity();
+        DriveConditions conditions;
+        conditions.mass = mass;
+        conditions.grip = grip;
+        conditions.neutral = frame.neutral;
+        conditions.autoShift = autoShift;
+        DriveModel::Drive(tuning, conditions, frame.inputs, aids, kStep, gearbox, drive);
+        car->SetLinearVelocity(drive.u * forward + drive.v * right);
+        car->SetAngularVelocity(-drive.r);
+        car->SetAwake(true);
+        world.Step(kStep, 8, 3);
+        contacts.Read();
+      }
     }
   }
   state.counters["steps"] = static_cast<double>(frames.size());
@@ -251,9 +286,10 @@ std::vector<Pick> Levels() {
 int main(int argc, char** argv) {
   using namespace busway;
   for (const Pick& p : Levels()) {
-    benchmark::RegisterBenchmark(("BM_LevelPhysics_Engine/" + p.label).c_str(), EngineLevel, p.level, Looks::Off)
+    benchmark::RegisterBenchmark(("BM_LevelFrame_Engine/" + p.label).c_str(), EngineLevel, p.level,
+                                 Looks::AsValidateLevels)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("BM_LevelFrame_Engine/" + p.label).c_str(), EngineLevel, p.level, Looks::On)
+    benchmark::RegisterBenchmark(("BM_LevelFrame_Player/" + p.label).c_str(), EngineLevel, p.level, Looks::All)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("BM_LevelPhysics_RawBox2D/" + p.label).c_str(), RawLevel, p.level)
         ->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include "app/runtime/data_folders.h"
 #include "app/tools/validate_levels.h"
+#include "bench/support/measured.h"
 #include "engine/core/core.h"
 #include "game/content/level_dressing.h"
 #include "game/content/route.h"
@@ -21,10 +22,13 @@ void BM_DriveLevel(benchmark::State& state) {
   const ContentSet& content = Content();
   const LevelData& level = content.Levels(static_cast<GameMode>(state.range(0))).back();
   double simulated = 0.0;
-  for (auto _ : state) {
-    LevelDrive drive = DriveLevel(level, content.vehicles[0]);
-    if (!drive.completed) state.SkipWithError("the level was not completed");
-    simulated += drive.simSeconds;
+  {
+    Measured measured(state);
+    for (auto _ : state) {
+      LevelDrive drive = DriveLevel(level, content.vehicles[0]);
+      if (!drive.completed) state.SkipWithError("the level was not completed");
+      simulated += drive.simSeconds;
+    }
   }
   state.counters["sim_s_per_real_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
 }
@@ -44,13 +48,16 @@ void BM_GenerateTrack(benchmark::State& state) {
   generator->trackLength = static_cast<int32_t>(state.range(0));
   generator->hurdleCounts = generator->trackLength;
   generator->isContainer = true;
-  for (auto _ : state) {
-    generator->GenerateTrack();
-    benchmark::DoNotOptimize(generator->levelParent.get());
-    // Runs come from a button, a frame apart; the frame's step is not measured.
-    state.PauseTiming();
-    World::Get().Frame(0.1);
-    state.ResumeTiming();
+  {
+    Measured measured(state);
+    for (auto _ : state) {
+      generator->GenerateTrack();
+      benchmark::DoNotOptimize(generator->levelParent.get());
+      // Runs come from a button, a frame apart; the frame's step is not measured.
+      state.PauseTiming();
+      World::Get().Frame(0.1);
+      state.ResumeTiming();
+    }
   }
   World::Reset();
 }
@@ -67,12 +74,15 @@ void BM_DressLevel(benchmark::State& state) {
   World::Get().Frame();
   const LevelData& level = Content().Levels(static_cast<GameMode>(state.range(0))).back();
   Route route(level.route);
-  for (auto _ : state) {
-    GameObject* root = GameObject::Create("Level");
-    DressLevel(*root, level, route);
-    state.PauseTiming();
-    DestroyImmediate(root);
-    state.ResumeTiming();
+  {
+    Measured measured(state);
+    for (auto _ : state) {
+      GameObject* root = GameObject::Create("Level");
+      DressLevel(*root, level, route);
+      state.PauseTiming();
+      DestroyImmediate(root);
+      state.ResumeTiming();
+    }
   }
   World::Reset();
 }

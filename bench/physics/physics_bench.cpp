@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include "bench/support/measured.h"
 #include "engine/core/core.h"
 #include "engine/physics/physics.h"
 
@@ -78,8 +79,11 @@ void BM_EngineFrames(benchmark::State& state) {
   SceneManager::LoadScene(0);
   World& world = World::Get();
   for (int i = 0; i < 120; ++i) world.Frame(kFrame);  // warm up: lists and contacts at size
-  for (auto _ : state) {
-    for (int i = 0; i < 60; ++i) world.Frame(kFrame);  // one second: 50 fixed steps
+  {
+    Measured measured(state);
+    for (auto _ : state) {
+      for (int i = 0; i < 60; ++i) world.Frame(kFrame);  // one second: 50 fixed steps
+    }
   }
   state.counters["enters"] = GameObject::Find("Bus")->GetComponent<Driver>()->enters;
   World::Reset();
@@ -131,7 +135,10 @@ void BM_RawBox2D(benchmark::State& state) {
     }
   };
   for (int i = 0; i < 2; ++i) second();
-  for (auto _ : state) second();
+  {
+    Measured measured(state);
+    for (auto _ : state) second();
+  }
   state.counters["enters"] = listener.enters;
 }
 BENCHMARK(BM_RawBox2D)->Unit(benchmark::kMicrosecond);

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "bench/support/measured.h"
 #include "engine/tween/tweens.h"
 
 namespace busway {
@@ -29,9 +30,12 @@ void OursFloat(benchmark::State& state) {
   }
   World::Get().Frame();  // takes the start values; the clock now steps 1/60 s
   TweenSystem& tweens = World::Get().System<TweenSystem>();
-  for (auto _ : state) {
-    tweens.Tweens();
-    benchmark::DoNotOptimize(values.data());
+  {
+    Measured measured(state);
+    for (auto _ : state) {
+      tweens.Tweens();
+      benchmark::DoNotOptimize(values.data());
+    }
   }
   state.SetItemsProcessed(state.iterations() * kTweens);
   World::Reset();
@@ -46,9 +50,12 @@ void OursThreeFloats(benchmark::State& state) {
   }
   World::Get().Frame();  // takes the start values; the clock now steps 1/60 s
   TweenSystem& tweens = World::Get().System<TweenSystem>();
-  for (auto _ : state) {
-    tweens.Tweens();
-    benchmark::DoNotOptimize(values.data());
+  {
+    Measured measured(state);
+    for (auto _ : state) {
+      tweens.Tweens();
+      benchmark::DoNotOptimize(values.data());
+    }
   }
   state.SetItemsProcessed(state.iterations() * kTweens);
   World::Reset();
@@ -57,21 +64,27 @@ void OursThreeFloats(benchmark::State& state) {
 void EmptyFrame(benchmark::State& state) {
   World::Reset();
   World::Get().Frame();
-  for (auto _ : state) World::Get().Frame(1.0 / 60.0);
+  {
+    Measured measured(state);
+    for (auto _ : state) World::Get().Frame(1.0 / 60.0);
+  }
   World::Reset();
 }
 
 template <class Tween, class Write>
 void RunTweeny(benchmark::State& state, std::vector<Tween>& tweens, Write write) {
   int frames = 0;
-  for (auto _ : state) {
-    for (size_t i = 0; i < tweens.size(); ++i) write(i, tweens[i].step(kTweenyStep));
-    if (++frames == kFramesPerRun) {
-      // tweeny has no loops: rewind by hand, off the clock.
-      state.PauseTiming();
-      for (auto& t : tweens) t.seek(0.0f, true);
-      frames = 0;
-      state.ResumeTiming();
+  {
+    Measured measured(state);
+    for (auto _ : state) {
+      for (size_t i = 0; i < tweens.size(); ++i) write(i, tweens[i].step(kTweenyStep));
+      if (++frames == kFramesPerRun) {
+        // tweeny has no loops: rewind by hand, off the clock.
+        state.PauseTiming();
+        for (auto& t : tweens) t.seek(0.0f, true);
+        frames = 0;
+        state.ResumeTiming();
+      }
     }
   }
   state.SetItemsProcessed(state.iterations() * kTweens);

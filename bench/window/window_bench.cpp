@@ -1,16 +1,18 @@
-// The window's cost in the gameplay scene at 1280x720, with the vehicle
-// driving through the roadside scenery. Run it on a display (a virtual one
-// with the software renderer is the case it is written for):
+// The window's cost in the gameplay scene (1280x720, or the size that
+// BUSWAY_BENCH_WINDOW names, such as 1920x1080), with the vehicle driving
+// through the roadside scenery. Run it on a display (a virtual one with the
+// software renderer is the case it is written for):
 //
 //   LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1920x1200x24" bench/window/window_bench
 //
 // BM_PacedFrames     frames paced to the display's 60 Hz as the game's loop
 //                    paces them: the rate held and the frames that missed
 //                    their 16.7 ms (game step, draw and swap together).
-// BM_SceneRenderer   one frame drawn by the game's renderer...
-// BM_PlainGl         ...and the same triangles, light and fog drawn by a
-//                    plain program from one buffer: the renderer's cost over
-//                    the least it could be, as "renderer_over_plain".
+// BM_RendererAgainstPlainGl  one frame drawn by the game's renderers, scene
+//                    and interface, and the same triangles, light and fog
+//                    drawn by a plain program from one buffer with the same
+//                    interface over them: the renderer's cost over the least
+//                    it could be, as "renderer_over_plain".
 // BM_WindowedRunPeakMemory  a whole windowed run of the game (busway --scene 2
 //                    --frames 600): its peak resident memory in MB.
 
@@ -23,6 +25,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -42,7 +45,16 @@
 namespace busway {
 namespace {
 
-constexpr WindowSize kSize{1280, 720};
+// The window's size: 1280x720 unless BUSWAY_BENCH_WINDOW says otherwise.
+WindowSize BenchSize() {
+  WindowSize size{1280, 720};
+  if (const char* named = std::getenv("BUSWAY_BENCH_WINDOW")) {
+    int w = 0, h = 0;
+    if (std::sscanf(named, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) size = {w, h};
+  }
+  return size;
+}
+const WindowSize kSize = BenchSize();
 constexpr double kFrameBudget = 1.0 / 60.0;
 using Clock = std::chrono::steady_clock;
 
@@ -110,6 +122,9 @@ class Stage {
   double Draw() {
     scene_->Draw(GlSceneRenderer::ViewCamera(), kSize.width, kSize.height);
     glFinish();
+    return DrawInterface();
+  }
+  double DrawInterface() {
     Clock::time_point start = Clock::now();
     ui_->Draw({static_cast<float>(kSize.width), static_cast<float>(kSize.height)}, nullptr);
     ui_->EndFrame();
@@ -274,10 +289,10 @@ void BM_RendererAgainstPlainGl(benchmark::State& state) {
   for (auto _ : state) {
     Clock::time_point a = Clock::now();
     stage->scene().Draw(camera, kSize.width, kSize.height);
-    glFinish();
+    stage->DrawInterface();
     Clock::time_point b = Clock::now();
     plain.Draw(*camera);
-    glFinish();
+    stage->DrawInterface();
     Clock::time_point c = Clock::now();
     rendererSeconds += Seconds(b - a);
     plainSeconds += Seconds(c - b);
@@ -290,6 +305,8 @@ void BM_RendererAgainstPlainGl(benchmark::State& state) {
   state.counters["renderer_over_plain"] = rendererSeconds / std::max(plainSeconds, 1e-9);
   state.counters["triangles"] = static_cast<double>(triangles.vertexCount() / 3);
   state.counters["renderers"] = static_cast<double>(stage->scene().drawnLastFrame());
+  state.counters["width"] = kSize.width;
+  state.counters["height"] = kSize.height;
 }
 BENCHMARK(BM_RendererAgainstPlainGl)->Iterations(300)->Unit(benchmark::kMillisecond);
 

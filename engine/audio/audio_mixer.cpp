@@ -41,6 +41,13 @@ void AudioMixer::Mix(float* out, int frames, int channels, int sampleRate) {
     if (p.finished || v.paused || !v.clip || v.clip->sampleCount() == 0) continue;
     const double length = v.clip->sampleCount();
     const double step = static_cast<double>(v.clip->frequency()) / sampleRate * v.pitch;
+    if (!v.clip->ready()) {
+      // Made on a worker meanwhile; the voice keeps time in silence, so it
+      // comes in where the game has it.
+      v.clip->Prepare();
+      Skip(p, frames * step, length);
+      continue;
+    }
     for (int f = 0; f < frames; ++f) {
       float s = v.clip->SampleAt(p.cursor, v.loop) * v.gain;
       for (int c = 0; c < channels; ++c) out[static_cast<size_t>(f) * channels + c] += s;
@@ -55,6 +62,16 @@ void AudioMixer::Mix(float* out, int frames, int channels, int sampleRate) {
     }
   }
   for (size_t i = 0; i < total; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+void AudioMixer::Skip(Playing& p, double samples, double length) {
+  p.cursor += samples;
+  if (p.cursor < length) return;
+  if (p.state.loop) {
+    p.cursor = std::fmod(p.cursor, length);
+  } else {
+    p.finished = true;
+  }
 }
 
 int AudioMixer::voiceCount() const {

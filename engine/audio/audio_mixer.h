@@ -43,6 +43,8 @@ class AudioMixer {
     double cursor = 0.0;
     bool finished = false;
   };
+  static void Skip(Playing& p, double samples, double length);
+
   mutable std::mutex mutex_;
   std::vector<Playing> playing_;
   std::vector<Playing> incoming_;  // reused by Submit

@@ -1,6 +1,7 @@
 #pragma once
-// ClipLibrary: the game's clips by name, synthesised on first use and kept for
-// the life of the process (they never change, so every world may share them).
+// ClipLibrary: the game's clips by name, deferred (see AudioClip::Deferred):
+// synthesised when their samples are first wanted, and kept for the life of
+// the process (they never change, so every world may share them).
 // Safe to call from any thread.
 
 #include <string>

@@ -9,15 +9,15 @@
 
 namespace busway {
 
-SaveNotice* SaveNotice::Create() {
+SaveNotice* SaveNotice::Create(Vector2 anchor, Vector2 offset) {
   Canvas* canvas = Canvas::Create(kObjectName, kSortOrder);
   auto* notice = canvas->gameObject()->AddComponent<SaveNotice>();
 
   RectTransform* strip = RectTransform::Create("SaveNoticeStrip", canvas->gameObject());
-  strip->set_anchorMin({0.5f, 1.0f});
-  strip->set_anchorMax({0.5f, 1.0f});
-  strip->set_pivot({0.5f, 1.0f});
-  strip->set_anchoredPosition({0.0f, -16.0f});
+  strip->set_anchorMin(anchor);
+  strip->set_anchorMax(anchor);
+  strip->set_pivot(anchor);
+  strip->set_anchoredPosition(offset);
   strip->set_sizeDelta({760.0f, 64.0f});
   auto* shade = strip->gameObject()->AddComponent<Image>();
   shade->set_color({0.45f, 0.10f, 0.08f, 0.92f});

@@ -1,12 +1,16 @@
 #pragma once
-// SaveNotice: a small strip at the top of the screen, "Progress cannot be
-// saved", shown while the preferences cannot be written (a full disk, a
+// SaveNotice: a small strip, "Progress cannot be saved", shown while the preferences cannot be written (a full disk, a
 // read-only folder) and gone with the first save that goes through. It lets
 // every press through, so it never stands between the player and a control.
 //
 //   SaveNotice::Create();   // once per scene, after the scene's own canvases
+//
+// It sits at the bottom centre unless the scene has its controls there and
+// names a free place: an anchor on the screen (0..1 each way; the strip's own
+// matching point goes there) and an offset from it in canvas units.
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 
 namespace busway {
 
@@ -19,7 +23,7 @@ class SaveNotice : public Component {
   static constexpr int kSortOrder = 1000;  // above the scene's own canvases
 
   // A canvas of its own in the active scene, holding the strip (hidden).
-  static SaveNotice* Create();
+  static SaveNotice* Create(Vector2 anchor = {0.5f, 0.0f}, Vector2 offset = {0.0f, 16.0f});
 
   bool showing() const;
   void Update() override;

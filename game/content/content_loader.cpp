@@ -390,7 +390,44 @@ std::vector<VehicleData> ReadVehicles(const json& doc, const std::string& file) 
   return out;
 }
 
+GarageData ReadGarage(const json& doc, const std::vector<VehicleData>& vehicles) {
+  GarageData garage;
+  garage.prices.assign(vehicles.size(), 0);
+  const json& prices = Array(doc, "", "prices", ContentLimits::kMaxVehicles);
+  for (size_t i = 0; i < prices.size(); ++i) {
+    std::string p = Index("prices", i);
+    std::string name = String(prices[i], p, "vehicle");
+    auto vehicle =
+        std::find_if(vehicles.begin(), vehicles.end(), [&](const VehicleData& v) { return v.name == name; });
+    if (vehicle == vehicles.end()) throw ShapeError{Join(p, "vehicle"), "no vehicle is called \"" + name + "\""};
+    garage.prices[static_cast<size_t>(vehicle - vehicles.begin())] =
+        Integer(prices[i], p, "price", 0, ContentLimits::kMaxPrice);
+  }
+  const json& paints = Array(doc, "", "paints", ContentLimits::kMaxPaints);
+  for (size_t i = 0; i < paints.size(); ++i) {
+    std::string p = Index("paints", i);
+    PaintData paint;
+    paint.name = String(paints[i], p, "name");
+    Vector3 c = Vec3(paints[i], p, "color");
+    for (float part : {c.x, c.y, c.z}) {
+      if (part < 0.0f || part > 1.0f) throw ShapeError{Join(p, "color"), "expected parts from 0 to 1"};
+    }
+    paint.color = Color(c.x, c.y, c.z);
+    paint.price = Integer(paints[i], p, "price", 0, ContentLimits::kMaxPrice);
+    garage.paints.push_back(std::move(paint));
+  }
+  return garage;
+}
+
 }  // namespace
+
+Loaded<GarageData> LoadGarage(const std::string& path, const std::vector<VehicleData>& vehicles) {
+  return Load<GarageData>(path, [&](const json& doc) { return ReadGarage(doc, vehicles); });
+}
+Loaded<GarageData> ParseGarage(std::string_view text, const std::string& name,
+                              const std::vector<VehicleData>& vehicles) {
+  return Parse<GarageData>(text, name, [&](const json& doc) { return ReadGarage(doc, vehicles); });
+}
 
 Loaded<PatchLibrary> LoadPatches(const std::string& path) {
   return Load<PatchLibrary>(path, [](const json& doc) { return ReadPatches(doc); });

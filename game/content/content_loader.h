@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/content/garage_data.h"
 #include "game/content/level_data.h"
 #include "game/content/vehicle_data.h"
 
@@ -23,6 +24,8 @@ struct ContentLimits {
   static constexpr int kMaxDepth = 8;
   static constexpr size_t kMaxPieces = 256;       // patches.json
   static constexpr size_t kMaxVehicles = 64;      // vehicles.json
+  static constexpr size_t kMaxPaints = 32;        // garage.json
+  static constexpr int kMaxPrice = 1000000;       // coins
   static constexpr size_t kMaxRoutePieces = 200;  // per level
   static constexpr size_t kMaxHurdles = 1000;
   static constexpr size_t kMaxBarriers = 500;
@@ -51,11 +54,16 @@ Loaded<PatchLibrary> LoadTrackPieces(const std::string& path);
 std::string CheckTrackStyles(const PatchLibrary& library);
 Loaded<LevelData> LoadLevel(const std::string& path, const PatchLibrary& patches, GameMode mode, int number);
 Loaded<std::vector<VehicleData>> LoadVehicles(const std::string& path);
+// The garage's prices and paints for `vehicles`. A price for a vehicle the
+// list does not name fails the load, naming the entry.
+Loaded<GarageData> LoadGarage(const std::string& path, const std::vector<VehicleData>& vehicles);
 // The same from text already in memory; `name` stands for the file in messages.
 Loaded<PatchLibrary> ParsePatches(std::string_view text, const std::string& name);
 Loaded<LevelData> ParseLevel(std::string_view text, const std::string& name, const PatchLibrary& patches,
                              GameMode mode, int number);
 Loaded<std::vector<VehicleData>> ParseVehicles(std::string_view text, const std::string& name);
+Loaded<GarageData> ParseGarage(std::string_view text, const std::string& name,
+                              const std::vector<VehicleData>& vehicles);
 
 // <dataDir>/levels/<mode folder>/level_NN.json
 std::string LevelPath(const std::string& dataDir, GameMode mode, int number);

@@ -44,7 +44,21 @@ void StoreRewardUnlock(int index) {
 bool BusSelection::IsUnlocked(int index) {
   if (!InRange(index)) return false;
   if (index == 0) return true;
-  return GC::UnlockedLevel >= LevelNeeded(index) || PlayerPrefs::GetInt(PrefKeys::RewardBike(index), 0) == 1;
+  return GC::UnlockedLevel >= LevelNeeded(index) || OpenedForGood(index);
+}
+
+bool BusSelection::OpenedForGood(int index) {
+  return PlayerPrefs::GetInt(PrefKeys::RewardBike(index), 0) == 1 ||
+         PlayerPrefs::GetInt(PrefKeys::BoughtBike(index), 0) == 1;
+}
+
+void BusSelection::ShowCurrent() {
+  if (bikeIndex < 0 || bikeIndex >= static_cast<int>(Bikes.size())) return;
+  if (IsUnlocked(bikeIndex)) {
+    ShowUnlocked(bikeIndex);
+  } else {
+    ShowLocked(bikeIndex, LevelNeeded(bikeIndex), /*offerAllowed=*/false);
+  }
 }
 
 // ---- hooks -------------------------------------------------------------------------
@@ -136,7 +150,7 @@ void BusSelection::ShowUnlocked(int index) {
 }
 
 void BusSelection::ShowLocked(int index, int levelNeeded, bool offerAllowed) {
-  if (PlayerPrefs::GetInt(PrefKeys::RewardBike(index), 0) == 1) {
+  if (OpenedForGood(index)) {
     ShowUnlocked(index);
     return;
   }

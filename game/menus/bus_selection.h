@@ -4,7 +4,7 @@
 // show is at once the one the gameplay scene spawns ("SelectVehicleID"), a
 // locked one shows the Classic level that opens it and makes play unclickable.
 // Vehicle i (1 .. 7) opens at Classic level 5 x i, or for good after a watched
-// rewarded video ("rewardbike" + i = 1).
+// rewarded video ("rewardbike" + i = 1) or once bought ("boughtbike" + i = 1).
 //
 // Stepping forward onto a locked vehicle while a rewarded video is ready opens
 // the unlock offer: its countdown reads "Ads Starting in 5 sec" down to 1 in
@@ -65,9 +65,14 @@ class BusSelection : public Component {
   // when no offer has opened).
   void OnrewardedComplete();
 
-  // The unlock rule, on GameConstants::UnlockedLevel and the stored rewards.
+  // Shows the vehicle on show again, as it stands now (after a purchase).
+  void ShowCurrent();
+
+  // The unlock rule, on GameConstants::UnlockedLevel, the stored rewards and purchases.
   static int LevelNeeded(int index) { return index * kLevelsPerVehicle; }
   static bool IsUnlocked(int index);
+  // Opened whatever the progress: by a watched video ("rewardbike") or bought ("boughtbike").
+  static bool OpenedForGood(int index);
   // The vehicle an open (or the last) offer is for; -1 before any offer.
   int offerVehicle() const { return offerVehicle_; }
 

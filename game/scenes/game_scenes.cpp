@@ -18,7 +18,9 @@ void RegisterGameScenes() {
   });
   SceneManager::Register(kGameplayScene, std::string(kGameplaySceneName), [](Scene&) {
     BuildGameplayScene();
-    SaveNotice::Create();
+    // The bottom holds the driving controls and the dashboard figures; below
+    // the top rows and the controls hint there is only the road.
+    SaveNotice::Create({0.5f, 1.0f}, {0.0f, -350.0f});
   });
 }
 

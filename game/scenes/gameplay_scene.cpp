@@ -25,6 +25,8 @@
 #include "game/audio/sound_manager.h"
 #include "game/audio/sound_manager_script.h"
 #include "game/content/content.h"
+#include "game/content/garage_data.h"
+#include "game/content/vehicle_paint.h"
 #include "game/gameplay/clean_drive.h"
 #include "game/gameplay/collision_handler.h"
 #include "game/gameplay/complete_controller.h"
@@ -101,6 +103,12 @@ void DecorateVehicle(GameObject& root, const VehicleData& vehicle) {
   if (!root.GetComponent<VehicleRecorder>()) root.AddComponent<VehicleRecorder>();
   root.AddComponent<LastHit>();
   root.AddComponent<CleanDrive>();
+  // The paint bought in the garage, put on each spawned copy.
+  auto* paint = root.AddComponent<VehiclePaint>();
+  paint->vehicleIndex = vehicle.index;
+  if (const ContentSet* content = Content()) {
+    for (const PaintData& p : ShippedGarage(content->vehicles).paints) paint->paints.push_back(p.color);
+  }
   auto* crash = root.AddComponent<AudioSource>();
   crash->playOnAwake = false;
   crash->set_clip(ClipLibrary::Get("crash"));

@@ -1,5 +1,6 @@
 #include "game/scenes/garage_builder.h"
 
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,10 +13,14 @@
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/content/content_loader.h"
+#include "game/content/garage_data.h"
+#include "game/content/vehicle_figures.h"
 #include "game/content/vehicle_builder.h"
 #include "game/menus/bus_selection.h"
+#include "game/menus/garage_shop.h"
 #include "game/menus/garage_scroller.h"
 #include "game/menus/show_coins.h"
+#include "game/scenes/lock_sprite.h"
 #include "game/scenes/ui_kit.h"
 
 namespace busway {
@@ -26,6 +31,7 @@ const Color kSelectColor{0.20f, 0.65f, 0.30f, 1};
 const Color kDeclineColor{0.60f, 0.20f, 0.20f, 1};
 const Color kPanelColor{0.08f, 0.10f, 0.16f, 0.85f};
 const Color kCoinColor{1.0f, 0.80f, 0.10f, 1};
+const Color kBarBackColor{1.0f, 1.0f, 1.0f, 0.15f};
 
 // The turntable stands at the origin; the camera orbits it on its rig. It
 // stands a little to the left of the line to the vehicle, so the vehicle
@@ -33,6 +39,11 @@ const Color kCoinColor{1.0f, 0.80f, 0.10f, 1};
 const Vector3 kCameraOffset{-3.0f, 4.5f, -15.0f};
 const Vector3 kLookDirection = Vector3{0, 1.6f, 0} - Vector3{0, 4.5f, -15.0f};
 const float kModelYaw = 150.0f;  // a three-quarter view of the front
+
+std::string ToLower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
 
 GameObject* Child(GameObject* parent, const std::string& name, const Vector3& position, const Vector3& scale) {
   GameObject* o = GameObject::Create(name);
@@ -165,6 +176,77 @@ void BuildOffer(BusSelection& garage, GameObject* menuCanvas, const std::vector<
   garage.rewardedInterPanel = root->gameObject();
 }
 
+// Above the vehicle: its name and its four bars. Over it: the lock sign.
+// Along the bottom, left of SELECT: the price and BUY for a locked vehicle,
+// the paints for an open one (never both at once).
+void BuildShop(BusSelection& garage, GameObject* panel, const std::vector<VehicleData>& vehicles) {
+  auto* shop = garage.gameObject()->AddComponent<GarageShop>();
+  shop->garage = &garage;
+  const GarageData& sale = ShippedGarage(vehicles);
+  std::vector<VehicleBars> bars = GarageBars(vehicles);
+  for (size_t i = 0; i < vehicles.size(); ++i) {
+    shop->vehicles.push_back({vehicles[i].name, vehicles[i].color, sale.PriceOf(static_cast<int>(i)), bars[i]});
+  }
+  shop->paints = sale.paints;
+  // One holder, shown only while the garage is what the player looks at.
+  RectTransform* card = RectTransform::Create("GarageCard", panel);
+  card->Stretch();
+  shop->card = card->gameObject();
+  panel = card->gameObject();
+
+  shop->vehicleName = UiKit::AddText(panel, "VehicleName", "", {150, 440}, {640, 80}, 56);
+  shop->vehicleName->set_bold(true);
+  shop->vehicleName->set_raycastTarget(false);
+  for (int b = 0; b < VehicleBars::kCount; ++b) {
+    float y = 370.0f - 50.0f * static_cast<float>(b);
+    std::string name = std::string(1, VehicleBarName(b)[0]) + ToLower(VehicleBarName(b) + 1);
+    Text* label = UiKit::AddText(panel, name + "Label", VehicleBarName(b), {-20, y}, {300, 44}, 28);
+    label->set_alignment(TextAnchor::MiddleRight);
+    label->set_raycastTarget(false);
+    Image* back = UiKit::AddImage(panel, name + "BarBack", {305, y}, {shop->barLength, 22}, kBarBackColor);
+    back->set_raycastTarget(false);
+    Image* fill = UiKit::AddImage(back->gameObject(), name + "Bar", {0, 0}, {shop->barLength, 22}, kCoinColor);
+    fill->set_raycastTarget(false);
+    RectTransform* rect = fill->rectTransform();
+    rect->SetAnchors({0, 0.5f}, {0, 0.5f});
+    rect->set_pivot({0, 0.5f});
+    shop->barFills.push_back(rect);
+  }
+
+  Image* lock = UiKit::AddImage(panel, "LockSign", {300, -20}, {170, 170}, Color::white());
+  lock->set_sprite(LockSprite());
+  lock->set_raycastTarget(false);
+  lock->gameObject()->SetActive(false);
+  shop->lockSign = lock->gameObject();
+
+  RectTransform* tag = RectTransform::Create("PriceTag", panel);
+  tag->set_anchoredPosition({-40, -440});
+  tag->set_sizeDelta({560, 110});
+  shop->priceText = UiKit::AddText(tag->gameObject(), "PriceText", "", {-120, 0}, {300, 90}, 44);
+  shop->priceText->set_color(kCoinColor);
+  shop->priceText->set_raycastTarget(false);
+  shop->buyVehicle = UiKit::AddButton(tag->gameObject(), "BuyVehicle", "BUY", {160, 0}, kSelectColor, {220, 110});
+  shop->buyVehicle->onClick.AddListener(shop, &GarageShop::BuyVehicle);
+  tag->gameObject()->SetActive(false);
+  shop->priceTag = tag->gameObject();
+
+  RectTransform* paints = RectTransform::Create("PaintControls", panel);
+  paints->set_anchoredPosition({-100, -440});
+  paints->set_sizeDelta({680, 110});
+  GameObject* row = paints->gameObject();
+  UiKit::AddButton(row, "PaintPrev", "<", {-240, 0}, kArrowColor, {90, 90})
+      ->onClick.AddListener(shop, &GarageShop::PaintPrev);
+  shop->paintName = UiKit::AddText(row, "PaintName", "", {-70, -10}, {230, 70}, 30);
+  shop->paintName->set_raycastTarget(false);
+  UiKit::AddText(row, "PaintTitle", "PAINT", {-70, 34}, {230, 36}, 24)->set_raycastTarget(false);
+  UiKit::AddButton(row, "PaintNext", ">", {100, 0}, kArrowColor, {90, 90})
+      ->onClick.AddListener(shop, &GarageShop::PaintNext);
+  shop->buyPaint = UiKit::AddButton(row, "BuyPaint", "", {270, 0}, kSelectColor, {220, 110}, 40);
+  shop->buyPaint->onClick.AddListener(shop, &GarageShop::BuyPaint);
+  row->SetActive(false);
+  shop->paintControls = row;
+}
+
 }  // namespace
 
 GameObject* BuildGarage(GameObject* menuCanvas) {
@@ -182,6 +264,7 @@ GameObject* BuildGarage(GameObject* menuCanvas) {
     panel = own->gameObject();
   }
   BuildControls(*garage, panel);
+  BuildShop(*garage, panel, vehicles);
   BuildOffer(*garage, menuCanvas, vehicles);
   return camera;
 }

@@ -2,10 +2,9 @@
 
 #include <cmath>
 #include <map>
-#include <memory>
 #include <numbers>
 
-#include "engine/render/texture.h"
+#include "game/scenes/drawn_sprite.h"
 
 namespace busway {
 namespace {
@@ -13,7 +12,7 @@ namespace {
 constexpr int kStarPixels = 128;
 constexpr int kSamples = 4;  // per side of a pixel: smooth edges without a rasteriser
 
-// Inside the five-pointed star centred on the texture, point up.
+// Inside the five-pointed star centred on the texture (0 ... 1, rows top down), point up.
 bool InStar(float x, float y) {
   constexpr float kOuter = 0.48f, kInner = 0.19f;
   float dx = x - 0.5f, dy = 0.5f - y;  // texture rows run top to bottom
@@ -30,30 +29,16 @@ bool InStar(float x, float y) {
   return (qx - px) * (sy - py) - (qy - py) * (sx - px) >= 0;
 }
 
-SpriteRef DrawStar(const std::string& name, Color fill) {
-  auto texture = std::make_shared<Texture>(kStarPixels, kStarPixels, name);
-  for (int y = 0; y < kStarPixels; ++y) {
-    for (int x = 0; x < kStarPixels; ++x) {
-      int inside = 0;
-      for (int sy = 0; sy < kSamples; ++sy) {
-        for (int sx = 0; sx < kSamples; ++sx) {
-          inside += InStar((x + (sx + 0.5f) / kSamples) / kStarPixels, (y + (sy + 0.5f) / kSamples) / kStarPixels);
-        }
-      }
-      Color c = fill;
-      c.a = fill.a * static_cast<float>(inside) / (kSamples * kSamples);
-      texture->SetPixel(x, y, c);
-    }
-  }
-  return Sprite::Create(std::move(texture));
-}
-
 }  // namespace
 
 SpriteRef StarSprite(const std::string& name, Color fill) {
   static std::map<std::string, SpriteRef> made;
   SpriteRef& sprite = made[name];
-  if (!sprite) sprite = DrawStar(name, fill);
+  if (!sprite) {
+    sprite = DrawnSprite(name, kStarPixels, kSamples, [fill](float x, float y) {
+      return InStar((x + 1) * 0.5f, (1 - y) * 0.5f) ? fill : Color{0, 0, 0, 0};
+    });
+  }
   return sprite;
 }
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <numbers>
 
-#include "engine/render/texture.h"
+#include "game/scenes/drawn_sprite.h"
 
 namespace busway {
 namespace {
@@ -44,33 +44,10 @@ Color At(float x, float y) {
   return {0, 0, 0, 0};
 }
 
-std::shared_ptr<const Texture> Draw() {
-  auto texture = std::make_shared<Texture>(kPixels, kPixels, "SteeringWheel");
-  for (int py = 0; py < kPixels; ++py) {
-    for (int px = 0; px < kPixels; ++px) {
-      float r = 0, g = 0, b = 0, a = 0;
-      for (int sy = 0; sy < kSamples; ++sy) {
-        for (int sx = 0; sx < kSamples; ++sx) {
-          float x = (px + (sx + 0.5f) / kSamples) / kPixels * 2.0f - 1.0f;
-          float y = 1.0f - (py + (sy + 0.5f) / kSamples) / kPixels * 2.0f;  // texture rows run top down
-          Color c = At(x, y);
-          r += c.r * c.a;
-          g += c.g * c.a;
-          b += c.b * c.a;
-          a += c.a;
-        }
-      }
-      Color c = a > 0 ? Color{r / a, g / a, b / a, a / (kSamples * kSamples)} : Color{0, 0, 0, 0};
-      texture->SetPixel(px, py, c);
-    }
-  }
-  return texture;
-}
-
 }  // namespace
 
 SpriteRef SteeringWheelSprite() {
-  static const SpriteRef sprite = Sprite::Create(Draw());
+  static const SpriteRef sprite = DrawnSprite("SteeringWheel", kPixels, kSamples, At);
   return sprite;
 }
 

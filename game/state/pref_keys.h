@@ -28,6 +28,12 @@ inline constexpr std::string_view CurrentBus = "Current Bus";
 inline constexpr std::string_view RewardBikePrefix = "rewardbike";
 // "rewardbike" followed by the vehicle index in decimal.
 inline std::string RewardBike(int vehicleIndex) { return std::string(RewardBikePrefix) + std::to_string(vehicleIndex); }
+// "boughtbike" + index: 1 once the vehicle was bought with coins in the garage.
+inline std::string BoughtBike(int vehicleIndex) { return "boughtbike" + std::to_string(vehicleIndex); }
+// "Paint." + index: the paint the vehicle wears (0 its own colour); "PaintsOwned." +
+// index: the paints bought for it, one bit each (bit p - 1 for paint p).
+inline std::string Paint(int vehicleIndex) { return "Paint." + std::to_string(vehicleIndex); }
+inline std::string PaintsOwned(int vehicleIndex) { return "PaintsOwned." + std::to_string(vehicleIndex); }
 // The coin balance lives under the value of GameConstants::coins ("coins").
 
 // Settings, first run and services.

@@ -280,6 +280,12 @@ PendingFile NotificationScheduler::ReadFile(const std::string& path) {
     case FileRead::Refused: file.error = why; return file;
     case FileRead::Ok: break;
   }
+  return ParseFile(text);
+}
+
+PendingFile NotificationScheduler::ParseFile(std::string_view text) {
+  PendingFile file;
+  std::string why;
   json doc;
   if (!ParseJson(text, doc, &why, JsonLimits{kMaxFileBytes, 8})) {
     file.error = "not JSON: " + why;

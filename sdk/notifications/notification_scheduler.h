@@ -84,6 +84,8 @@ class NotificationScheduler {
 
   // Reads a notifications file without touching it.
   static PendingFile ReadFile(const std::string& path);
+  // The file's text as ReadFile reads it.
+  static PendingFile ParseFile(std::string_view text);
   static std::string Serialize(const std::vector<PendingNotification>& pending);
 
  private:

@@ -35,4 +35,7 @@ done
 check "--data-dir: expected a folder, got an empty name" --headless --data-dir "" --frames 1
 check "--data-dir: expected a folder, got an empty name" notifications --data-dir ""
 check "--vehicle: Value 99 not in range" validate-levels --vehicle 99
+for scale in 24 101 half; do
+  check "--render-scale" --render-scale "$scale" --frames 1
+done
 exit $failed

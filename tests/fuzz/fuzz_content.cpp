@@ -1,5 +1,6 @@
-// Level, patches and vehicles files: one source, three targets (FUZZ_LEVEL,
-// FUZZ_PATCHES, FUZZ_VEHICLES). Whatever loads stays within the content limits.
+// Level, patches, vehicles and garage files: one source, four targets
+// (FUZZ_LEVEL, FUZZ_PATCHES, FUZZ_VEHICLES, FUZZ_GARAGE). Whatever loads stays
+// within the content limits.
 
 #include <cmath>
 #include <cstdint>
@@ -22,6 +23,18 @@ const PatchLibrary& Patches() {
   return library;
 }
 #endif
+
+#if defined(FUZZ_GARAGE)
+// The garage prices the shipped vehicles, so the seed (the shipped garage) loads.
+const std::vector<VehicleData>& Vehicles() {
+  static const std::vector<VehicleData> vehicles = [] {
+    auto shipped = LoadVehicles(BUSWAY_VEHICLES_FILE);
+    FUZZ_CHECK(shipped.ok());
+    return shipped.value;
+  }();
+  return vehicles;
+}
+#endif
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -42,8 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!vehicles) return 0;
   FUZZ_CHECK(!vehicles.value.empty() && vehicles.value.size() <= ContentLimits::kMaxVehicles);
   for (const VehicleData& v : vehicles.value) FUZZ_CHECK(v.wheelbase < v.length && std::isfinite(v.mass));
+#elif defined(FUZZ_GARAGE)
+  auto garage = ParseGarage(text, "garage.json", Vehicles());
+  if (!garage) return 0;
+  FUZZ_CHECK(garage.value.prices.size() == Vehicles().size());
+  FUZZ_CHECK(garage.value.paints.size() <= ContentLimits::kMaxPaints);
+  for (int price : garage.value.prices) FUZZ_CHECK(price >= 0 && price <= ContentLimits::kMaxPrice);
 #else
-#error "define FUZZ_LEVEL, FUZZ_PATCHES or FUZZ_VEHICLES"
+#error "define FUZZ_LEVEL, FUZZ_PATCHES, FUZZ_VEHICLES or FUZZ_GARAGE"
 #endif
   return 0;
 }

@@ -14,6 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   // A script that parsed runs only commands that exist.
-  for (const busway::ScriptLine& line : script.lines) FUZZ_CHECK(busway::ScriptCommands::Find(line.command));
+  for (const busway::ScriptLine& line : script.lines) {
+    FUZZ_CHECK(busway::ScriptCommands::Find(line.command));
+    // No script runs longer than --frames may.
+    if (line.command == "frames") FUZZ_CHECK(busway::ParseRunFramesArg(line.args[0]));
+    if (line.command == "wait") FUZZ_CHECK(busway::ParseRunSecondsArg(line.args[0]));
+  }
   return 0;
 }

@@ -9,11 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
 
 #include "tests/support/fresh_process.h"
+#include "tests/support/small_disk.h"
 
 namespace busway {
 namespace {
@@ -84,6 +86,19 @@ TEST(WindowScreenshot, FirstRunSceneIsDrawnAtTheDefaultSize) {
   EXPECT_GT(pic.ColourCount(), 1u) << "one flat colour: nothing but the clear was drawn";
 }
 
+// A cut picture reported as made is worse than none.
+TEST(WindowScreenshot, AFullDiskFailsTheRunAndLeavesNoPicture) {
+  testing::SmallDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << disk.reason();
+  TempDir dir;
+  disk.Fill();
+  EXPECT_NE(RunWindowed(dir, "--screenshot " + disk.File("out.png") + " --frames 30"), 0);
+  EXPECT_FALSE(std::filesystem::exists(disk.File("out.png")));
+  std::ifstream output(dir.File("output.txt"));
+  std::string said((std::istreambuf_iterator<char>(output)), std::istreambuf_iterator<char>());
+  EXPECT_NE(said.find("cannot write the screenshot " + disk.File("out.png")), std::string::npos) << said;
+}
+
 TEST(WindowScreenshot, GameplaySceneIsDrawnAtTheAskedSize) {
   TempDir dir;
   std::string png = dir.File("gameplay.png");
@@ -125,6 +140,12 @@ TEST(WindowScreenshot, MenuScreensAreDrawnAtEverySize) {
         EXPECT_GT(stars, static_cast<size_t>(pic.width * pic.height) / 10000) << "no stars on the level buttons";
       } else {
         EXPECT_EQ(frame, 0u) << "a focus frame with no keyboard in use";
+      }
+      if (std::string(shot.script) == "garage") {
+        // The lock sign's gold body over the dimmed vehicle, right of the menu's column.
+        size_t lock = pic.CountWhere([](int r, int g, int b) { return r > 220 && g > 175 && g < 205 && b < 80; },
+                                     0.5f, 0.8f, 0.35f, 0.75f);
+        EXPECT_GT(lock, static_cast<size_t>(pic.width * pic.height) / 400) << "no lock sign over the locked vehicle";
       }
     }
   }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "engine/audio/audio.h"
@@ -119,6 +122,29 @@ TEST(AudioMixerTest, DeviceThreadMixesWhileTheGameSubmits) {
   }
   device.join();
   EXPECT_TRUE(bounded);
+}
+
+TEST(AudioMixerTest, ADeferredClipIsMadeOnAWorkerAtItsFirstMixAndComesInOnTime) {
+  static std::atomic<int> made{0};
+  ClipPtr clip = AudioClip::Deferred("later", 4000, [] {
+    ++made;
+    return std::vector<float>(4000, 0.5f);
+  });
+  AudioMixer mixer;
+  mixer.Submit({Voice(clip, 1)});
+  std::vector<float> out(1000 * 2);
+  mixer.Mix(out.data(), 1000);
+  EXPECT_EQ(*std::max_element(out.begin(), out.end()), 0.0f) << "silent while it is made";
+  for (int i = 0; i < 500 && !clip->ready(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(clip->ready());
+  mixer.Mix(out.data(), 1000);
+  EXPECT_FLOAT_EQ(out[0], 0.5f) << "in where the voice has got to";
+  mixer.Mix(out.data(), 1000);
+  mixer.Mix(out.data(), 1000);
+  EXPECT_EQ(out[2 * 999], 0.5f);
+  mixer.Mix(out.data(), 1000);
+  EXPECT_EQ(out[0], 0.0f) << "over after its 4000 samples, the silent ones counted";
+  EXPECT_EQ(made.load(), 1);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ float Rms(const std::vector<float>& s) {
   return static_cast<float>(std::sqrt(sum / s.size()));
 }
 
-TEST(ClipSynthTest, EveryClipSoundsForItsLengthWithinFullScale) {
+TEST_F(EngineTest, EveryClipSoundsForItsLengthWithinFullScale) {
   ASSERT_EQ(ClipLibrary::Names().size(), std::size(kClips));
   for (const Expected& e : kClips) {
     SCOPED_TRACE(e.name);
@@ -46,6 +46,7 @@ TEST(ClipSynthTest, EveryClipSoundsForItsLengthWithinFullScale) {
     EXPECT_LE(peak, 1.0f);
     EXPECT_GT(peak, 0.2f);
   }
+  EXPECT_FALSE(Logged("fitted to its length")) << "every clip is as long as the library says";
 }
 
 TEST(ClipSynthTest, LoopsJoinWithoutAStep) {
@@ -79,6 +80,33 @@ TEST_F(EngineTest, LibraryCachesClipsAndLogsUnknownNames) {
   EXPECT_EQ(ClipLibrary::Get("horn"), a) << "made once";
   EXPECT_EQ(ClipLibrary::Get("Horn"), nullptr);
   EXPECT_TRUE(Logged("ClipLibrary: no clip named \"Horn\""));
+}
+
+TEST_F(EngineTest, ADeferredClipPlaysByItsLengthAndIsMadeOnlyWhenItsSamplesAreWanted) {
+  static int made = 0;
+  ClipPtr clip = AudioClip::Deferred("later", 22050, [] {
+    ++made;
+    return std::vector<float>{2.0f, 0.25f};  // short, and out of range
+  });
+  EmptyScene();
+  auto* source = GameObject::Create("Sound")->AddComponent<AudioSource>();
+  source->set_clip(clip);
+  source->Play();
+  RunFor(0.4);
+  EXPECT_TRUE(source->isPlaying());
+  RunFor(0.2);
+  EXPECT_FALSE(source->isPlaying()) << "over after its half second";
+  EXPECT_EQ(made, 0) << "nothing listens to a headless world";
+  EXPECT_FALSE(clip->ready());
+
+  ASSERT_EQ(clip->samples().size(), 22050u);
+  EXPECT_EQ(made, 1);
+  EXPECT_TRUE(clip->ready());
+  EXPECT_EQ(clip->samples()[0], 1.0f);
+  EXPECT_EQ(clip->samples()[22049], 0.0f);
+  EXPECT_TRUE(Logged("Audio clip \"later\": made 2 samples, not 22050; fitted to its length"));
+  clip->samples();
+  EXPECT_EQ(made, 1);
 }
 
 TEST_F(EngineTest, ClipsAreCleanedAndInterpolated) {

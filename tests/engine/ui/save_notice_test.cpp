@@ -35,12 +35,12 @@ TEST_F(SaveNoticeTest, ShowsWhileSavesFailAndGoesWithTheFirstThatWorks) {
 TEST_F(SaveNoticeTest, PressesGoThroughTheStripToTheControlBelow) {
   EmptyScene();
   Canvas* canvas = Canvas::Create("Menu");
-  // Right under the strip, as a menu's top row would be.
+  // Right under the strip, as a menu's bottom row would be.
   RectTransform* rect = RectTransform::Create("Top", canvas->gameObject());
-  rect->set_anchorMin({0.5f, 1.0f});
-  rect->set_anchorMax({0.5f, 1.0f});
-  rect->set_pivot({0.5f, 1.0f});
-  rect->set_anchoredPosition({0.0f, -16.0f});
+  rect->set_anchorMin({0.5f, 0.0f});
+  rect->set_anchorMax({0.5f, 0.0f});
+  rect->set_pivot({0.5f, 0.0f});
+  rect->set_anchoredPosition({0.0f, 16.0f});
   rect->set_sizeDelta({300.0f, 64.0f});
   rect->gameObject()->AddComponent<Image>();
   int clicks = 0;

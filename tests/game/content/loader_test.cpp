@@ -179,6 +179,38 @@ TEST_F(LoaderTest, BrokenPatchesAndVehiclesNameTheMember) {
   }
 }
 
+TEST_F(LoaderTest, TheGaragePricesNamedVehiclesAndPaintsInRange) {
+  std::vector<VehicleData> vehicles(2);
+  vehicles[0].name = "City Bus";
+  vehicles[1].name = "Coach";
+  auto good = ParseGarage(R"({"prices": [{"vehicle": "Coach", "price": 450}],
+      "paints": [{"name": "Red", "color": [0.8, 0.1, 0.1], "price": 150}]})", "garage.json", vehicles);
+  ASSERT_TRUE(good.ok()) << good.error;
+  EXPECT_EQ(good.value.PriceOf(1), 450);
+  EXPECT_EQ(good.value.PriceOf(0), 0) << "a vehicle without a price is not for sale";
+  EXPECT_EQ(good.value.PriceOf(9), 0);
+  ASSERT_EQ(good.value.paints.size(), 1u);
+  EXPECT_EQ(good.value.paints[0].price, 150);
+
+  const struct {
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {R"({"prices": [{"vehicle": "Tram", "price": 5}], "paints": []})", "prices[0].vehicle: no vehicle is called \"Tram\""},
+      {R"({"prices": [{"vehicle": "Coach", "price": -5}], "paints": []})",
+       "prices[0].price: expected a whole number from 0 to 1000000, got -5"},
+      {R"({"prices": [], "paints": [{"name": "Glow", "color": [2, 0, 0], "price": 1}]})",
+       "paints[0].color: expected parts from 0 to 1"},
+      {R"({"prices": []})", "paints: missing"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ParseGarage(c.text, "garage.json", vehicles).error, std::string("garage.json: ") + c.expected);
+  }
+  auto shipped = LoadVehicles(SourceData() + "/vehicles.json");
+  ASSERT_TRUE(shipped.ok());
+  EXPECT_TRUE(LoadGarage(SourceData() + "/garage.json", shipped.value).ok());
+}
+
 TEST_F(LoaderTest, TrackPiecesNeedAStartAndAFinishInEveryStyle) {
   auto shipped = LoadTrackPieces(SourceData() + "/patches.json");
   ASSERT_TRUE(shipped.ok()) << shipped.error;

@@ -12,7 +12,10 @@
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "engine/vehicle/vehicle.h"
+#include "game/content/content_loader.h"
+#include "game/content/vehicle_figures.h"
 #include "game/menus/bus_selection.h"
+#include "game/menus/garage_shop.h"
 #include "game/menus/garage_scroller.h"
 #include "game/menus/show_coins.h"
 #include "game/menus/vehicle_selection.h"
@@ -353,6 +356,139 @@ TEST_F(GarageTest, TheNextLevelDrivesTheVehicleChosenInTheGarage) {
   ASSERT_NE(gameplay, nullptr);
   ASSERT_TRUE(gameplay->currentVehicle);
   EXPECT_EQ(gameplay->currentVehicle->name().rfind("Vehicle 03", 0), 0u) << gameplay->currentVehicle->name();
+}
+
+// ---- what the garage shows and sells ---------------------------------------------------------
+
+class GarageShopTest : public GarageTest {
+ protected:
+  GarageShop& Shop() { return *garage->GetComponent<GarageShop>(); }
+  // The colour the model on show is drawn in, on its body's shell.
+  Color ShellOf(int vehicle) const {
+    Transform* shell = garage->Bikes[static_cast<size_t>(vehicle)]->transform()->Find("Body/Shell");
+    return shell->gameObject()->GetComponent<MeshRenderer>()->sharedMaterial()->color();
+  }
+  static bool Interactable(const std::string& name) { return Named(name)->GetComponent<Button>()->interactable(); }
+};
+
+TEST(GarageBars, ComeFromTheDriveDataSpreadOverTheGarage) {
+  std::vector<VehicleData> vehicles(3);
+  vehicles[0].topSpeedKmh = 120, vehicles[0].length = 6;                    // fast and small
+  vehicles[1].topSpeedKmh = 80, vehicles[1].length = 12;                    // slow and long
+  vehicles[2].topSpeedKmh = 100, vehicles[2].length = 9;
+  vehicles[1].steerLock = 30;                                               // turns widest
+  std::vector<VehicleBars> bars = GarageBars(vehicles);
+  EXPECT_FLOAT_EQ(bars[0].value[0], 1.0f);
+  EXPECT_FLOAT_EQ(bars[1].value[0], 0.15f);
+  EXPECT_NEAR(bars[2].value[0], 0.575f, 1e-5f);
+  EXPECT_FLOAT_EQ(bars[1].value[3], 1.0f) << "the longest is the biggest";
+  EXPECT_FLOAT_EQ(bars[1].value[2], 0.15f);
+  EXPECT_FLOAT_EQ(bars[0].value[1], 0.6f) << "all alike: no end of a range to show";
+}
+
+TEST_F(GarageShopTest, EveryVehicleShowsItsNameAndBarsAndALockedOneIsDimmedUnderTheLock) {
+  Open();
+  EXPECT_EQ(TextOn("VehicleName"), "City Bus");
+  EXPECT_FALSE(Active("LockSign"));
+  Color own = ShellOf(1);
+  Click("NextVehicle");
+  EXPECT_EQ(TextOn("VehicleName"), "School Bus");
+  EXPECT_TRUE(Active("LockSign"));
+  EXPECT_LT(ShellOf(1).r, own.r * 0.5f) << "drawn dimmed while locked";
+  std::vector<VehicleBars> bars = GarageBars(LoadVehicles(Application::setting("assets") + "/vehicles.json").value);
+  const char* names[] = {"SpeedBar", "AccelerationBar", "TurningBar", "SizeBar"};
+  for (int b = 0; b < VehicleBars::kCount; ++b) {
+    EXPECT_FLOAT_EQ(Named(names[b])->GetComponent<RectTransform>()->sizeDelta().x, Shop().barLength * bars[1].value[b])
+        << names[b];
+  }
+  GC::GarageOn = false;  // a panel (modes, levels, settings) over the garage
+  Frames(1);
+  EXPECT_FALSE(Active("VehicleName"));
+  EXPECT_FALSE(Active("LockSign"));
+}
+
+TEST_F(GarageShopTest, ABalanceAtThePriceBuysTheLockedVehicleForGood) {
+  PlayerPrefs::SetInt(GC::coins, 300);  // the School Bus's price
+  Open();
+  Click("NextVehicle");
+  EXPECT_EQ(TextOn("PriceText"), "300 COINS");
+  EXPECT_TRUE(Interactable("BuyVehicle"));
+  Color dimmed = ShellOf(1);
+  Click("BuyVehicle");
+  EXPECT_EQ(Stored(GC::coins), 0);
+  EXPECT_EQ(Stored(PrefKeys::BoughtBike(1)), 1);
+  EXPECT_EQ(Stored(PrefKeys::SelectVehicleID), 1) << "bought and shown: the next level drives it";
+  EXPECT_FALSE(Active("LockSign"));
+  EXPECT_FALSE(Active("BuyVehicle"));
+  EXPECT_GT(ShellOf(1).r, dimmed.r * 2);
+  EXPECT_TRUE(Playable());
+  Shop().BuyVehicle();  // a second press: nothing more is taken
+  EXPECT_EQ(Stored(GC::coins), 0);
+
+  Open();  // the next visit opens on it, still open
+  EXPECT_EQ(Shown(), 1);
+  EXPECT_TRUE(Playable());
+  EXPECT_FALSE(Active("LockSign"));
+}
+
+TEST_F(GarageShopTest, AShortBalanceLeavesBuyGreyedAndTakesNothing) {
+  PlayerPrefs::SetInt(GC::coins, 299);
+  Open();
+  Click("NextVehicle");
+  EXPECT_TRUE(Active("BuyVehicle"));
+  EXPECT_FALSE(Interactable("BuyVehicle"));
+  Shop().BuyVehicle();
+  EXPECT_EQ(Stored(GC::coins), 299);
+  EXPECT_EQ(Stored(PrefKeys::BoughtBike(1)), -1);
+  EXPECT_FALSE(Playable());
+  PlayerPrefs::SetInt(GC::coins, 400);  // a reward paid while the garage is open
+  Frames(1);
+  EXPECT_TRUE(Interactable("BuyVehicle"));
+}
+
+TEST_F(GarageShopTest, APaintIsBoughtOnceAndWornInTheGarageAndInTheLevel) {
+  PlayerPrefs::SetInt(GC::coins, 400);
+  Open();
+  Color own = ShellOf(0);
+  Click("PaintNext");
+  EXPECT_EQ(TextOn("PaintName"), "Signal Red");
+  EXPECT_EQ(Shop().BuyPaintCaption(), "BUY 150");
+  Color red = ShellOf(0);
+  EXPECT_NE(red, own) << "shown on the model before it is bought";
+  Click("BuyPaint");
+  EXPECT_EQ(Stored(GC::coins), 250);
+  EXPECT_EQ(Stored(PrefKeys::Paint(0)), 1);
+  EXPECT_EQ(Shop().BuyPaintCaption(), "IN USE");
+  EXPECT_FALSE(Interactable("BuyPaint"));
+  Click("PaintPrev");
+  EXPECT_EQ(Shop().BuyPaintCaption(), "USE") << "the own colour is never paid for";
+  Click("BuyPaint");
+  EXPECT_EQ(Stored(PrefKeys::Paint(0)), 0);
+  Click("PaintNext");
+  EXPECT_EQ(Shop().BuyPaintCaption(), "USE") << "bought once, kept";
+  Click("BuyPaint");
+  EXPECT_EQ(Stored(GC::coins), 250);
+
+  SceneManager::LoadScene(kGameplayScene);
+  Frames(2);
+  GameObject& bus = *GameplayController::Instance()->currentVehicle;
+  EXPECT_EQ(bus.transform()->Find("Body/Shell")->gameObject()->GetComponent<MeshRenderer>()->sharedMaterial()->color(),
+            red);
+}
+
+TEST_F(GarageShopTest, StoredPaintsOutOfRangeAreClamped) {
+  const struct {
+    int stored;
+    const char* shown;
+  } cases[] = {{99, "Graphite"}, {-4, "OWN COLOUR"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    PlayerPrefs::SetInt(PrefKeys::Paint(0), c.stored);
+    Open();
+    EXPECT_EQ(TextOn("PaintName"), c.shown);
+    EXPECT_EQ(Shop().BuyPaintCaption(), "IN USE");
+    EXPECT_EQ(Stored(PrefKeys::Paint(0)), c.stored) << "read in range, not rewritten";
+  }
 }
 
 // ---- drag to turn --------------------------------------------------------------------------

@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "sdk/analytics/analytics.h"
 #include "tests/support/fresh_process.h"
+#include "tests/support/small_disk.h"
 
 namespace busway {
 namespace {
@@ -45,6 +47,39 @@ TEST_F(AnalyticsTest, WritesOneStampedLinePerEventAndRemembersIt) {
   EXPECT_TRUE(analytics.WasSent("level_end"));
   EXPECT_FALSE(analytics.WasSent("level_start"));
   EXPECT_EQ(analytics.sentEvents().size(), 2u) << "user properties are not events";
+}
+
+// A full disk: no half line for the next launch to write onto, an event that
+// did not go in is not reported sent, and it goes in first once there is room.
+TEST_F(AnalyticsTest, AFullDiskLeavesNoHalfLineAndTheEventWaitsForRoom) {
+  testing::SmallDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << disk.reason();
+  analytics.set_folder(disk.path());
+  ASSERT_TRUE(analytics.LogEvent("first"));
+  disk.Fill();
+  std::string campaign(100, 'c');  // the longest text a parameter keeps
+  int refused = 0;
+  for (int i = 0; i < 60; ++i) refused += analytics.LogEvent("cp_" + std::to_string(i), {{"campaign", campaign}}) ? 0 : 1;
+  EXPECT_GT(refused, 0) << "the disk never filled";
+  EXPECT_EQ(LogCount("cannot write to " + disk.File(Analytics::kFileName)), 1u);
+  std::ifstream before(disk.File(Analytics::kFileName));
+  std::string text((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.back(), '\n') << "half a line was left";
+
+  disk.Free();
+  EXPECT_TRUE(analytics.LogEvent("after"));
+  Analytics nextRun;
+  nextRun.set_folder(disk.path());
+  nextRun.LogEvent("next_run");
+  std::ifstream in(disk.File(Analytics::kFileName));
+  std::vector<std::string> events;
+  for (std::string line; std::getline(in, line);) events.push_back(json::parse(line)["event"]);
+  ASSERT_EQ(events.size(), 63u) << "every event reached the file, each on a line of its own";
+  EXPECT_EQ(events[1], "cp_0");
+  EXPECT_EQ(events[60], "cp_59");
+  EXPECT_EQ(events[61], "after");
+  EXPECT_EQ(events[62], "next_run");
 }
 
 TEST_F(AnalyticsTest, AppendsToWhatEarlierRunsWrote) {

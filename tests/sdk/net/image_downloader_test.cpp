@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <thread>
 
+#include "engine/core/json_input.h"
 #include "engine/core/main_thread.h"
 #include "sdk/net/image_downloader.h"
 #include "tests/sdk/net/local_server.h"
@@ -196,6 +198,50 @@ TEST(DecodeImage, RefusesHostileAndDamagedPictures) {
   // The claims above are refused for their size, not for a broken file.
   EXPECT_TRUE(DecodeImage(PngClaiming(1, 1)));
   EXPECT_TRUE(DecodeImage(JpegClaiming(16, 8)));
+}
+
+}  // namespace
+}  // namespace busway
+
+namespace busway {
+namespace {
+
+// The picture fuzz target's seeds, each a kind of file the system decoders
+// take a path of their own for: what each gives is held here, so a decoder
+// that starts refusing a kind (or taking a damaged one) shows.
+TEST(DecodeImage, EveryKindOfSeedPictureDecodesOrIsRefusedWithItsReason) {
+  const char* source = std::getenv("BUSWAY_SOURCE_DIR");
+  std::string folder = std::string(source ? source : ".") + "/tests/fuzz/corpus/image/";
+  struct Case {
+    const char* file;
+    int width, height;  // 0: refused
+    const char* says;
+  } cases[] = {
+      {"palette_trns.png", 8, 8, ""},         {"rgba16.png", 8, 8, ""},
+      {"gray1.png", 16, 4, ""},               {"interlaced.png", 9, 9, ""},
+      {"progressive.jpg", 24, 16, ""},        {"gray_progressive.jpg", 16, 8, ""},
+      {"restart_markers.jpg", 32, 32, ""},
+      // Print files; no advert picture is one, and a refusal beats wrong colours.
+      {"cmyk.jpg", 0, 0, "Unsupported color conversion"},
+      {"huge_header.png", 0, 0, "too large"}, {"huge_header.jpg", 0, 0, "too large"},
+      {"truncated.png", 0, 0, "damaged PNG"}, {"bad_crc.png", 0, 0, "damaged PNG"},
+      {"truncated.jpg", 0, 0, "damaged JPEG"}, {"corrupt_data.jpg", 0, 0, "damaged JPEG"},
+      {"many_scans.jpg", 0, 0, "more than 100 scans"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string bytes, error;
+    ASSERT_EQ(ReadInputFile(folder + c.file, kMaxImageBytes, bytes, &error), FileRead::Ok) << error;
+    auto image = DecodeImage(bytes, &error);
+    if (c.width == 0) {
+      EXPECT_FALSE(image);
+      EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    } else {
+      ASSERT_TRUE(image) << error;
+      EXPECT_EQ(image->width, c.width);
+      EXPECT_EQ(image->height, c.height);
+    }
+  }
 }
 
 }  // namespace

@@ -49,11 +49,16 @@ LOOK_PROPS = {
     "wet": ["barrel", "barrier2", "cone", "barrier1"],
 }
 
-# The slack each mode asks for at its first and its 39th level, metres; level
-# 40 is a step below the 39th. Reverse is driven slowly and backwards, so its
-# gates may be tighter for the same difficulty, but the drive is longer.
-SLACK = {"classic": (1.5, 0.75), "pro": (1.25, 0.7), "reverse": (1.4, 0.72)}
-LEVEL_40_STEP = 0.2
+# The slack each mode asks for, metres, as (level, slack) anchors joined by
+# straight lines; level 40 is a step below. A parking bay takes room of its
+# own (the autopilot parks to within a few centimetres of its lines, and a
+# wide clearance from the walls leaves it none), so from a mode's first bay
+# level on, the curve keeps under what a bay allows. Reverse ends in a bay
+# everywhere, so its curve starts there.
+SLACK = {"classic": [(1, 1.5), (9, 0.9), (10, 0.8), (39, 0.68)],
+         "pro": [(1, 1.25), (9, 0.9), (10, 0.8), (39, 0.6)],
+         "reverse": [(1, 0.95), (39, 0.6)]}
+LEVEL_40 = 0.47
 # How far the measured slack falls short of the gap's arithmetic room (cells
 # of the plan, the body's heading through the gate).
 SLACK_MARGIN = 0.08
@@ -99,7 +104,7 @@ def advance(x, z, heading, piece, t):
 TURNS = {"LeftTurn": -90, "RightTurn": 90, "GentleLeft": -45, "GentleRight": 45}
 
 
-def build_route(rng, mode, t, look):
+def build_route(rng, mode, t, look, bay):
     """Start, a run of straights and bends, finish. Bends never follow one
     another and the heading stays within a right angle of the start's, so the
     road never runs back over itself."""
@@ -129,12 +134,18 @@ def build_route(rng, mode, t, look):
         route.append(name)
     if last_turn:
         route.append("Straight")  # the finish is met straight on
+    if bay and route[-1] != "LongStraight":
+        route.append("Straight")  # room to line up for the bay, backwards too
     route.append("Finish")
     return route
 
 
-def gate_places(rng, mode, t, route, pieces, spawn_at):
+BAY_KEEP = 18.0 + 34.0  # the parking bay's near end from the route's end, and room to line up for it
+
+
+def gate_places(rng, mode, t, route, pieces, spawn_at, stops, finish):
     """Where the gates stand: (at, half width, on a bend) along the route."""
+    last_at = sum(pieces[p]["length"] for p in route) - (BAY_KEEP if finish == "bay" else 0.0)
     spacing0, spacing1 = {"classic": (30.0, 20.0), "pro": (26.0, 18.0), "reverse": (34.0, 24.0)}[mode]
     spacing = spacing0 + (spacing1 - spacing0) * t
     places = []
@@ -149,12 +160,16 @@ def gate_places(rng, mode, t, route, pieces, spawn_at):
         if bend:
             # One gate in the middle of a bend, from the first levels on.
             at = start + p["length"] * 0.5
-            if at - last >= 14.0 and rng.random() < 0.55 + 0.4 * t:
+            if at - last >= 14.0 and at <= last_at and rng.random() < 0.55 + 0.4 * t:
                 places.append((at, p["width"] / 2, True))
                 last = at
         elif p["type"] != "StartingPoint":
             at = max(start + 10.0, last + spacing * rng.uniform(0.85, 1.1))
-            while at <= end - 8.0:
+            while at <= min(end - 8.0, last_at):
+                near = [st["at"] for st in stops if abs(st["at"] - at) < STOP_KEEP]
+                if near:
+                    at = max(near) + STOP_KEEP + 0.01  # past the stop and its room
+                    continue
                 places.append((at, p["width"] / 2, False))
                 last = at
                 at += spacing * rng.uniform(0.85, 1.1)
@@ -181,13 +196,22 @@ def row(kind, at, lo, hi, gap_at_hi):
     return [{"kind": kind, "at": round(at, 2), "offset": round(c, 2)} for c in centres]
 
 
-def gates(rng, mode, t, n, look, route, pieces, spawn_at, width0):
+def target_slack(mode, n):
+    if n == LEVELS:
+        return LEVEL_40
+    anchors = SLACK[mode]
+    for (n0, s0), (n1, s1) in zip(anchors, anchors[1:]):
+        if n0 <= n <= n1:
+            return s0 + (s1 - s0) * (n - n0) / (n1 - n0)
+    return anchors[-1][1]
+
+
+def gates(rng, mode, t, n, look, route, pieces, spawn_at, width0, stops, finish):
     """Rows of props across the road, each with one gap to drive through.
     One straight gate is the level's tightest: its gap gives the bus exactly
     the level's slack each side; the others have more room."""
-    places = gate_places(rng, mode, t, route, pieces, spawn_at)
-    s0, s1 = SLACK[mode]
-    slack = s0 + (s1 - s0) * (n - 1) / (LEVELS - 2) if n < LEVELS else s1 - LEVEL_40_STEP
+    places = gate_places(rng, mode, t, route, pieces, spawn_at, stops, finish)
+    slack = target_slack(mode, n)
     straight = [i for i, p in enumerate(places) if not p[2]]
     if not straight:
         return None  # no gate to hold the level's slack: another route
@@ -210,6 +234,8 @@ def gates(rng, mode, t, n, look, route, pieces, spawn_at, width0):
         reach = max(0.0, half - gap / 2 - 0.5)
         swing = min(reach, 0.8 + 2.4 * t) if not bend else min(reach, 1.0)
         centre = -math.copysign(1, last_centre or 1) * rng.uniform(0.3, 1.0) * swing
+        if finish == "bay" and i == len(places) - 1:
+            centre = abs(centre)  # the bay lies along the right edge: the last gap leads toward it
         last_centre = centre
         left_edge, right_edge = centre - gap / 2, centre + gap / 2
         for side, (lo, hi) in (("left", (-half + WALL_KEEP, left_edge)), ("right", (right_edge, half - WALL_KEEP))):
@@ -221,25 +247,28 @@ def gates(rng, mode, t, n, look, route, pieces, spawn_at, width0):
     return hurdles, barriers
 
 
-def stops_for(rng, mode, t, route, pieces, hurdles, barriers, spawn_at):
-    """Bus stops beside the lane on straights clear of every gate."""
-    count = {"classic": 1 + round(t * 2), "pro": 1 + round(t * 2), "reverse": 0}[mode]
-    blocked = sorted({h["at"] for h in hurdles} | {b["at"] for b in barriers})
+STOP_HALF = 7.0        # a stop's bay is 14 m long
+STOP_KEEP = 7.0 + 4.0 + 3.0  # gates keep this far from a stop's middle: its bay, room to pull in and out
+
+
+def stop_places(rng, mode, n, t, route, pieces):
+    """Bus stops beside the lane, in the middle of straight pieces: none in
+    Reverse, one from the second level on, up to three late in a mode."""
+    count = 0 if mode == "reverse" or n == 1 else 1 + round(t * 2)
     spots = []
     start = 0.0
     for name in route:
         p = pieces[name]
-        if p["curve"] == 0 and p["type"] in ("Straight", "Container"):
-            for at in range(int(start + 8), int(start + p["length"] - 8) + 1, 2):
-                if at > spawn_at + 25 and all(abs(at - b) > 14.0 for b in blocked):
-                    spots.append(float(at))
+        if p["curve"] == 0 and p["type"] in ("Straight", "Container") and p["width"] >= 8:
+            spots.append(round(start + p["length"] / 2, 1))
         start += p["length"]
+    rng.shuffle(spots)
     chosen = []
     for at in spots:
-        if len(chosen) < count and all(abs(at - c) > 40.0 for c in chosen) and rng.random() < 0.5:
+        if len(chosen) < count and all(abs(at - c) >= 40.0 for c in chosen):
             chosen.append(at)
-    sides = ["right", "left"] if mode == "pro" else ["right"]
-    return [{"at": at, "side": rng.choice(sides)} for at in chosen]
+    sides = ["right", "left"] if mode == "pro" else ["right", "right", "left"]
+    return [{"at": at, "side": rng.choice(sides)} for at in sorted(chosen)]
 
 
 def intro(route, pieces, length):
@@ -254,30 +283,31 @@ def intro(route, pieces, length):
 
 
 def finish_kind(mode, n):
+    """Bays from level 10 on (Reverse: always), more of them in Pro."""
     if mode == "reverse":
         return "bay"
     if mode == "pro":
-        return "bay" if n > 20 or n % 5 == 3 else "line"
-    return "bay" if n % 4 == 0 else "line"
+        return "bay" if n == 10 or n > 20 or (n > 10 and n % 5 == 0) else "line"
+    return "bay" if n == 10 or (n > 10 and n % 4 == 0) else "line"
 
 
-def level(mode, n, pieces, width0, used_routes, with_stops):
+def level(mode, n, pieces, width0, used_routes):
     rng = random.Random(f"{mode}-{n}")
     t = (n - 1) / (LEVELS - 1)
     look = LOOKS[(n - 1) // 10]
     spawn_at = 8.0
+    finish = finish_kind(mode, n)
     while True:
-        route = build_route(rng, mode, t, look)
+        route = build_route(rng, mode, t, look, finish == "bay")
         if tuple(route) in used_routes:
             continue
-        made = gates(rng, mode, t, n, look, route, pieces, spawn_at, width0)
+        stops = stop_places(rng, mode, n, t, route, pieces)
+        made = gates(rng, mode, t, n, look, route, pieces, spawn_at, width0, stops, finish)
         if made:
             break
     used_routes.add(tuple(route))
     length = sum(pieces[p]["length"] for p in route)
     hurdles, barriers = made
-    stops = stops_for(rng, mode, t, route, pieces, hurdles, barriers, spawn_at) if with_stops else []
-    finish = finish_kind(mode, n) if with_stops else "line"
     speed = 4.5 if mode == "reverse" else 8.0
     # Half again the time at the mode's pace, a stop's halt and a bay's
     # parking included, in tens of seconds.
@@ -285,9 +315,8 @@ def level(mode, n, pieces, width0, used_routes, with_stops):
     doc = {"duration": int(math.ceil(seconds / 10.0) * 10), "intro": n % 5 == 1}
     if doc["intro"]:
         doc["introWaypoints"] = intro(route, pieces, length)
-    doc.update({"look": look, "route": route, "spawnAt": spawn_at, "hurdles": hurdles, "barriers": barriers})
-    if with_stops:
-        doc.update({"stops": stops, "finish": finish})
+    doc.update({"look": look, "route": route, "spawnAt": spawn_at, "hurdles": hurdles, "barriers": barriers,
+                "stops": stops, "finish": finish})
     return doc
 
 
@@ -304,8 +333,7 @@ def dump(doc):
 
 
 def main():
-    args = [a for a in sys.argv[1:] if not a.startswith("--")]
-    with_stops = "--stops" in sys.argv
+    args = sys.argv[1:]
     data_dir = args[0] if args else os.path.join(os.path.dirname(__file__), "..", "data")
     pieces = load_pieces(data_dir)
     width0 = starter_width(data_dir)
@@ -315,7 +343,7 @@ def main():
         os.makedirs(folder, exist_ok=True)
         for n in range(1, LEVELS + 1):
             with open(os.path.join(folder, f"level_{n:02d}.json"), "w") as f:
-                f.write(dump(level(mode, n, pieces, width0, used_routes, with_stops)))
+                f.write(dump(level(mode, n, pieces, width0, used_routes)))
 
 
 if __name__ == "__main__":

@@ -9,6 +9,7 @@
 #include "engine/physics/physics.h"
 #include "engine/ui/ui.h"
 #include "engine/vehicle/vehicle.h"
+#include "game/content/parking_bay.h"
 #include "game/gameplay/collision_handler.h"
 #include "game/gameplay/gameplay_controller.h"
 #include "game/scenes/game_scenes.h"
@@ -43,7 +44,15 @@ class GameplayTest : public EngineTest {
   static CollisionHandler& Handler() { return *FindObjectOfType<CollisionHandler>(); }
   static GameObject& Vehicle() { return *Controller().currentVehicle; }
 
-  void Finish() { Handler().CheckSuccessTags(GameObject::FindWithTag("FinishLine")); }
+  // Ends the level as its goal does: the finish line, or parking in the bay
+  // a bay level ends in.
+  void Finish() {
+    if (GameObject* line = GameObject::FindWithTag("FinishLine")) {
+      Handler().CheckSuccessTags(line);
+    } else if (auto* bay = FindObjectOfType<ParkingBay>()) {
+      Handler().OnParked(*bay);
+    }
+  }
   void Click(const std::string& name) {
     std::string error = UiDriver::Click(name, [this](int n) { Frames(n); });
     ASSERT_EQ(error, "") << "pressing " << name;

@@ -263,6 +263,7 @@ int RunRenderLevel(const RenderLevelOptions& options) {
   // A level file is titled by its name: its number means nothing outside the shipped set.
   std::string title = options.file.empty() ? modeName + " level " + std::to_string(options.number)
                                            : std::filesystem::path(options.file).filename().string();
+  title += ", " + std::string(LevelLookName(level.value.look));
   std::vector<uint8_t> picture = WithLegend(canvas, title, subtitle, legend, width, height);
   std::string why;
   bool ok = WritePng(options.output, width, height, picture, &why);

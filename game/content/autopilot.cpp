@@ -62,7 +62,8 @@ std::vector<Obstacle> CollectObstacles(const Route& route, const GameObject* sel
       Vector3 s = t->lossyScale();
       float r = sphere->radius() * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
       RoutePoint p = route.ProjectFrom(t->TransformPoint(sphere->center()), piece, &piece);
-      if (std::fabs(p.offset) - r < route.HalfWidthAt(p.at)) out.push_back({p.at, p.offset, r});
+      float half = route.HalfWidthAt(p.at);
+      if (std::fabs(p.offset) - r < half) out.push_back({p.at, p.offset, r, std::fabs(p.offset) >= half});
     } else if (auto* box = dynamic_cast<BoxCollider*>(c)) {
       Vector3 s = t->lossyScale();
       float sx = std::fabs(box->size().x * s.x), sz = std::fabs(box->size().z * s.z);
@@ -78,7 +79,8 @@ std::vector<Obstacle> CollectObstacles(const Route& route, const GameObject* sel
         Vector3 dir = alongZ ? t->forward() : t->right();
         Vector3 world = t->TransformPoint(local) + dir * u;
         RoutePoint p = route.ProjectFrom(world, piece, &piece);
-        if (std::fabs(p.offset) - r * 1.42f < route.HalfWidthAt(p.at)) out.push_back({p.at, p.offset, r * 1.42f});
+        float half = route.HalfWidthAt(p.at);
+        if (std::fabs(p.offset) - r * 1.42f < half) out.push_back({p.at, p.offset, r * 1.42f, std::fabs(p.offset) >= half});
       }
     }
   }

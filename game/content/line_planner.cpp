@@ -69,7 +69,12 @@ uint64_t LinePlanner::Fingerprint() const {
     h.Add(p.curve);
     h.Add(p.width);
   }
-  for (const Obstacle& o : obstacles_) h.Add(o);
+  for (const Obstacle& o : obstacles_) {
+    h.Add(o.at);
+    h.Add(o.offset);
+    h.Add(o.radius);
+    h.Add(o.edge);
+  }
   for (const Band& b : bands_) h.Add(b);
   h.Add(body_);
   return h.value;
@@ -116,7 +121,7 @@ LinePlanner::Stretch LinePlanner::Plan(float from, State start, int steps, int k
   const float xs[3] = {x0, 0.0f, x1};
   float edgeKappa[3], edgeHalf[3];
   struct Near {
-    float x, kappa, offset, radius;
+    float x, kappa, offset, radius, clearance;
   };
   std::vector<Near> near;
   size_t first = std::lower_bound(obstacles_.begin(), obstacles_.end(), from + x0 - 3.0f,
@@ -129,6 +134,7 @@ LinePlanner::Stretch LinePlanner::Plan(float from, State start, int steps, int k
     while (band < bands_.size() && bands_[band].to < at) ++band;
     if (i == 0) continue;  // the start is where the line stands
     const Band* holding = band < bands_.size() && bands_[band].from <= at ? &bands_[band] : nullptr;
+    const bool nearing = band < bands_.size() && bands_[band].from - kBandApproach <= at;
     const float kappaHere = RoadCurvature(route_, at);
     for (int e = 0; e < 3; ++e) {
       edgeKappa[e] = 0.5f * (kappaHere + RoadCurvature(route_, at + xs[e]));
@@ -137,14 +143,18 @@ LinePlanner::Stretch LinePlanner::Plan(float from, State start, int steps, int k
     near.clear();
     for (size_t o = first; o < obstacles_.size() && obstacles_[o].at < at + x1 + 3.0f; ++o) {
       const Obstacle& ob = obstacles_[o];
-      float reach = ob.radius + clearance;
+      const float kept = nearing && ob.edge ? 0.0f : clearance;
+      float reach = ob.radius + kept;
       float along = ob.at - at;
       if (along < x0 - reach || along > x1 + reach) continue;
       float x = Mathf::Clamp(along, x0, x1);
-      near.push_back({x, 0.5f * (kappaHere + RoadCurvature(route_, at + x)), ob.offset, ob.radius});
+      near.push_back({x, 0.5f * (kappaHere + RoadCurvature(route_, at + x)), ob.offset, ob.radius, kept});
     }
     for (int k = 0; k < kSlopes; ++k) {
-      const float q = slopeQ[k], hw = slopeHalf[k];
+      // A goal's bay lies against the road's edge by design: in it and pulling
+      // in to it, the body keeps the bay's own margin to the walls, not the
+      // clearance.
+      const float q = slopeQ[k], hw = nearing ? slopeHalf[k] - clearance : slopeHalf[k];
       // The road's edges, checked at both ends and the middle of the body: a
       // straight body in a bend leaves the centre line by x^2 curvature / 2.
       float lo = -1e9f, hi = 1e9f;
@@ -168,7 +178,7 @@ LinePlanner::Stretch LinePlanner::Plan(float from, State start, int steps, int k
       // slopes at a time.
       for (int k = 0; k < kSlopes; ++k) {
         float centre = ob.offset - (slopeQ[k] * ob.x - bend);
-        float r = slopeHalf[k] + ob.radius;
+        float r = slopeHalf[k] - clearance + ob.clearance + ob.radius;
         bandLo[k] = FloorToInt((centre - r) / kCell) + mid;
         bandHi[k] = CeilToInt((centre + r) / kCell) + mid;
       }

@@ -21,13 +21,19 @@ class LinePlanner {
   static constexpr float kCell = 0.05f;  // lateral grid, metres
   static constexpr int kMaxSlope = 8;    // cells a metre: a heading of atan(0.4) to the road at most
   static constexpr int kSlopes = 2 * kMaxSlope + 1;
+  static constexpr float kBandApproach = 30.0f;
 
-  // A hurdle (or a circle of a barrier's row) in route coordinates.
+  // A hurdle (or a circle of a barrier's row) in route coordinates; an edge
+  // one stands beyond the road's edge (a wall), reaching onto it.
   struct Obstacle {
     float at, offset, radius;
+    bool edge = false;
   };
   // Where a goal holds the line: rear-axle offsets lo..hi and slopes within
   // maxSlope of straight, for rear-axle positions from..to along the route.
+  // From kBandApproach metres before it the walls (the road's edges and the
+  // edge obstacles) are kept at no clearance, hurdles still at the full one,
+  // so the line can pull in to the kerb.
   struct Band {
     float from, to, lo, hi;
     int maxSlope;

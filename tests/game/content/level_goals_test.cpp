@@ -122,9 +122,10 @@ class LevelGoalsTest : public testing::EngineTest {
     if (auto* bay = root_->GetComponentInChildren<ParkingBay>()) d.parked = bay->parked();
     return d;
   }
-  Drive Autopilot(const LevelData& level) {
+  Drive Autopilot(const LevelData& level, float clearance = 0.35f) {
     Spawn(level);
     auto* pilot = car_->AddComponent<busway::Autopilot>();
+    pilot->clearance = clearance;
     Drive d = Run(120, [] {});
     EXPECT_FALSE(pilot->planFailed()) << pilot->planError();
     return d;
@@ -140,15 +141,20 @@ TEST_F(LevelGoalsTest, TheAutopilotServesEveryStopAndParksForwardsAndInReverse) 
     int number;
     const char* goals;
     int stops;
+    float clearance = 0.35f;
   };
   const Case cases[] = {
       {GameMode::Classic, 1, R"(, "stops": [{"at": 40, "side": "right"}, {"at": 65, "side": "left"}])", 2},
       {GameMode::Classic, 2, R"(, "stops": [{"at": 50, "side": "left"}], "finish": "bay")", 1},
       {GameMode::Reverse, 3, R"(, "stops": [{"at": 45, "side": "right"}], "finish": "bay")", 1},
+      // Bays against the kerb cap no level's slack: pulling in, the body keeps
+      // no clearance to the walls (the 7 m piece allows up to 2.2 m).
+      {GameMode::Classic, 9, R"(, "finish": "bay")", 0, 1.45f},
+      {GameMode::Classic, 10, R"(, "stops": [{"at": 40, "side": "right"}])", 1, 1.6f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.goals);
-    Drive d = Autopilot(GoalLevel(c.mode, c.number, c.goals));
+    Drive d = Autopilot(GoalLevel(c.mode, c.number, c.goals), c.clearance);
     EXPECT_TRUE(d.finished);
     EXPECT_EQ(d.touched, "");
     EXPECT_EQ(d.missed, "");

@@ -1,5 +1,6 @@
 #include "app/web/web_loop.h"
 
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 #include <emscripten/threading.h>
 
@@ -11,6 +12,19 @@
 #include "sdk/ads/ad_network.h"
 
 namespace busway {
+namespace {
+
+// The page's running figures, read by bench/web: frames, and the
+// milliseconds spent in the game's step and in drawing (the draw calls; the
+// browser rasterises elsewhere).
+EM_JS(void, CountPageFrame, (double stepMs, double drawMs), {
+  var f = window.buswayFrames || (window.buswayFrames = {frames: 0, stepMs: 0, drawMs: 0});
+  f.frames += 1;
+  f.stepMs += stepMs;
+  f.drawMs += drawMs;
+});
+
+}  // namespace
 
 WebLoop::WebLoop(SdlWindow& window, GameRuntime& runtime, bool scripted)
     : window_(window), runtime_(runtime), overlay_(InstallOverlay(scripted)), input_(window, overlay_),
@@ -67,9 +81,12 @@ bool WebLoop::Step() {
   if (!runtime_.running()) return false;
   if (!input_.Poll()) Application::Quit();
   FollowCanvas();
+  double start = emscripten_get_now();
   runtime_.Frame();
   if (!runtime_.running()) return false;
+  double stepped = emscripten_get_now();
   Draw();
+  CountPageFrame(stepped - start, emscripten_get_now() - stepped);
   return true;
 }
 

@@ -97,14 +97,17 @@ std::string CheckDataDir(const std::string& text) {
 }
 
 // The tools log nothing unless asked: --log FILE (or - for the console).
-// False when FILE cannot be opened.
-bool ConnectToolLog(const std::string& logFile, std::shared_ptr<busway::LogSink>& sink) {
+// False, with the reason in `why`, when FILE cannot be opened.
+bool ConnectToolLog(const std::string& logFile, std::shared_ptr<busway::LogSink>& sink, std::string& why) {
   if (logFile.empty()) return true;
   if (logFile == busway::kLogToConsole) {
     sink = std::make_shared<busway::StdoutSink>();
   } else {
     auto file = std::make_shared<busway::FileSink>(logFile);
-    if (!file->ok()) return false;
+    if (!file->ok()) {
+      why = file->error();
+      return false;
+    }
     sink = file;
   }
   busway::Log::AddSink(sink);
@@ -221,8 +224,9 @@ int main(int argc, char** argv) {
     return cli.exit(e) == 0 ? 0 : 2;
   }
   std::shared_ptr<busway::LogSink> toolLog;
-  if ((*validateCmd || *renderCmd || *trackCmd) && !ConnectToolLog(options.logFile, toolLog)) {
-    std::cerr << "busway: cannot open the log file " << options.logFile << "\n";
+  std::string logRefusal;
+  if ((*validateCmd || *renderCmd || *trackCmd) && !ConnectToolLog(options.logFile, toolLog, logRefusal)) {
+    std::cerr << "busway: cannot open the log file " << options.logFile << ": " << logRefusal << "\n";
     return 2;
   }
   if (*validateCmd) {

@@ -9,6 +9,7 @@
 #include "game/gameplay/clean_drive.h"
 #include "game/gameplay/driving_hud.h"
 #include "game/gameplay/level_model.h"
+#include "game/state/coin_balance.h"
 #include "game/state/game_constants.h"
 
 namespace busway {
@@ -60,6 +61,14 @@ void ResultsBoard::Show(const DriveResult& result) {
   for (size_t i = 0; i < stars.size(); ++i) {
     if (GameObject* star = stars[i].get()) star->SetActive(static_cast<int>(i) < result.stars);
   }
+}
+
+void ResultsBoard::PayAgain() {
+  if (!result_ || paidAgain_ || result_->coinsEarned <= 0) return;
+  paidAgain_ = true;
+  CoinBalance::Add(result_->coinsEarned);
+  Log::Info("Level result: the coins doubled, " + CoinsLine(result_->coinsEarned) + " more");
+  Write(coinsEarned, CoinsLine(2 * result_->coinsEarned));
 }
 
 void ResultsBoard::RemapRefs(const RefRemap& remap) {

@@ -25,6 +25,10 @@ class ResultsBoard : public Component {
   Ref<Text> resultTime, bestTime, coinsEarned;
   std::vector<Ref<GameObject>> stars;  // ResultStar1 ... ResultStar3
 
+  // The watched "GET 2X COINS" offer: the coins this drive earned are paid
+  // again, once, and the line shows the doubled sum.
+  void PayAgain();
+
   // What the finished drive earned; empty until the level is completed.
   const std::optional<DriveResult>& result() const { return result_; }
 
@@ -41,6 +45,7 @@ class ResultsBoard : public Component {
   void Show(const DriveResult& result);
 
   std::optional<DriveResult> result_;
+  bool paidAgain_ = false;
 };
 
 }  // namespace busway

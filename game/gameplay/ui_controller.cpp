@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "engine/core/object.h"
 #include "engine/core/preferences.h"
 #include "engine/ui/text.h"
 #include "engine/vehicle/follow_camera.h"
 #include "engine/vehicle/vehicle_settings.h"
 #include "game/services/facade/ozmet_ads_manager.h"
 #include "sdk/ads/ad_position.h"
+#include "game/gameplay/results_board.h"
 #include "game/services/cs_utility.h"
 #include "game/state/events_manager.h"
 #include "game/state/game_constants.h"
@@ -141,6 +143,9 @@ Routine UIController::showads(bool isShowRewardedIntersitial) {
 }
 
 // A level earns no coins, so there is nothing to double: the offer pays nothing.
-void UIController::onRewardedIntersitialComplete() {}
+// The offer says "GET 2X COINS": the coins the drive earned are paid once more.
+void UIController::onRewardedIntersitialComplete() {
+  if (ResultsBoard* board = FindObjectOfType<ResultsBoard>()) board->PayAgain();
+}
 
 }  // namespace busway

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -183,7 +184,8 @@ bool Analytics::AppendLine(const std::string& line) {
     fs::create_directories(folder_, ec);
     std::string path = (fs::path(folder_) / kFileName).string();
     std::string why;
-    if (!file_.Open(path, &why)) {
+    if (!file_.Open(path, &why) && SetAsideIfNotAFile(path, why)) file_.Open(path, &why);
+    if (!file_.isOpen()) {
       // Once: a read-only folder would otherwise log on every event.
       openFailed_ = true;
       Log::Error("cannot open " + path + " for analytics: " + why + "; events kept in memory only");
@@ -217,6 +219,21 @@ bool Analytics::WritePending() {
     writeFailure_.clear();
     droppedPending_ = 0;
   }
+  return true;
+}
+
+bool Analytics::SetAsideIfNotAFile(const std::string& path, const std::string& why) {
+  // A link, fifo or device in the game's own folder was planted there: it is
+  // never written through, and left in place it would keep every later launch
+  // from storing events too. Moved aside (nothing it points to is touched), a
+  // fresh file takes its name.
+  std::error_code ec;
+  fs::file_status status = fs::symlink_status(path, ec);
+  if (ec || !fs::exists(status) || fs::is_regular_file(status) || fs::is_directory(status)) return false;
+  std::string aside = path + ".aside-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+  fs::rename(path, aside, ec);
+  if (ec) return false;
+  Log::Warning("analytics: " + path + " was " + why + "; kept as " + aside + ", a new file started");
   return true;
 }
 

@@ -8,7 +8,8 @@
 // The events sent this run are also kept in memory, so scripts and tests can
 // ask whether one was sent. A line the file cannot take (a full disk) is never
 // left in it by half: it waits in memory, ahead of the next line, and the
-// event reports that it was not written. A link at the file's name is refused.
+// event reports that it was not written. A link (or fifo, or device) at the
+// file's name is never written through: it is moved aside and a file started.
 //
 // Names follow the usual analytics rules: a letter first, then letters, digits
 // and underscores, at most 40 characters (24 for user properties). A bad event
@@ -83,6 +84,8 @@ class Analytics {
   // False when the line did not reach the file (it waits for the next chance).
   bool AppendLine(const std::string& line);
   bool WritePending();
+  // True when PATH was a link, fifo or device and has been moved aside.
+  static bool SetAsideIfNotAFile(const std::string& path, const std::string& why);
   void CloseFile();
 
   static constexpr size_t kMaxPendingLines = 1000;

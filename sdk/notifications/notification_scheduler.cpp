@@ -44,9 +44,31 @@ NotificationImportance ImportanceFrom(const std::string& name) {
 
 json ColorJson(const NotificationColor& c) { return json::array({c.r, c.g, c.b, c.a}); }
 
+// The library's own conversions cast whatever number is there: 2e50 to an
+// int, or 1e300 to a float, is undefined. Every stored number is checked first.
+int IntFrom(const json& j, const char* what) {
+  bool whole = j.is_number_integer() && (j.is_number_unsigned() ? j.get<uint64_t>() <= uint64_t{INT32_MAX}
+                                                                 : j.get<int64_t>() >= INT32_MIN &&
+                                                                       j.get<int64_t>() <= INT32_MAX);
+  if (!whole) throw std::invalid_argument(std::string(what) + " is not a whole number of 32 bits");
+  return j.get<int>();
+}
+
+int IntMember(const json& entry, const char* name, int fallback) {
+  auto it = entry.find(name);
+  return it == entry.end() ? fallback : IntFrom(*it, name);
+}
+
+float ChannelFrom(const json& j) {
+  if (!j.is_number() || !(std::fabs(j.get<double>()) <= std::numeric_limits<float>::max())) {
+    throw std::invalid_argument("a colour channel is not a number a float can hold");
+  }
+  return j.get<float>();
+}
+
 NotificationColor ColorFrom(const json& j) {
   if (!j.is_array() || j.size() != 4) throw std::invalid_argument("a colour is four numbers");
-  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+  return {ChannelFrom(j[0]), ChannelFrom(j[1]), ChannelFrom(j[2]), ChannelFrom(j[3])};
 }
 
 json EntryJson(const PendingNotification& p) {
@@ -81,14 +103,8 @@ PendingNotification EntryFrom(const json& j) {
   if (!j.is_object()) throw std::invalid_argument("an entry is not an object");
   PendingNotification p;
   NotificationRequest& r = p.request;
-  const json& id = j.at("id");
   // An id past 32 bits would be cut to another id (2^63 to 0).
-  if (!id.is_number_integer() || id.get<long long>() < std::numeric_limits<int>::min() ||
-      id.get<long long>() > std::numeric_limits<int>::max() ||
-      (id.is_number_unsigned() && id.get<unsigned long long>() > std::numeric_limits<int>::max())) {
-    throw std::invalid_argument("an id is not a whole number of 32 bits");
-  }
-  r.id = id.get<int>();
+  r.id = IntFrom(j.at("id"), "an id");
   r.delaySeconds = j.at("delaySeconds").get<double>();
   p.scheduledAtUtc = j.at("scheduledAtUtc").get<double>();
   r.title = j.value("title", std::string());
@@ -98,10 +114,15 @@ PendingNotification EntryFrom(const json& j) {
   r.sound = j.value("sound", true);
   r.customSound = j.value("customSound", std::string());
   r.vibrate = j.value("vibrate", false);
-  r.vibrationPatternMs = j.value("vibrationPatternMs", std::vector<int>{});
+  if (auto pattern = j.find("vibrationPatternMs"); pattern != j.end()) {
+    if (!pattern->is_array() || pattern->size() > NotificationScheduler::kMaxVibrationSteps) {
+      throw std::invalid_argument("a vibration pattern is not a short list");
+    }
+    for (const json& step : *pattern) r.vibrationPatternMs.push_back(IntFrom(step, "a vibration step"));
+  }
   r.lights = j.value("lights", false);
-  r.lightOnMs = j.value("lightOnMs", 0);
-  r.lightOffMs = j.value("lightOffMs", 0);
+  r.lightOnMs = IntMember(j, "lightOnMs", 0);
+  r.lightOffMs = IntMember(j, "lightOffMs", 0);
   if (j.contains("lightColor")) r.lightColor = ColorFrom(j["lightColor"]);
   r.smallIcon = j.value("smallIcon", std::string());
   if (j.contains("smallIconColor")) r.smallIconColor = ColorFrom(j["smallIconColor"]);

@@ -75,5 +75,23 @@ TEST_F(RuntimeLogTest, DashSendsAWindowsLogToTheConsoleAndHeadlessRunsPrintEvery
   }
 }
 
+// --log names the file itself: a link there is not followed.
+TEST_F(RuntimeLogTest, ALogFileThatIsALinkIsRefusedAndWhatItPointsToIsUntouched) {
+  testing::TempDir outside;
+  std::ofstream(outside.File("victim")) << "theirs\n";
+  std::filesystem::create_symlink(outside.File("victim"), dir.File("run.log"));
+  testing::ResetProcessState();
+  LaunchOptions options;
+  options.headless = true;
+  options.dataDir = dir.path();
+  options.logFile = dir.File("run.log");
+  ::testing::internal::CaptureStderr();
+  GameRuntime runtime(options);
+  EXPECT_FALSE(runtime.Boot());
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("cannot open the log file " + dir.File("run.log") + ": a link"), std::string::npos) << err;
+  EXPECT_EQ(Read(outside.File("victim")), "theirs\n");
+}
+
 }  // namespace
 }  // namespace busway

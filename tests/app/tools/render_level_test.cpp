@@ -25,6 +25,15 @@
 namespace busway {
 namespace {
 
+RenderLevelOptions ShippedClassicLevel1() {
+  RenderLevelOptions options;
+  const char* source = std::getenv("BUSWAY_SOURCE_DIR");
+  options.dataDir = std::string(source ? source : ".") + "/data";
+  options.mode = "classic";
+  options.number = 1;
+  return options;
+}
+
 // The command line checks the scale too; this is the guard for every other caller.
 TEST(RenderLevel, AScaleOutOfRangeIsRefusedBeforeAnythingIsDrawn) {
   testing::TempDir dir;
@@ -44,11 +53,7 @@ TEST(RenderLevel, AScaleOutOfRangeIsRefusedBeforeAnythingIsDrawn) {
 TEST(RenderLevel, AFullDiskOrADeviceAsThePictureFailsAndLeavesNoPicture) {
   testing::SmallDisk disk;
   if (!disk.mounted()) GTEST_SKIP() << disk.reason();
-  RenderLevelOptions options;
-  const char* source = std::getenv("BUSWAY_SOURCE_DIR");
-  options.dataDir = std::string(source ? source : ".") + "/data";
-  options.mode = "classic";
-  options.number = 1;
+  RenderLevelOptions options = ShippedClassicLevel1();
   disk.Fill();
   for (std::string output : {disk.File("level.png"), std::string("/dev/null")}) {
     SCOPED_TRACE(output);
@@ -63,11 +68,7 @@ TEST(RenderLevel, AFullDiskOrADeviceAsThePictureFailsAndLeavesNoPicture) {
 
 TEST(RenderLevel, ThePictureHasATitleAndASwatchForEachColourOfTheLevel) {
   testing::TempDir dir;
-  RenderLevelOptions options;
-  const char* source = std::getenv("BUSWAY_SOURCE_DIR");
-  options.dataDir = std::string(source ? source : ".") + "/data";
-  options.mode = "classic";
-  options.number = 1;
+  RenderLevelOptions options = ShippedClassicLevel1();
   options.output = dir.File("level.png");
   ASSERT_EQ(RunRenderLevel(options), 0);
 

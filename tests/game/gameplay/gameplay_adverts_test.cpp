@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/ui/text.h"
+#include "game/gameplay/results_board.h"
 #include "game/menus/offer_dialog_builder.h"
 #include "game/menus/rewarded_intersitial_handler.h"
 #include "game/services/cs_utility.h"
@@ -115,7 +116,7 @@ TEST_F(GameplayAdvertsTest, TheSceneStartsWithTheBottomBannerAndThePausePanelAdd
   EXPECT_EQ(banners[0].placement.anchor, AdPosition::Bottom);
 }
 
-TEST_F(GameplayAdvertsTest, AnOddLevelCompletedOffersGet2xCoinsTwoRealSecondsLaterAndPaysNoCoins) {
+TEST_F(GameplayAdvertsTest, AnOddLevelCompletedOffersGet2xCoinsTwoRealSecondsLaterAndDoublesTheCoinsEarned) {
   for (int selected : {0, 3}) {
     SCOPED_TRACE(selected);
     bool offered = selected % 2 == 1;
@@ -130,6 +131,8 @@ TEST_F(GameplayAdvertsTest, AnOddLevelCompletedOffersGet2xCoinsTwoRealSecondsLat
     RunFor(3.1);
     ASSERT_TRUE(Active("LevelComplete"));
     int balance = PlayerPrefs::GetInt(GC::coins, -1);  // with what the finish paid
+    int earned = balance - 100;
+    ASSERT_GT(earned, 0);
     RunFor(1.8);
     EXPECT_FALSE(Active("RewardedOffer")) << "not before two seconds";
     RunFor(0.4);
@@ -142,7 +145,10 @@ TEST_F(GameplayAdvertsTest, AnOddLevelCompletedOffersGet2xCoinsTwoRealSecondsLat
     EXPECT_EQ(AdNetwork::Get().onScreen()->kind, AdKind::RewardedInterstitial);
     RunFor(6.0);
     EXPECT_FALSE(AdNetwork::Get().onScreen());
-    EXPECT_EQ(PlayerPrefs::GetInt(GC::coins, -1), balance) << "the offer grants nothing";
+    EXPECT_EQ(PlayerPrefs::GetInt(GC::coins, -1), balance + earned) << "the drive's coins once more";
+    EXPECT_EQ(UiDriver::TextOf("CoinsEarned").value_or(""), "+" + std::to_string(2 * earned) + " coins");
+    FindObjectOfType<ResultsBoard>()->PayAgain();  // asked again for the same drive
+    EXPECT_EQ(PlayerPrefs::GetInt(GC::coins, -1), balance + earned) << "doubled once, not again";
   }
 }
 

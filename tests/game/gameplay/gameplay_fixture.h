@@ -38,6 +38,19 @@ class GameplayTest : public EngineTest {
     Frames(2);
   }
 
+  // Loads the gameplay scene and waits out its loading cover.
+  void PlayPastCover() {
+    Play();
+    RunFor(2.1);
+  }
+  // Holds a key for `seconds` of real time, then lets it go.
+  void HoldKey(KeyCode key, double seconds) {
+    Input::state().FeedKey(key, true);
+    RunFor(seconds);
+    Input::state().FeedKey(key, false);
+    Frames(1);
+  }
+
   static int SceneIndex() { return SceneManager::GetActiveScene().buildIndex(); }
 
   static GameplayController& Controller() { return *GameplayController::Instance(); }

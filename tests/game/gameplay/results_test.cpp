@@ -17,16 +17,6 @@ namespace {
 
 class ResultsTest : public testing::GameplayTest {
  protected:
-  void Start() {
-    Play();
-    RunFor(2.1);  // past the loading cover
-  }
-  void Key(KeyCode key, double seconds) {
-    Input::state().FeedKey(key, true);
-    RunFor(seconds);
-    Input::state().FeedKey(key, false);
-    Frames(1);
-  }
   void FinishAndWait() {
     Finish();
     for (int i = 0; i < 600 && !Active("LevelComplete"); ++i) Frames(1);
@@ -56,17 +46,17 @@ TEST_F(ResultsTest, TheStarsShownAreTheStarsWonAndKept) {
     std::function<void()> play;
     int stars;
   } cases[] = {
-      {"a short clean drive", [this] { Key(KeyCode::Up, 1.0); }, 3},
+      {"a short clean drive", [this] { HoldKey(KeyCode::Up, 1.0); }, 3},
       {"slow motion for a moment",
        [this] {
-         Key(KeyCode::Up, 1.0);
+         HoldKey(KeyCode::Up, 1.0);
          Time::set_timeScale(0.2);
          Frames(5);
          Time::set_timeScale(1.0);
        },
        2},
       {"a pause on the way", [this] {
-         Key(KeyCode::Up, 1.0);
+         HoldKey(KeyCode::Up, 1.0);
          Click("Pause");
          RunFor(1.0);
          Click("Resume");
@@ -75,7 +65,7 @@ TEST_F(ResultsTest, TheStarsShownAreTheStarsWonAndKept) {
        3},
       {"past the level's duration",
        [this] {
-         Key(KeyCode::Up, 0.5);
+         HoldKey(KeyCode::Up, 0.5);
          RunFor(FindObjectOfType<LevelModel>()->timeDuration + 1.0);  // the level's own time, and a second
        },
        1},
@@ -84,7 +74,7 @@ TEST_F(ResultsTest, TheStarsShownAreTheStarsWonAndKept) {
     SCOPED_TRACE(c.drive);
     PlayerPrefs::DeleteAll();
     PlayerPrefs::SetInt(PrefKeys::CutScene, 0);
-    Start();
+    PlayPastCover();
     c.play();
     FinishAndWait();
     EXPECT_EQ(StarsShown(), c.stars);
@@ -99,15 +89,15 @@ TEST_F(ResultsTest, TheStarsShownAreTheStarsWonAndKept) {
 }
 
 TEST_F(ResultsTest, AFasterRunLowersTheBestAndASlowerOneKeepsIt) {
-  Start();
-  Key(KeyCode::Up, 0.5);
+  PlayPastCover();
+  HoldKey(KeyCode::Up, 0.5);
   RunFor(4.0);
   FinishAndWait();
   int first = PlayerPrefs::GetInt("Best.Classic.01");
   EXPECT_GT(first, 4000);
   DriveAgain();
 
-  Key(KeyCode::Up, 0.5);
+  HoldKey(KeyCode::Up, 0.5);
   FinishAndWait();
   int second = PlayerPrefs::GetInt("Best.Classic.01");
   EXPECT_LT(second, first);
@@ -115,7 +105,7 @@ TEST_F(ResultsTest, AFasterRunLowersTheBestAndASlowerOneKeepsIt) {
   EXPECT_EQ(TextOf("CoinsEarned"), "+0 coins") << "no first finish and no star more";
   DriveAgain();
 
-  Key(KeyCode::Up, 0.5);
+  HoldKey(KeyCode::Up, 0.5);
   RunFor(2.0);
   FinishAndWait();
   EXPECT_EQ(PlayerPrefs::GetInt("Best.Classic.01"), second);
@@ -137,7 +127,7 @@ TEST_F(ResultsTest, EachModeKeepsTheLevelThatWasDriven) {
     SCOPED_TRACE(c.key);
     GameConstants::ModeID = c.mode;
     c.select();
-    Start();
+    PlayPastCover();
     FinishAndWait();
     EXPECT_EQ(PlayerPrefs::GetInt(c.key), 3);
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -80,6 +81,19 @@ TEST_F(AnalyticsTest, AFullDiskLeavesNoHalfLineAndTheEventWaitsForRoom) {
   EXPECT_EQ(events[60], "cp_59");
   EXPECT_EQ(events[61], "after");
   EXPECT_EQ(events[62], "next_run");
+}
+
+TEST_F(AnalyticsTest, ALinkAtTheFileIsMovedAsideAndNeverWrittenThrough) {
+  TempDir outside;
+  std::ofstream(outside.File("victim")) << "theirs\n";
+  std::filesystem::create_symlink(outside.File("victim"), dir.File(Analytics::kFileName));
+  EXPECT_TRUE(analytics.LogEvent("after_link"));
+  std::ifstream victim(outside.File("victim"));
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(victim)), std::istreambuf_iterator<char>()), "theirs\n");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir.File(Analytics::kFileName)));
+  ASSERT_EQ(Lines().size(), 1u);
+  EXPECT_EQ(Lines()[0]["event"], "after_link");
+  EXPECT_TRUE(Logged("a link, not a regular file; kept as"));
 }
 
 TEST_F(AnalyticsTest, AppendsToWhatEarlierRunsWrote) {

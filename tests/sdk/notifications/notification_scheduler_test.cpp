@@ -192,6 +192,13 @@ TEST_F(NotificationSchedulerTest, AnUnusableFileIsKeptAsideAndTheListStartsEmpty
       {"entry without id", "{\"pending\": [{\"delaySeconds\": 1, \"scheduledAtUtc\": 0}]}"},
       {"negative delay", "{\"pending\": [{\"id\": 1, \"delaySeconds\": -5, \"scheduledAtUtc\": 0}]}"},
       {"wrong type", "{\"pending\": [{\"id\": 1, \"delaySeconds\": 1, \"scheduledAtUtc\": 0, \"title\": 4}]}"},
+      // Numbers past what the fields hold: the conversions alone were undefined.
+      {"vibration step past 32 bits",
+       "{\"pending\": [{\"id\": 1, \"delaySeconds\": 1, \"scheduledAtUtc\": 0, \"vibrationPatternMs\": [2e50]}]}"},
+      {"light time past 32 bits",
+       "{\"pending\": [{\"id\": 1, \"delaySeconds\": 1, \"scheduledAtUtc\": 0, \"lightOnMs\": 1e10}]}"},
+      {"colour past a float",
+       "{\"pending\": [{\"id\": 1, \"delaySeconds\": 1, \"scheduledAtUtc\": 0, \"lightColor\": [1e300, 0, 0, 1]}]}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

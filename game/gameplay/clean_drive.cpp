@@ -2,7 +2,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
-#include "engine/vehicle/vehicle_recorder.h"
 #include "game/state/game_constants.h"
 
 namespace busway {
@@ -13,12 +12,13 @@ constexpr double kPausedScale = 0.001, kFullScale = 0.999;
 bool Over() { return GameConstants::isComplete || GameConstants::isFailed; }
 }  // namespace
 
+void CleanDrive::Start() { recorder_ = gameObject()->GetComponent<VehicleRecorder>(); }
+
 void CleanDrive::Update() {
   if (Over()) return;
   double scale = Time::timeScale();
   if (scale > kPausedScale && scale < kFullScale) slowed_ = true;
-  auto* recorder = gameObject()->GetComponent<VehicleRecorder>();
-  if (recorder && recorder->mode() == VehicleRecorder::Mode::Play) replayed_ = true;
+  if (recorder_ && recorder_->mode() == VehicleRecorder::Mode::Play) replayed_ = true;
 }
 
 void CleanDrive::OnCollisionEnter(const Collision&) {

@@ -6,6 +6,8 @@
 // panels' frozen time does not count.
 
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/vehicle/vehicle_recorder.h"
 
 namespace busway {
 
@@ -16,10 +18,13 @@ class CleanDrive : public Component {
   bool slowed() const { return slowed_; }
   bool replayed() const { return replayed_; }
 
+  void Start() override;
   void Update() override;
   void OnCollisionEnter(const Collision& collision) override;
+  void RemapRefs(const RefRemap& remap) override { remap(recorder_); }
 
  private:
+  Ref<VehicleRecorder> recorder_;
   bool touched_ = false, slowed_ = false, replayed_ = false;
 };
 

@@ -173,6 +173,7 @@ void BusSelection::ShowOnly(int index) { ShowOnlyOf(Bikes, index); }
 
 // The lock note with the level needed; select and play clickable only without it.
 void BusSelection::ShowLock(bool locked, int levelNeeded) {
+  shownLocked_ = locked;
   if (GameObject* text = UnlockText.get(); text && locked) {
     if (Text* t = text->GetComponent<Text>()) t->set_text(std::to_string(levelNeeded));
   }

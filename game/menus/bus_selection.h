@@ -73,6 +73,8 @@ class BusSelection : public Component {
   static bool IsUnlocked(int index);
   // Opened whatever the progress: by a watched video ("rewardbike") or bought ("boughtbike").
   static bool OpenedForGood(int index);
+  // Whether the vehicle on show is shown locked (its lock note up, play refused).
+  bool shownLocked() const { return shownLocked_; }
   // The vehicle an open (or the last) offer is for; -1 before any offer.
   int offerVehicle() const { return offerVehicle_; }
 
@@ -87,6 +89,7 @@ class BusSelection : public Component {
 
   RoutineHandle offer_;
   int offerVehicle_ = -1;
+  bool shownLocked_ = false;
 };
 
 }  // namespace busway

@@ -53,7 +53,7 @@ void GarageShop::Update() {
     shown_ = vehicle;
     preview_ = StoredPaint(vehicle, static_cast<int>(paints.size()));
     Refresh();
-  } else if (!BusSelection::IsUnlocked(vehicle) != shownLocked_ || CoinBalance::Get() != balance_) {
+  } else if (garage->shownLocked() != shownLocked_ || CoinBalance::Get() != balance_) {
     Refresh();
   }
 }
@@ -62,7 +62,7 @@ void GarageShop::Refresh() {
   int i = Shown();
   if (i < 0) return;
   const Vehicle& v = vehicles[static_cast<size_t>(i)];
-  bool locked = !BusSelection::IsUnlocked(i);
+  bool locked = garage->shownLocked();
   shownLocked_ = locked;
   balance_ = CoinBalance::Get();
   if (vehicleName) vehicleName->set_text(v.name);

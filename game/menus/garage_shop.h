@@ -12,8 +12,9 @@
 // the one on show (or puts on one bought before); the vehicle wears it in the
 // garage and in the level ("Paint.<i>", bought ones in "PaintsOwned.<i>").
 //
-// It watches the vehicle on show and the balance every frame, so it needs no
-// call from the browsing, and a reward paid meanwhile shows at once. While a
+// It follows what the garage shows (the vehicle, locked or not) and the
+// balance every frame, so it needs no call from the browsing, and a reward
+// paid meanwhile shows at once. While a
 // panel is over the garage (GameConstants::GarageOn false: the modes, levels
 // or settings) its controls step aside.
 

@@ -130,7 +130,8 @@ TEST_F(LooksTest, TheDriveIsTimedFromTheFirstMove) {
   EXPECT_LT(driven, 4.2f);
   Finish();
   WaitForPanel("LevelComplete");
-  EXPECT_EQ(TextOf("ResultTime"), "Time " + DrivingHud::DriveTime(driven));
+  // Shown as kept, in whole milliseconds.
+  EXPECT_EQ(TextOf("ResultTime"), "Time " + DrivingHud::DriveTime(std::lround(driven * 1000.0) / 1000.0f));
 }
 
 TEST_F(LooksTest, WheelsRollWithTheRoadAndTheFrontOnesSteer) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "engine/core/time.h"
@@ -55,6 +56,14 @@ TEST_F(ResultsTest, TheStarsShownAreTheStarsWonAndKept) {
          Time::set_timeScale(1.0);
        },
        2},
+      {"a recording played back",
+       [this] {
+         VehicleRecorder::StartStopRecord();
+         HoldKey(KeyCode::Up, 1.0);
+         VehicleRecorder::StartStopReplay();
+         Frames(5);
+       },
+       2},
       {"a pause on the way", [this] {
          HoldKey(KeyCode::Up, 1.0);
          Click("Pause");
@@ -81,7 +90,8 @@ TEST_F(ResultsTest, TheStarsShownAreTheStarsWonAndKept) {
     EXPECT_EQ(PlayerPrefs::GetInt("Stars.Classic.01"), c.stars);
     const DriveResult& result = *FindObjectOfType<ResultsBoard>()->result();
     EXPECT_EQ(result.timeMs, PlayerPrefs::GetInt("Best.Classic.01"));
-    EXPECT_EQ(TextOf("ResultTime"), "Time " + DrivingHud::DriveTime(FindObjectOfType<DrivingHud>()->driveSeconds()));
+    EXPECT_EQ(result.timeMs, std::lround(FindObjectOfType<DrivingHud>()->driveSeconds() * 1000.0));
+    EXPECT_EQ(TextOf("ResultTime"), "Time " + DrivingHud::DriveTime(result.timeMs / 1000.0f)) << "the time kept";
     EXPECT_EQ(TextOf("BestTime"), ResultsBoard::BestLine(result));
     int paid = LevelResults::kFirstFinishCoins + c.stars * LevelResults::kCoinsPerStar;
     EXPECT_EQ(TextOf("CoinsEarned"), "+" + std::to_string(paid) + " coins");

@@ -53,6 +53,8 @@ bool GameRuntime::Boot() {
   if (!options_.headless) Application::set_urlOpener(OpenInBrowser);
   Application::set_setting("assets", folders_.assets);
   Application::set_setting("cache", folders_.cache);
+  // A window's player has a keyboard: the touch controls wait for a pointer press.
+  Application::set_setting("touch-controls", options_.headless ? "shown" : "on-press");
   Application::set_setting("config", options_.configFile.empty()
                                          ? (fs::path(folders_.assets) / "config.json").string()
                                          : options_.configFile);

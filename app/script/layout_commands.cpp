@@ -3,14 +3,19 @@
 // shown button, its caption fits inside it at the size the window draws it,
 // and no shown label outside a button runs into a button.
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/script/layout_commands.h"
 #include "app/script/script_commands.h"
 #include "engine/core/core.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/ui.h"
+#include "engine/vehicle/vehicle_controller.h"
 
 namespace busway {
 namespace {
@@ -125,6 +130,66 @@ std::string FirstProblem() {
   return "";
 }
 
+// The camera the window draws: the main one, else the first enabled.
+Camera* ViewCamera() {
+  if (Camera* main = Camera::main()) return main;
+  const auto& cameras = Camera::allCameras();
+  return cameras.empty() ? nullptr : cameras.front();
+}
+
+// Where a world point lands on the screen (pixels, origin at the bottom left),
+// or nothing when it lies behind the camera.
+std::optional<Vector2> OnScreen(const Camera& camera, Vector3 world) {
+  const Transform* eye = camera.transform();
+  Vector3 p = Quaternion::Inverse(eye->rotation()) * (world - eye->position());
+  if (p.z <= 0.01f) return std::nullopt;
+  float halfHeight = std::tan(camera.fieldOfView() * 0.5f * Mathf::Deg2Rad);
+  float ndcX = p.x / (p.z * halfHeight * camera.aspect());
+  float ndcY = p.y / (p.z * halfHeight);
+  return Vector2{(ndcX + 1) * 0.5f * static_cast<float>(Screen::width()),
+                 (ndcY + 1) * 0.5f * static_cast<float>(Screen::height())};
+}
+
+// The screen rectangle the vehicle's drawn parts cover.
+std::optional<Rect> VehicleOnScreen(const Camera& camera, const VehicleController& vehicle) {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (MeshRenderer* r : vehicle.gameObject()->GetComponentsInChildren<MeshRenderer>()) {
+    if (!r->enabled() || r->sharedMaterial()->color().a < 1.0f) continue;  // the see-through shadow is not the bus
+    Bounds b = r->bounds();
+    for (int corner = 0; corner < 8; ++corner) {
+      Vector3 c{corner & 1 ? b.max().x : b.min().x, corner & 2 ? b.max().y : b.min().y,
+                corner & 4 ? b.max().z : b.min().z};
+      std::optional<Vector2> at = OnScreen(camera, c);
+      if (!at) return std::nullopt;
+      x0 = std::min(x0, at->x);
+      y0 = std::min(y0, at->y);
+      x1 = std::max(x1, at->x);
+      y1 = std::max(y1, at->y);
+    }
+  }
+  if (x1 < x0) return std::nullopt;
+  return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+// The first interface element drawn over the player's vehicle, or "".
+std::string CoverOfVehicle() {
+  VehicleController* vehicle = VehicleController::ActivePlayer();
+  Camera* camera = ViewCamera();
+  if (!vehicle || !camera) return "no vehicle or camera to look at";
+  std::optional<Rect> bus = VehicleOnScreen(*camera, *vehicle);
+  if (!bus) return "the vehicle is not in front of the camera";
+  std::string cover;
+  World::Get().ForEachLoadedRoot([&](GameObject* root) {
+    for (Graphic* g : root->GetComponentsInChildren<Graphic>()) {
+      if (!cover.empty() || !Shown(g->gameObject()) || !g->rectTransform()) continue;
+      if (auto* text = dynamic_cast<Text*>(g); text && text->text().empty()) continue;
+      Rect r = g->rectTransform()->screenRect();
+      if (Overlap(r, *bus)) cover = Quote(g->gameObject()->name()) + " " + Describe(r) + " covers the vehicle at " + Describe(*bus);
+    }
+  });
+  return cover;
+}
+
 }  // namespace
 
 void SetTextMeasurer(TextMeasurer measurer) { Measurer() = std::move(measurer); }
@@ -138,6 +203,12 @@ void RegisterLayoutCommands() {
                               std::string problem = FirstProblem();
                               if (problem.empty()) return CommandOutcome::Pass();
                               return CommandOutcome::Fail("a layout that fits", problem);
+                            }});
+  ScriptCommands::Register({"expect-vehicle-clear", "expect-vehicle-clear", 0, 0, nullptr,
+                            [](ScriptContext&, const ScriptLine&) {
+                              std::string cover = CoverOfVehicle();
+                              if (cover.empty()) return CommandOutcome::Pass();
+                              return CommandOutcome::Fail("nothing drawn over the vehicle", cover);
                             }});
 }
 

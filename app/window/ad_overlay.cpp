@@ -35,7 +35,8 @@ std::optional<AdOverlay::View> AdOverlay::view(Vector2 screenSize) const {
   double left = kCountdownSeconds - (Time::realtimeSinceStartup() - ad->shownAt);
   View v{*ad, CountdownOver(*ad) ? 0 : std::max(1, static_cast<int>(std::ceil(left - 1e-9))), ButtonRect(screenSize),
          {}, {}};
-  v.title = "Advert: " + std::string(AdKindName(ad->kind)) + " (" + ad->unitId + ")";
+  v.label = "Advert";
+  v.title = HouseTitle(ad->kind);
   if (v.secondsLeft == 0) {
     v.buttonLabel = "Close";
   } else {
@@ -44,6 +45,17 @@ std::optional<AdOverlay::View> AdOverlay::view(Vector2 screenSize) const {
     v.buttonLabel = "Skip";
   }
   return v;
+}
+
+std::string AdOverlay::HouseTitle(AdKind kind) {
+  switch (kind) {
+    case AdKind::Banner: return "Busway: every road, every bus";
+    case AdKind::Interstitial: return "More levels are waiting";
+    case AdKind::Rewarded: return "Watch to the end for your reward";
+    case AdKind::RewardedInterstitial: return "A reward for watching";
+    case AdKind::AppOpen: return "Welcome back to Busway";
+  }
+  return "Busway";
 }
 
 Rect AdOverlay::ButtonRect(Vector2 screenSize) {

@@ -1,7 +1,7 @@
 #pragma once
-// The window's way of showing a full-screen advert: a dark panel over the
-// game with the advert's kind and unit, a countdown, and a button in the top
-// right corner. During the countdown the button skips the advert (no reward
+// The window's way of showing a full-screen advert: a plain house card over
+// the game ("Advert", a title from the advert's kind, never its unit id), a
+// countdown, and a button in the top right corner. During the countdown the button skips the advert (no reward
 // event; a paid event the network sends still counts for the game);
 // once it is over the button closes it as watched to its end, which is what
 // pays a rewarded advert. Escape does what the button does.
@@ -33,6 +33,7 @@ class AdOverlay : public AdPresenter {
     OnScreenAd ad;
     int secondsLeft;  // whole seconds, rounded up; 0 once the advert may be closed as watched
     Rect button;      // screen pixels, origin bottom-left
+    std::string label;  // "Advert"
     std::string title;
     std::string buttonLabel;
   };
@@ -46,6 +47,8 @@ class AdOverlay : public AdPresenter {
   bool showing() const { return screen_.busy(); }
 
   static Rect ButtonRect(Vector2 screenSize);
+  // The house card's title for an advert of `kind` (banners included).
+  static std::string HouseTitle(AdKind kind);
 
  private:
   bool CountdownOver(const OnScreenAd& ad) const;

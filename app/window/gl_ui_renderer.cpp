@@ -285,13 +285,15 @@ void GlUiRenderer::DrawBanners(Vector2 screenSize) {
     }
     Rect r{x, y, w, h};
     Quad(r, {0.93f, 0.93f, 0.95f, 1.0f});
-    DrawLabel("Advert: " + b.unitId, r, h * 0.35f, {0.2f, 0.2f, 0.25f, 1.0f}, false);
+    DrawLabel("Advert \u00b7 " + AdOverlay::HouseTitle(AdKind::Banner), r, h * 0.35f, {0.2f, 0.2f, 0.25f, 1.0f}, false);
   }
 }
 
 void GlUiRenderer::DrawOverlay(const AdOverlay::View& view, Vector2 screenSize) {
   float unit = std::min(screenSize.x, screenSize.y);
   Quad({0, 0, screenSize.x, screenSize.y}, {0.04f, 0.05f, 0.08f, 0.96f});
+  DrawLabel(view.label, {0, screenSize.y * 0.68f, screenSize.x, unit * 0.06f}, unit * 0.035f, {0.7f, 0.72f, 0.78f, 1.0f},
+            false);
   DrawLabel(view.title, {0, screenSize.y * 0.55f, screenSize.x, unit * 0.1f}, unit * 0.05f, Color::white(), true);
   std::string middle = view.secondsLeft > 0 ? std::to_string(view.secondsLeft)
                        : view.ad.rewarded   ? "Close to collect the reward"

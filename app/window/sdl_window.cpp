@@ -49,6 +49,7 @@ bool SdlWindow::SetFullscreen(bool on) {
 void SdlWindow::SetSize(WindowSize size) { SDL_SetWindowSize(window_, size.width, size.height); }
 
 bool SdlWindow::SetVSync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
+bool SdlWindow::vSyncInForce() const { return SDL_GL_GetSwapInterval() != 0; }
 
 WindowSize SdlWindow::drawableSize() const {
   WindowSize s;

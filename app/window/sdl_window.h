@@ -31,6 +31,8 @@ class SdlWindow {
   void SetSize(WindowSize size);
   // False when the driver cannot turn waiting for the display on or off.
   bool SetVSync(bool on);
+  // Whether the driver waits for the display now (its swap interval).
+  bool vSyncInForce() const;
   Uint32 id() const { return SDL_GetWindowID(window_); }
 
  private:

@@ -132,8 +132,14 @@ void WindowLoop::FollowDisplayMode() {
   firstMode_ = false;
   if (!window_.SetFullscreen(mode.fullScreen)) Log::Warning(std::string("Full screen refused: ") + SDL_GetError());
   if (!mode.fullScreen && !keepSize && mode.width > 0 && mode.height > 0) window_.SetSize({mode.width, mode.height});
-  if (!window_.SetVSync(mode.vSync)) Log::Warning(std::string("Vsync cannot be changed: ") + SDL_GetError());
-  vSync_ = mode.vSync;
+  if (window_.SetVSync(mode.vSync)) {
+    Screen::ReportVSync(window_.vSyncInForce() ? VSyncState::On : VSyncState::Off);
+  } else {
+    Log::Warning(std::string("Vsync cannot be changed: ") + SDL_GetError());
+    Screen::ReportVSync(VSyncState::NotAvailable);
+  }
+  // The loop paces itself whenever the driver does not wait for the display.
+  vSync_ = Screen::vSyncState() == VSyncState::On;
   WindowSize s = window_.drawableSize();
   Screen::SetSize(s.width, s.height);
 }

@@ -55,6 +55,8 @@ int Screen::width() { return A().screenWidth; }
 int Screen::height() { return A().screenHeight; }
 const DisplayMode& Screen::displayMode() { return A().display; }
 uint64_t Screen::displayModeSerial() { return A().displaySerial; }
+VSyncState Screen::vSyncState() { return A().vSyncState; }
+void Screen::ReportVSync(VSyncState state) { A().vSyncState = state; }
 void Screen::SetDisplayMode(const DisplayMode& mode) {
   DisplayMode next = mode;
   bool asOpened = mode.width == 0 && mode.height == 0;

@@ -19,6 +19,10 @@ struct DisplayMode {
   bool operator==(const DisplayMode&) const = default;
 };
 
+// What the display driver made of the vsync asked for; a headless run has
+// nobody to ask.
+enum class VSyncState { NotReported, On, Off, NotAvailable };
+
 struct AppState {
   bool quitRequested = false;
   bool quitHandled = false;
@@ -31,6 +35,7 @@ struct AppState {
   int sleepTimeout = -2;  // Screen::SystemSetting
   DisplayMode display;
   uint64_t displaySerial = 0;
+  VSyncState vSyncState = VSyncState::NotReported;
   int vibrations = 0;
   int qualityLevel = 2;
   std::map<std::string, std::string, std::less<>> settings;
@@ -87,6 +92,9 @@ class Screen {
   static void SetDisplayMode(const DisplayMode& mode);
   // Changes whenever the mode asked for changes, so the window can tell.
   static uint64_t displayModeSerial();
+  // The window reports what the driver gave each time it applies a mode.
+  static VSyncState vSyncState();
+  static void ReportVSync(VSyncState state);
 };
 
 class Handheld {

@@ -1,13 +1,17 @@
 #include "game/gameplay/desktop_controls.h"
 
+#include "engine/core/application.h"
 #include "engine/core/input.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/focus_navigator.h"
 
 namespace busway {
 
+void DesktopControls::Start() { pointerSeen_ = Application::setting("touch-controls", "shown") != "on-press"; }
+
 void DesktopControls::Update() {
-  ShowTouchControls(Input::lastDevice() == InputDevice::Pointer);
+  if (Input::GetMouseButtonDown(0)) pointerSeen_ = true;
+  ShowTouchControls(pointerSeen_ && Input::lastDevice() == InputDevice::Pointer);
   if (IntroTakesPresses()) return;
   bool paused = pausePanel && pausePanel->activeInHierarchy();
   if (Input::GetKeyDown(KeyCode::Escape) || Input::GetPadButtonDown(PadButton::Start) ||

@@ -3,7 +3,10 @@
 //
 // - The touch controls (pads and wheel) fade out and stop taking presses while
 //   the keyboard or a pad drives, and come back at the first touch or click,
-//   so they never cover the road for a player who cannot use them.
+//   so they never cover the road for a player who cannot use them. In a
+//   window (launch setting "touch-controls" = "on-press") a level starts
+//   without them: they first show at a pointer press in the level, so a
+//   keyboard player never sees them.
 // - Escape or the pad's Start opens the pause panel whenever a tap could reach
 //   the Pause button (not under the loading cover, an intro or an outcome
 //   panel), and closes it again through Resume; B also resumes.
@@ -35,6 +38,7 @@ class DesktopControls : public Component {
   Ref<PauseController> pause;
   std::vector<Ref<DashboardButton>> dashboard;
 
+  void Start() override;
   void Update() override;
   void RemapRefs(const RefRemap& remap) override;
 
@@ -49,7 +53,8 @@ class DesktopControls : public Component {
   DashboardButton* DashboardFor(GameAction action) const;
   int shown_ = -1;
   Ref<LevelController> level_;
-  bool lookedForLevel_ = false;  // unknown at first, so the first frame sets the group
+  bool lookedForLevel_ = false;
+  bool pointerSeen_ = true;  // a pointer pressed in this level, or shown from the start  // unknown at first, so the first frame sets the group
 };
 
 }  // namespace busway

@@ -4,6 +4,7 @@
 
 #include "engine/core/application.h"
 #include "game/audio/volume_settings.h"
+#include "game/menus/advert_setting.h"
 #include "game/state/display_settings.h"
 
 namespace busway {
@@ -14,6 +15,16 @@ void Show(const Ref<Text>& text, std::string value) {
 }
 
 std::string OnOff(bool on) { return on ? "ON" : "OFF"; }
+
+// What the driver gave once a window reported it; headless, the stored choice.
+std::string VSyncShown(bool stored) {
+  switch (Screen::vSyncState()) {
+    case VSyncState::On: return "ON";
+    case VSyncState::Off: return "OFF";
+    case VSyncState::NotAvailable: return "not available";
+    default: return OnOff(stored);
+  }
+}
 
 }  // namespace
 
@@ -46,18 +57,25 @@ void DesktopSettings::ToggleVSync() {
   Refresh();
 }
 
+void DesktopSettings::ToggleAdverts() {
+  AdvertSetting::Toggle();
+  Refresh();
+}
+
 void DesktopSettings::Refresh() {
   shownSerial_ = Screen::displayModeSerial();
+  shownVSync_ = Screen::vSyncState();
   Show(musicValue, std::to_string(VolumeSettings::Percent(AudioGroup::Music)) + "%");
   Show(effectsValue, std::to_string(VolumeSettings::Percent(AudioGroup::Effects)) + "%");
   DisplayMode mode = DisplaySettings::Stored();
   Show(fullscreenValue, OnOff(mode.fullScreen));
   Show(windowSizeValue, DisplaySettings::WindowSizeLabel());
-  Show(vsyncValue, OnOff(mode.vSync));
+  Show(vsyncValue, VSyncShown(mode.vSync));
+  Show(advertsValue, OnOff(AdvertSetting::On()));
 }
 
 void DesktopSettings::Update() {
-  if (Screen::displayModeSerial() != shownSerial_) Refresh();
+  if (Screen::displayModeSerial() != shownSerial_ || Screen::vSyncState() != shownVSync_) Refresh();
 }
 
 void DesktopSettings::RemapRefs(const RefRemap& remap) {
@@ -66,6 +84,7 @@ void DesktopSettings::RemapRefs(const RefRemap& remap) {
   remap(fullscreenValue);
   remap(windowSizeValue);
   remap(vsyncValue);
+  remap(advertsValue);
 }
 
 }  // namespace busway

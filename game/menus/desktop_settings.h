@@ -2,10 +2,12 @@
 // DesktopSettings: the settings panel's desktop rows: music and effects
 // volumes (down and up in tens), full screen, the window's size and vsync.
 // Each press stores its setting at once and applies it; the rows show what is
-// stored whenever the panel is up (F11 may change full screen meanwhile).
+// stored whenever the panel is up (F11 may change full screen meanwhile);
+// vsync shows what the display driver gave, "not available" when it refused.
 
 #include <cstdint>
 
+#include "engine/core/application.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/ui/text.h"
@@ -14,7 +16,7 @@ namespace busway {
 
 class DesktopSettings : public Component {
  public:
-  Ref<Text> musicValue, effectsValue, fullscreenValue, windowSizeValue, vsyncValue;
+  Ref<Text> musicValue, effectsValue, fullscreenValue, windowSizeValue, vsyncValue, advertsValue;
 
   void MusicDown();
   void MusicUp();
@@ -23,6 +25,7 @@ class DesktopSettings : public Component {
   void ToggleFullscreen();
   void NextWindowSize();
   void ToggleVSync();
+  void ToggleAdverts();
   void Refresh();
 
   void OnEnable() override { Refresh(); }
@@ -31,6 +34,7 @@ class DesktopSettings : public Component {
 
  private:
   uint64_t shownSerial_ = 0;
+  VSyncState shownVSync_ = VSyncState::NotReported;
 };
 
 }  // namespace busway

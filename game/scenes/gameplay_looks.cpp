@@ -37,9 +37,9 @@ const Color kAmber{1.0f, 0.78f, 0.25f, 1.0f};
 
 DrivingHud* BuildDrivingHud(GameObject* gameplayUI, GameObject* levelFail) {
   auto* hud = GameObject::Create("DrivingHud")->AddComponent<DrivingHud>();
-  // Bottom left, just right of the steering arrows, where no driving control
-  // sits at any screen shape from 4:3 to wide.
-  RectTransform* dial = Box("Speedometer", gameplayUI, {0, 0}, {700, 120}, {320, 200});
+  // Above the steering arrows and the wheel, at the left: the bus keeps the
+  // bottom middle of the screen to itself at every shape from 5:4 to wide.
+  RectTransform* dial = Box("Speedometer", gameplayUI, {0, 0}, {320, 625}, {320, 200});
   dial->gameObject()->AddComponent<Image>()->set_color(kPanel);
   dial->gameObject()->GetComponent<Image>()->set_raycastTarget(false);
   GameObject* d = dial->gameObject();
@@ -52,15 +52,15 @@ DrivingHud* BuildDrivingHud(GameObject* gameplayUI, GameObject* levelFail) {
   hud->distanceText = Line("DistanceText", d, {0.5f, 0}, {0, 30}, {300, 44}, "", 30);
 
   // Above the speedometer, where a driver's eye already goes.
-  hud->passengersText = Line("PassengersText", gameplayUI, {0, 0}, {700, 250}, {320, 50}, "Passengers 0", 34);
+  hud->passengersText = Line("PassengersText", gameplayUI, {0, 0}, {320, 750}, {320, 50}, "Passengers 0", 34);
   hud->passengersText->set_color(kAmber);
 
   // Under the top rows of buttons, over the sky: the road ahead stays clear.
-  RectTransform* hint = Box("ControlsHint", gameplayUI, {0.5f, 1}, {0, -300}, {1240, 80});
+  RectTransform* hint = Box("ControlsHint", gameplayUI, {0.5f, 1}, {0, -275}, {1240, 80});
   hint->gameObject()->AddComponent<Image>()->set_color(kPanel);
   hint->gameObject()->GetComponent<Image>()->set_raycastTarget(false);
   Line("ControlsHintText", hint->gameObject(), {0.5f, 0.5f}, {0, 0}, {1220, 70},
-       "Up gas  \u00b7  Down brake  \u00b7  Left, Right steer  \u00b7  Space handbrake", 36);
+       "Up gas  \u00b7  Down brake, reverse  \u00b7  Left, Right steer  \u00b7  W A S D too", 36);
   hud->controlsHint = hint->gameObject();
 
   hud->failReason = Line("FailReason", levelFail, {0.5f, 0.5f}, {0, 170}, {1200, 90}, "", 56);

@@ -282,7 +282,11 @@ void BuildDrivingControls(GameObject* parent, Layout& l) {
   panel->steeringWheel = wheel->gameObject()->AddComponent<SteeringWheel>();
   panel->gasButton = DrivingButton("Gas", controls, -200, l);
   panel->brakeButton = DrivingButton("Brake", controls, -440, l);
-  panel->handbrakeButton = DrivingButton("Handbrake", controls, -680, l, 30);  // the longest caption
+  // Above, between gas and brake (a lane raised over the pads, so it slides
+  // as the others do): the bottom middle of the screen is the bus's.
+  RectTransform* lane = FullScreen("HandbrakeLane", controls);
+  lane->set_anchoredPosition({0, 275});
+  panel->handbrakeButton = DrivingButton("Handbrake", lane->gameObject(), -320, l, 30);  // the longest caption
 }
 
 // Short captions that fit the small dashboard keys.

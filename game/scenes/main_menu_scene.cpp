@@ -189,7 +189,8 @@ void BuildDesktopSettings(GameObject* box) {
   };
   toggle("Fullscreen", "FULL SCREEN", -25, settings->fullscreenValue, &DS::ToggleFullscreen, 160);
   toggle("WindowSize", "WINDOW", -145, settings->windowSizeValue, &DS::NextWindowSize, 300);
-  toggle("VSync", "VSYNC", -265, settings->vsyncValue, &DS::ToggleVSync, 160);
+  toggle("VSync", "VSYNC", -265, settings->vsyncValue, &DS::ToggleVSync, 300);  // room for "not available"
+  toggle("Adverts", "ADVERTS", -385, settings->advertsValue, &DS::ToggleAdverts, 160);
 }
 
 GameObject* BuildSettings(GameObject* canvas, Menu* menu) {
@@ -218,7 +219,8 @@ GameObject* BuildSettings(GameObject* canvas, Menu* menu) {
   Bind(AddButton(box, "MoreGames", "MORE GAMES", {kLeft, -65}, kPlainColor, {560, 110}), menu, &Menu::MoregamesPressed);
   AddButton(box, "Controls", "CONTROLS", {kLeft, -205}, kPlainColor, {560, 110});
   BuildDesktopSettings(box);
-  Button* back = AddButton(box, "SettingsBack", "BACK", {0, -375}, kBackColor, {320, 100});
+  // Under the game's own column: the desktop column runs to the bottom.
+  Button* back = AddButton(box, "SettingsBack", "BACK", {kLeft, -345}, kBackColor, {320, 100});
   Bind(back, menu, &Menu::OnSettingsBackPressed);
   Bind(back, menu, &Menu::OnSettingBackPressed);
   MarkBack(back);

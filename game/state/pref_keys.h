@@ -57,5 +57,8 @@ inline constexpr std::string_view Fullscreen = "Fullscreen";
 inline constexpr std::string_view WindowWidth = "WindowWidth";
 inline constexpr std::string_view WindowHeight = "WindowHeight";
 inline constexpr std::string_view VSync = "VSync";
+// 1 (the default) lets the adverts load as the game's rules have them; 0 makes
+// every advert unit answer no fill.
+inline constexpr std::string_view DesktopAdverts = "DesktopAdverts";
 
 }  // namespace busway::PrefKeys

@@ -138,6 +138,7 @@ void AdNetwork::Load(AdKind kind, const std::string& unitId, const AdRequest& re
                      std::function<void(const LoadResult&)> deliver) {
   UnitBehaviour behaviour = config_.BehaviourOf(unitId);
   LoadOutcome outcome = TakeOutcome(unitId, behaviour.outcome);
+  if (noFillEverywhere_) outcome = LoadOutcome::NoFill;
   if (!IsValidUnitId(unitId)) {
     outcome = LoadOutcome::InvalidRequest;
     behaviour.latency = 0.0;

@@ -75,6 +75,10 @@ class AdNetwork : public EngineSystem {
   // The next load of `unitId` ("*": of every unit) answers `outcome`,
   // whatever the configuration says; later loads are back to normal.
   void OverrideNextLoad(std::string unitId, LoadOutcome outcome);
+  // While set, every load of every unit answers no fill, whatever the
+  // configuration or an override says: the player switched adverts off.
+  void SetNoFillEverywhere(bool on) { noFillEverywhere_ = on; }
+  bool noFillEverywhere() const { return noFillEverywhere_; }
 
   // Start: the completion runs on the network's thread with every adapter's status.
   void Initialize(std::function<void(const InitializationStatus&)> onComplete);
@@ -143,6 +147,7 @@ class AdNetwork : public EngineSystem {
 
   std::atomic<bool> initialized_{false};
   std::atomic<bool> foreground_{true};
+  std::atomic<bool> noFillEverywhere_{false};
   std::atomic<double> lastNow_{0.0};
   AdEvent<AppVisibility> appStateChanged_;
   AdScreen screen_;

@@ -54,7 +54,9 @@ TEST_F(AdOverlayTest, ClosingDuringTheCountdownSkipsTheReward) {
   ASSERT_TRUE(view);
   EXPECT_EQ(view->secondsLeft, 3);
   EXPECT_EQ(view->buttonLabel, "Skip");
-  EXPECT_NE(view->title.find("coins"), std::string::npos);
+  EXPECT_EQ(view->label, "Advert");
+  EXPECT_EQ(view->title, AdOverlay::HouseTitle(AdKind::Rewarded));
+  EXPECT_EQ(view->title.find("coins"), std::string::npos) << "never the unit id";
   Tap(ButtonCentre());
   Frames(2);
   EXPECT_EQ(journal.entries(), With(kOpened, {"closed"}));

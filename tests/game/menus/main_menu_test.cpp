@@ -364,3 +364,37 @@ TEST_F(MainMenuTest, LinksOpenTheConfiguredPagesWithTheirIdsEncoded) {
 
 }  // namespace
 }  // namespace busway
+
+namespace busway {
+namespace {
+
+// The settings show the vsync the display driver gave, not only what was asked.
+TEST_F(MainMenuTest, VSyncShowsWhatTheDriverGave) {
+  Open();
+  Click("Settings");
+  struct Case {
+    VSyncState reported;
+    const char* shown;
+  } cases[] = {{VSyncState::NotReported, "ON"},  // headless: the stored choice
+               {VSyncState::NotAvailable, "not available"},
+               {VSyncState::Off, "OFF"},
+               {VSyncState::On, "ON"}};
+  for (const Case& c : cases) {
+    Screen::ReportVSync(c.reported);
+    Frames(1);
+    EXPECT_EQ(UiDriver::TextOf("VSyncValue").value_or("absent"), c.shown);
+  }
+}
+
+// Back from a mode's last level the menu opens on that mode's level panel.
+TEST_F(MainMenuTest, ComingBackFromAModesLastLevelOpensItsLevelPanel) {
+  GC::ModeID = kModePro;
+  GC::ShowModeLevels = true;
+  Open();
+  EXPECT_TRUE(Active(menu->ProLevels));
+  EXPECT_FALSE(Active(menu->Mainmenu));
+  EXPECT_FALSE(GC::ShowModeLevels) << "only once";
+}
+
+}  // namespace
+}  // namespace busway

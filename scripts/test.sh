@@ -82,11 +82,14 @@ esac
 cmake -S "$root" -B "$dir" -G Ninja $flags >/dev/null
 if [ -z "$threaded" ]; then
   cmake --build "$dir" -j "$jobs"
-  # ctest pads each line with dots to the longest test name, hundreds of columns:
-  # the dots and the "Start" lines go, a failing test's output stays whole.
+  # ctest pads each line with dots to the longest test name, hundreds of columns, and
+  # names a parameterised case by a byte dump of its parameter: the dots, the dumps and
+  # the "Start" lines go; a failing test's own output stays whole.
   status="$dir/ctest.status"
   { ctest --test-dir "$dir" --output-on-failure -j "$jobs" && echo 0 >"$status" || echo $? >"$status"; } |
-    sed -E -e '/^ +Start +[0-9]+: /d' -e '/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: /s/ \.{3,} */ /'
+    sed -E -e '/^ +Start +[0-9]+: /d' \
+      -e '/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: /{s/ \.{3,} */ /g; s/  # GetParam\(\) = [^*]*(Passed|\*\*\*)/ \1/;' \
+      -e 's/[0-9]+-byte object <[^>]*>/(a parameter)/g;}'
   exit "$(cat "$status")"
 fi
 # shellcheck disable=SC2086

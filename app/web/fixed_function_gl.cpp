@@ -18,11 +18,13 @@
 #undef glClear
 #undef glDrawArrays
 #undef glReadPixels
+#undef glCopyTexSubImage2D
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
@@ -429,6 +431,12 @@ void busway_glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum
   glReadPixels(x, y, width, height, format, type, pixels);
 }
 
+void busway_glCopyTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLint x, GLint y,
+                                GLsizei width, GLsizei height) {
+  FlushFixedFunctionGl();  // what is copied includes the batch
+  glCopyTexSubImage2D(target, level, xoffset, yoffset, x, y, width, height);
+}
+
 void busway_glDrawArrays(GLenum mode, GLint first, GLsizei count) {
   FlushFixedFunctionGl();
   busway::State& s = busway::Ready();
@@ -480,6 +488,12 @@ void glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
 void glRotatef(GLfloat degrees, GLfloat x, GLfloat y, GLfloat z) {
   auto& m = busway::Stack(S()).back();
   m = glm::rotate(m, glm::radians(degrees), glm::vec3(x, y, z));
+}
+
+void glOrtho(double left, double right, double bottom, double top, double near, double far) {
+  auto& m = busway::Stack(S()).back();
+  m = m * glm::ortho(static_cast<float>(left), static_cast<float>(right), static_cast<float>(bottom),
+                     static_cast<float>(top), static_cast<float>(near), static_cast<float>(far));
 }
 
 void glLightfv(GLenum light, GLenum pname, const GLfloat* p) {

@@ -55,6 +55,7 @@
 #define glClear busway_glClear
 #define glDrawArrays busway_glDrawArrays
 #define glReadPixels busway_glReadPixels
+#define glCopyTexSubImage2D busway_glCopyTexSubImage2D
 
 extern "C" {
 void busway_glEnable(GLenum cap);
@@ -75,6 +76,8 @@ void busway_glScissor(GLint x, GLint y, GLsizei width, GLsizei height);
 void busway_glClear(GLbitfield mask);
 void busway_glDrawArrays(GLenum mode, GLint first, GLsizei count);
 void busway_glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* pixels);
+void busway_glCopyTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLint x, GLint y,
+                                GLsizei width, GLsizei height);
 
 // What ES 3.0 left out.
 void glClearDepth(double depth);
@@ -85,6 +88,7 @@ void glPushMatrix();
 void glPopMatrix();
 void glTranslatef(GLfloat x, GLfloat y, GLfloat z);
 void glRotatef(GLfloat degrees, GLfloat x, GLfloat y, GLfloat z);
+void glOrtho(double left, double right, double bottom, double top, double near, double far);
 void glLightfv(GLenum light, GLenum pname, const GLfloat* params);
 void glLightModelfv(GLenum pname, const GLfloat* params);
 void glColorMaterial(GLenum face, GLenum mode);

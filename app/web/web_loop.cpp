@@ -71,7 +71,9 @@ void WebLoop::FitCanvasToScreen() {
 
 void WebLoop::Draw() {
   WindowSize s = CanvasSize();
+  insets_.Capture(scene_, s.width, s.height);
   scene_.Draw(GlSceneRenderer::ViewCamera(), s.width, s.height);
+  insets_.Draw(s.width, s.height);
   ui_.Draw({static_cast<float>(s.width), static_cast<float>(s.height)}, overlay_);
   ui_.EndFrame();
   FlushFixedFunctionGl();  // the page shows the canvas once this call returns

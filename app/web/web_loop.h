@@ -9,6 +9,7 @@
 #include "app/runtime/game_runtime.h"
 #include "app/window/ad_overlay.h"
 #include "app/window/audio_device.h"
+#include "app/window/gl_inset_views.h"
 #include "app/window/gl_scene_renderer.h"
 #include "app/window/gl_ui_renderer.h"
 #include "app/window/sdl_window.h"
@@ -44,6 +45,7 @@ class WebLoop {
   WindowInput input_;
   AudioDevice audio_;
   GlSceneRenderer scene_;
+  GlInsetViews insets_;
   GlUiRenderer ui_;
 };
 

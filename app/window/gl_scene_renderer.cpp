@@ -124,8 +124,10 @@ void GlSceneRenderer::set_renderScale(float scale) {
 
 Camera* GlSceneRenderer::ViewCamera() {
   if (Camera* main = Camera::main()) return main;
-  const auto& all = Camera::allCameras();
-  return all.empty() ? nullptr : all.front();
+  for (Camera* camera : Camera::allCameras()) {
+    if (camera->drawsWholeScreen()) return camera;  // an inset is drawn over the view, never as it
+  }
+  return nullptr;
 }
 
 void GlSceneRenderer::Draw(Camera* camera, int width, int height) {

@@ -10,6 +10,7 @@
 #include "app/script/script_runner.h"
 #include "app/window/ad_overlay.h"
 #include "app/window/audio_device.h"
+#include "app/window/gl_inset_views.h"
 #include "app/window/gl_scene_renderer.h"
 #include "app/window/gl_ui_renderer.h"
 #include "app/window/screenshot.h"
@@ -54,6 +55,7 @@ class WindowLoop {
   WindowInput input_;
   AudioDevice audio_;
   GlSceneRenderer scene_;
+  GlInsetViews insets_;
   GlUiRenderer ui_;
   int frameCount_ = 0;
   bool screenshotFailed_ = false;
@@ -119,7 +121,9 @@ int WindowLoop::RunScript(const std::string& path) {
 
 void WindowLoop::Draw() {
   WindowSize s = window_.drawableSize();
+  insets_.Capture(scene_, s.width, s.height);
   scene_.Draw(GlSceneRenderer::ViewCamera(), s.width, s.height);
+  insets_.Draw(s.width, s.height);
   ui_.Draw({static_cast<float>(s.width), static_cast<float>(s.height)}, overlay_);
   ui_.EndFrame();
 }

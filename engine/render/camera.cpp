@@ -36,8 +36,9 @@ void Camera::set_layerCullDistances(const LayerDistances& distances) {
 }
 
 float Camera::aspect() const {
-  int w = Screen::width(), h = Screen::height();
-  return w > 0 && h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
+  // Of the part of the screen it draws to: an inset has a shape of its own.
+  float w = static_cast<float>(Screen::width()) * rect.width, h = static_cast<float>(Screen::height()) * rect.height;
+  return w > 0 && h > 0 ? w / h : 1.0f;
 }
 
 Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {

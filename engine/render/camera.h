@@ -35,6 +35,15 @@ class Camera : public Component {
   float depth = 0.0f;
   uint32_t cullingMask = 0xFFFFFFFFu;
   CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+  // The part of the screen it draws to, 0..1 from the bottom left. A camera
+  // with less than the whole screen is an inset (a mirror), drawn over the
+  // view; mirrorImage flips its picture left to right, as a mirror shows it.
+  struct ViewportRect {
+    float x = 0.0f, y = 0.0f, width = 1.0f, height = 1.0f;
+  };
+  ViewportRect rect;
+  bool mirrorImage = false;
+  bool drawsWholeScreen() const { return rect.x <= 0.0f && rect.y <= 0.0f && rect.width >= 1.0f && rect.height >= 1.0f; }
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
 
   // Per layer, how far objects are drawn; 0 means as far as farClipPlane.

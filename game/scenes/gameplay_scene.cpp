@@ -28,6 +28,7 @@
 #include "game/content/garage_data.h"
 #include "game/content/vehicle_paint.h"
 #include "game/gameplay/clean_drive.h"
+#include "game/gameplay/cab_view.h"
 #include "game/gameplay/collision_handler.h"
 #include "game/gameplay/complete_controller.h"
 #include "game/gameplay/control_mode_buttons.h"
@@ -214,7 +215,31 @@ struct Layout {
   GamplayControlsAnim* controlsAnim = nullptr;
   VehicleControlPanel* panel = nullptr;
   std::vector<DashboardButton*> dashboard;
+  GameObject* cab = nullptr;
+  CabView* cabView = nullptr;
 };
+
+// The windscreen view's cab: a dashboard along the bottom with the speed and
+// the gear, and the steering wheel over it. Off until that view is on; its
+// CabView lives beside the view switcher, since it switches the cab itself.
+GameObject* BuildCab(GameObject* gameplayUI, CabView* view) {
+  GameObject* cab = FullScreen("Cab", gameplayUI)->gameObject();
+  RectTransform* board = Rect("CabDashboard", cab, {0.5f, 0}, {0, 110}, {4000, 220});
+  board->gameObject()->AddComponent<Image>()->set_color(Color{0.13f, 0.13f, 0.15f, 1.0f});
+  board->gameObject()->GetComponent<Image>()->set_raycastTarget(false);
+  RectTransform* wheel = Rect("CabWheel", cab, {0.5f, 0}, {0, 170}, {460, 460});
+  auto* picture = wheel->gameObject()->AddComponent<Image>();
+  picture->set_sprite(SteeringWheelSprite());
+  picture->set_preserveAspect(true);
+  picture->set_raycastTarget(false);
+  view->wheel = wheel;
+  view->speedText = Label(Rect("CabSpeed", cab, {0.5f, 0}, {-420, 110}, {320, 100})->gameObject(), "0 km/h", 64);
+  view->gearText = Label(Rect("CabGear", cab, {0.5f, 0}, {420, 110}, {200, 100})->gameObject(), "D1", 64);
+  view->gearText->set_color(Color{1.0f, 0.78f, 0.25f, 1.0f});
+  view->cab = cab;
+  cab->SetActive(false);
+  return cab;
+}
 
 // The key of `action` in the control's top right corner, while a keyboard is in use.
 void AddKeyHint(Button* control, GameAction action, std::string fixedKey = "") {
@@ -349,6 +374,8 @@ void BuildGameplayCanvas(Layout& l) {
   l.controlsAnim = canvas->gameObject()->AddComponent<GamplayControlsAnim>();
   l.gameplayUI = FullScreen("GameplayUI", canvas->gameObject())->gameObject();
   l.gameplayGroup = l.gameplayUI->AddComponent<CanvasGroup>();
+  l.cabView = GameObject::Create("CabView")->AddComponent<CabView>();
+  l.cab = BuildCab(l.gameplayUI, l.cabView);  // first: every control draws over it
   GameObject* buttons = FullScreen("GameplayButtons", l.gameplayUI)->gameObject();
   l.buttonsGroup = buttons->AddComponent<CanvasGroup>();
   BuildDrivingControls(buttons, l);
@@ -490,6 +517,17 @@ void BuildCameras(Layout& l) {
   l.cockpitEye = GameObject::Create("CockpitEye");
   l.cockpitEye->transform()->SetParent(l.frontCamera->transform(), false);
   l.cockpitEye->AddComponent<Camera>();
+  // The cab's rear-view mirror: a camera at the back of the vehicle looking
+  // back, drawn over the windscreen view at the top of the road, as a mirror.
+  GameObject* mirrorCamera = GameObject::Create("MirrorCamera");
+  mirrorCamera->transform()->SetParent(l.frontCamera->transform(), false);
+  mirrorCamera->transform()->set_localPosition({0, 2.6f, -6.2f});
+  mirrorCamera->transform()->set_localRotation(Quaternion::Euler(8.0f, 180.0f, 0.0f));
+  auto* mirrorView = mirrorCamera->AddComponent<Camera>();
+  mirrorView->rect = {0.36f, 0.6f, 0.28f, 0.13f};
+  mirrorView->mirrorImage = true;
+  mirrorView->depth = 2.0f;
+  mirrorView->farClipPlane = 300.0f;
   l.frontCamera->SetActive(false);
 }
 
@@ -633,6 +671,7 @@ void BuildGameplayScene() {
   auto* views = GameObject::Create("CameraViews")->AddComponent<VehicleViews>();
   views->controller = controller;
   views->cockpitEye = l.cockpitEye->transform();
+  l.cabView->frontCamera = l.frontCamera;
   l.changeCamera->onClick.AddListener(views, &VehicleViews::Next);
 
   auto* desktop = GameObject::Create("DesktopControls")->AddComponent<DesktopControls>();

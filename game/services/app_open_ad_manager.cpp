@@ -11,7 +11,7 @@
 namespace busway {
 namespace {
 // The manager logs only its own failure line: its walk is silent.
-const AdWaterfall kWalk({}, 0, nullptr);
+const AdWaterfall kWalk({}, {.first = 0, .spentStartsOver = false}, nullptr);
 
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 }  // namespace

@@ -112,7 +112,7 @@ std::string CSUtility::UnitFor(int32_t& index, const std::string& high, const st
 }
 
 bool CSUtility::NextUnit(const WaterfallTexts& texts, int32_t& index, const std::function<void()>& load, bool walks) {
-  AdWaterfall walk(texts, 1, [this](const std::string& line) { log(line); },
+  AdWaterfall walk(texts, {.first = 1, .spentStartsOver = true}, [this](const std::string& line) { log(line); },
                    [this](const std::string& event) { logSimpleEvent(event); });
   return walk.Failed(index, 3, load, walks);
 }

@@ -4,23 +4,23 @@
 
 namespace busway {
 
-AdWaterfall::AdWaterfall(WaterfallTexts texts, int32_t first, Line log, Line event)
-    : texts_(std::move(texts)), first_(first), log_(std::move(log)), event_(std::move(event)) {}
+AdWaterfall::AdWaterfall(WaterfallTexts texts, WaterfallNumbering numbering, Line log, Line event)
+    : texts_(std::move(texts)), numbering_(numbering), log_(std::move(log)), event_(std::move(event)) {}
 
 bool AdWaterfall::Holds(int32_t position, size_t count) const {
-  return position >= first_ && static_cast<size_t>(position - first_) < count;
+  return position >= numbering_.first && static_cast<size_t>(position - numbering_.first) < count;
 }
 
 bool AdWaterfall::Failed(int32_t& position, size_t count, const std::function<void()>& load, bool walks) const {
   if (!walks) {
-    if (texts_.haltedStartsOver) position = first_;
+    if (texts_.haltedStartsOver) position = numbering_.first;
     Say(texts_.halted);
     Report(texts_.haltedEvent);
     return false;
   }
   Say(texts_.stepping);
   if (!Holds(position + 1, count)) {
-    position = first_;
+    if (numbering_.spentStartsOver) position = numbering_.first;
     for (const std::string& line : texts_.exhausted) Say(line);
     Report(texts_.exhaustedEvent);
     return false;

@@ -1,8 +1,8 @@
 #pragma once
 // AdWaterfall: how one advert kind walks its unit ids. A failed load moves on
-// to the next id and loads again; when every id has failed the walk ends and
-// the next load starts over at the first. Each kind keeps its own position
-// field and its own log lines; the waterfall is the one place that steps.
+// to the next id and loads again, until every id has failed. Each kind keeps
+// its own position field and its own log lines; the waterfall is the one
+// place that steps.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,21 +25,28 @@ struct WaterfallTexts {
   bool haltedStartsOver = false;  // a halt also puts the position back at the first id
 };
 
+// How a kind counts its positions: from `first` (the services object counts
+// its ids 1, 2, 3; the self-contained managers index their lists from 0), and
+// whether a spent walk puts the position back at the first (the services
+// object's does; the managers' stay on the last id until the next first load).
+struct WaterfallNumbering {
+  int32_t first = 0;
+  bool spentStartsOver = false;
+};
+
 class AdWaterfall {
  public:
   using Line = std::function<void(const std::string&)>;
 
-  // Positions are numbered from `first`: the services object counts its ids
-  // 1, 2, 3, the self-contained managers index their lists from 0.
-  AdWaterfall(WaterfallTexts texts, int32_t first, Line log, Line event = nullptr);
+  AdWaterfall(WaterfallTexts texts, WaterfallNumbering numbering, Line log, Line event = nullptr);
 
   // Whether `position` names one of `count` ids.
   bool Holds(int32_t position, size_t count) const;
 
   // After the load of `position` failed: steps on and calls `load`, true; or
-  // ends the walk and returns false: the ids are spent (`position` goes back
-  // to the first), or `walks` is false (halted: `position` stays, unless the
-  // kind's texts say it starts over).
+  // ends the walk and returns false: the ids are spent, or `walks` is false
+  // (halted). The numbering and the texts say whether `position` then goes
+  // back to the first.
   bool Failed(int32_t& position, size_t count, const std::function<void()>& load, bool walks = true) const;
 
  private:
@@ -48,7 +55,7 @@ class AdWaterfall {
   void Report(const std::string& event) const;
 
   WaterfallTexts texts_;
-  int32_t first_;
+  WaterfallNumbering numbering_;
   Line log_, event_;
 };
 

@@ -20,7 +20,7 @@ constexpr const char* kLargeBannerRequestLine =
 std::string NotInitialized(const char* what) { return std::string(what) + "! AdMob is Not Initialized yet."; }
 
 // The manager logs each failure itself: its walks are silent.
-const AdWaterfall kWalk({}, 0, nullptr);
+const AdWaterfall kWalk({}, {.first = 0, .spentStartsOver = false}, nullptr);
 
 // Lets go of a held full-screen advert: its handlers first, so nothing of it is heard again.
 template <class Ad>

@@ -176,7 +176,7 @@ TEST(WindowScreenshot, TheBuildingOverTheBendIsSeenThroughFromUnderIt) {
 // layout does not fit exits 1); the pictures then show what the layout said.
 void CheckGameplayScreens(const char* size) {
   const char* shots[] = {"gameplay_driving", "gameplay_pause", "gameplay_wheel", "gameplay_complete", "settings",
-                         "controls"};
+                         "controls", "windscreen"};
   for (const char* shot : shots) {
     {
       SCOPED_TRACE(std::string(shot) + " at " + size);
@@ -208,6 +208,15 @@ void CheckGameplayScreens(const char* size) {
       } else {
         EXPECT_GT(keys, static_cast<size_t>(pic.width * pic.height) / 100) << "no top bar or dashboard drawn";
         EXPECT_EQ(frame, 0u);
+      }
+      if (name == "windscreen") {
+        // The mirror's dark frame, in the upper middle of the picture, round a picture of its own.
+        auto mirrorFrame = [](int r, int g, int b) { return r == 20 && g == 20 && b == 26; };
+        EXPECT_GT(pic.CountWhere(mirrorFrame, 0.3f, 0.7f, 0.2f, 0.45f), static_cast<size_t>(pic.width) / 2)
+            << "no rear-view mirror drawn";
+        auto cabBoard = [](int r, int g, int b) { return r == 33 && g == 33 && b == 38; };
+        EXPECT_GT(pic.CountWhere(cabBoard, 0.0f, 1.0f, 0.85f, 1.0f), static_cast<size_t>(pic.width * pic.height) / 50)
+            << "no cab dashboard drawn";
       }
     }
   }

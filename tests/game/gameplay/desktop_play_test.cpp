@@ -10,6 +10,8 @@
 #include "game/gameplay/control_mode_buttons.h"
 #include "game/gameplay/desktop_controls.h"
 #include "game/gameplay/engine_sound.h"
+#include "engine/render/camera.h"
+#include "game/gameplay/cab_view.h"
 #include "game/gameplay/dashboard_button.h"
 #include "game/gameplay/player_sounds.h"
 #include "game/state/key_bindings.h"
@@ -199,6 +201,30 @@ TEST_F(KeyboardPlayTest, ActionKeysWorkTheDashboardCameraAndRestart) {
   // Under the loading cover no key acts, as no tap could.
   Press(KeyCode::L);
   EXPECT_FALSE(Vehicle().GetComponent<VehicleController>()->lights.headlightsOn());
+}
+
+// The windscreen view has its cab: a dashboard with speed and gear, a wheel
+// that turns with the steering, and the mirror's camera; the other views none.
+TEST_F(KeyboardPlayTest, TheWindscreenViewShowsTheCabWithAWheelThatSteers) {
+  Drive();
+  EXPECT_FALSE(Active("Cab"));
+  Press(KeyCode::C);
+  ASSERT_TRUE(Active("Cab"));
+  EXPECT_TRUE(Active("MirrorCamera"));
+  EXPECT_FALSE(Named("MirrorCamera")->GetComponent<Camera>()->drawsWholeScreen()) << "an inset, not the view";
+  World::Get().input().FeedKey(KeyCode::Right, true);
+  RunFor(0.5);
+  float turned = Named("CabWheel")->transform()->localEulerAngles().z;
+  EXPECT_GT(Car().steerAngle(), 1.0f);
+  EXPECT_NEAR(Mathf::DeltaAngle(0.0f, turned), -Car().steerAngle() * CabView::kWheelTurnsPerSteer, 0.5f)
+      << "clockwise on the screen for a right turn";
+  World::Get().input().FeedKey(KeyCode::Right, false);
+  Hold(KeyCode::Up, 1.0);
+  EXPECT_EQ(*UiDriver::TextOf("CabSpeed"), std::to_string(static_cast<int>(std::lround(Car().speed()))) + " km/h");
+  EXPECT_EQ(*UiDriver::TextOf("CabGear"), "D1");
+  Press(KeyCode::C);  // on to the top view
+  EXPECT_FALSE(Active("Cab"));
+  EXPECT_FALSE(Active("MirrorCamera"));
 }
 
 // The dashboard keys name their key while the keyboard is what the player uses.

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/main_thread.h"
+#include "sdk/remoteconfig/config_cache.h"
 #include "sdk/remoteconfig/remote_config.h"
 #include "tests/sdk/net/local_server.h"
 #include "tests/support/fresh_process.h"
@@ -164,6 +166,30 @@ TEST_F(RemoteConfigTest, AnUnusableCacheIsSetAsideAndTheServerAsked) {
     size_t aside = 0;
     for (auto& e : fs::directory_iterator(cache.path())) aside += e.path().filename().string().find(".corrupt-") != std::string::npos;
     EXPECT_EQ(aside, 1u);
+  }
+}
+
+// A link planted at the cache's temporary name (or at the cache itself) must
+// neither be written through nor become the cache.
+TEST(ConfigCacheFile, LinksBesideOrAtTheCacheAreNeverWrittenThrough) {
+  namespace fs = std::filesystem;
+  TempDir outside, folder;
+  ConfigCache cache;
+  cache.set_folder(folder.path());
+  CachedDocument document{"file:///x.json", 1767225600.0, {{"SDK_adsEnabled", "true"}}};
+  for (const std::string& link : {cache.path() + ".tmp", cache.path()}) {
+    SCOPED_TRACE(link);
+    std::ofstream(outside.File("victim")) << "theirs";
+    fs::remove(cache.path());
+    fs::create_symlink(outside.File("victim"), link);
+    ASSERT_TRUE(cache.Save(document));
+    std::ifstream victim(outside.File("victim"));
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(victim)), std::istreambuf_iterator<char>()), "theirs");
+    EXPECT_FALSE(fs::is_symlink(cache.path()));
+    auto loaded = cache.Load();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->values, document.values);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(cache.path() + ".tmp"))) << "the planted link goes at the next load";
   }
 }
 

@@ -49,8 +49,8 @@ class Autopilot : public Component {
   // look ahead past what is kept lets the line set up for a gate or a bend
   // beyond it: 40 m is more than any move across the road takes at the
   // steepest slope, and more than braking from the top speed.
-  static constexpr int kHorizon = 150;
-  static constexpr int kKeep = 110;
+  static constexpr int kHorizon = 200;
+  static constexpr int kKeep = 160;
   static constexpr float kReplanLead = 40.0f;
 
   float cruiseSpeed = 9.0f;  // m/s forwards; backwards the gearbox limits it

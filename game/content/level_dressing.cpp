@@ -86,7 +86,7 @@ void BuildFloor(GameObject& root, const LevelData& level, const Route& route) {
 }
 
 void BuildArrows(GameObject& root, const LevelData& level, const Route& route) {
-  GameObject* arrows = Child(root, "Arrows");
+  GameObject* arrows = Child(root, "GuideArrows");
   auto material = MakeMaterial("Arrow", Color(0.15f, 0.95f, 0.35f));
   float last = -1e9f;
   int n = 0;

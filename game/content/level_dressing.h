@@ -6,7 +6,7 @@
 //
 // Under the level root:
 //   "Floor"         a ground plane under the whole level
-//   "Arrows"        "Arrow01"...: guide arrows before the turns (tag "Arrow",
+//   "GuideArrows"   "Arrow01"...: guide arrows before the turns (tag "Arrow",
 //                   a trigger, the chevron on a child)
 //   "SeeThrough"    "Building01": a building over a bend, its trigger child
 //                   "TransparentTrigger" covering the road under it, and

@@ -153,7 +153,7 @@ TEST_F(AutopilotTest, PlansABoundedStretchAheadAndOnBeforeItRunsOut) {
 }
 
 TEST_F(AutopilotTest, ARepeatedDriveTakesItsPlansFromTheCacheAndDrivesTheSame) {
-  LevelData level = LongLevel(8, 6);
+  LevelData level = LongLevel(8, 10);
   struct End {
     bool finished;
     Vector3 position;
@@ -174,7 +174,7 @@ TEST_F(AutopilotTest, ARepeatedDriveTakesItsPlansFromTheCacheAndDrivesTheSame) {
   EXPECT_GT(first.searched, 0);
   EXPECT_EQ(first.cached, 0);
   EXPECT_EQ(second.searched, 0);
-  EXPECT_GE(second.cached, 3);  // 315 m: three stretches at least
+  EXPECT_GE(second.cached, 3);  // 495 m: three stretches at least
   EXPECT_EQ(second.position.x, first.position.x);
   EXPECT_EQ(second.position.z, first.position.z);
 }

@@ -78,6 +78,11 @@ TEST_F(GameplayTest, OnlyTheLevelAndVehicleBeingPlayedAreKeptAsTemplates) {
 TEST_F(GameplayTest, ShowsTheStoredControlsAndTheLevelLabel) {
   Play();  // "ControlMode" absent
   EXPECT_TRUE(Active("Arrows"));
+  size_t named = 0;  // the control set's name is its own: the level's guide arrows go by another
+  World::Get().ForEachLoadedRoot([&](GameObject* root) {
+    for (Transform* t : root->GetComponentsInChildren<Transform>(true)) named += t->gameObject()->name() == "Arrows";
+  });
+  EXPECT_EQ(named, 1u);
   EXPECT_FALSE(Active("Steering"));
   EXPECT_EQ(*UiDriver::TextOf("LevelLabel"), "Level.1");
 

@@ -66,7 +66,7 @@ void DrivingHud::Start() {
   route_ = FindObjectOfType<LevelRoute>();
   if (controlsHint) controlsHint->SetActive(FirstLevel());
   for (BusStop* stop : FindObjectsOfType<BusStop>()) stops_.push_back(stop);
-  if (passengersText) passengersText->gameObject()->SetActive(!stops_.empty());
+  if (passengersPanel) passengersPanel->SetActive(!stops_.empty());
 }
 
 void DrivingHud::Update() {
@@ -140,6 +140,7 @@ void DrivingHud::RemapRefs(const RefRemap& remap) {
   remap(distanceText);
   remap(controlsHint);
   remap(passengersText);
+  remap(passengersPanel);
   remap(failReason);
 }
 

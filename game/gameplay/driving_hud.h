@@ -28,7 +28,8 @@ class DrivingHud : public Component {
  public:
   Ref<Text> speedText, gearText, distanceText;
   Ref<GameObject> controlsHint;
-  Ref<Text> passengersText;  // its object shows only on levels with stops
+  Ref<Text> passengersText;
+  Ref<GameObject> passengersPanel;  // holds the text; shows only on levels with stops
   Ref<Text> failReason;  // on the fail panel
   float hintSeconds = 12.0f;  // scaled time the hint stays at most
   float hintMetres = 30.0f;   // or until the vehicle has gone this far

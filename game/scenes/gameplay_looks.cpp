@@ -51,8 +51,13 @@ DrivingHud* BuildDrivingHud(GameObject* gameplayUI, GameObject* levelFail) {
   hud->gearText->set_color(kAmber);
   hud->distanceText = Line("DistanceText", d, {0.5f, 0}, {0, 30}, {300, 44}, "", 30);
 
-  // Above the speedometer, where a driver's eye already goes.
-  hud->passengersText = Line("PassengersText", gameplayUI, {0, 0}, {320, 750}, {320, 50}, "Passengers 0", 34);
+  // On a panel of its own just above the speedometer, where a driver's eye
+  // already goes, readable over trees and sky alike.
+  RectTransform* passengers = Box("PassengersPanel", gameplayUI, {0, 0}, {320, 762}, {320, 56});
+  passengers->gameObject()->AddComponent<Image>()->set_color(kPanel);
+  passengers->gameObject()->GetComponent<Image>()->set_raycastTarget(false);
+  hud->passengersPanel = passengers->gameObject();
+  hud->passengersText = Line("PassengersText", passengers->gameObject(), {0.5f, 0.5f}, {0, 0}, {300, 50}, "Passengers 0", 34);
   hud->passengersText->set_color(kAmber);
 
   // Under the top rows of buttons, over the sky: the road ahead stays clear.

@@ -9,6 +9,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
 #include "engine/render/material.h"
+#include "game/content/level_route.h"
 #include "game/presentation/anim_cam.h"
 #include "game/presentation/camera_config.h"
 #include "game/presentation/camera_pos.h"
@@ -51,7 +52,12 @@ std::vector<std::shared_ptr<Material>> FloorMaterials() {
 }
 
 void AddLevelTriggers(GameObject& root) {
-  if (GameObject* floor = Under(root, "Floor")) {
+  // The floor's round of looks belongs to day levels; a port, evening or wet
+  // level keeps the floor of its own look.
+  auto* info = root.GetComponent<LevelRoute>();
+  bool dayLevel = !info || info->look == LevelLook::Day;
+  GameObject* floor = dayLevel ? Under(root, "Floor") : nullptr;
+  if (floor) {
     auto* changer = root.AddComponent<ChangeFloor>();
     changer->floorMat = FloorMaterials();
     changer->Floor = floor;

@@ -44,14 +44,20 @@ TEST_F(LevelAtmosphereTest, EachLookSetsGripLightsAndAir) {
     float grip;
     bool headlights;
     bool airChanged;
+    const char* land;  // the roadside ground's material
   };
-  for (const Case& c : {Case{LevelLook::Day, 1.1f, false, false}, Case{LevelLook::Port, 1.1f, false, true},
-                        Case{LevelLook::Evening, 1.1f, true, true}, Case{LevelLook::Wet, 1.1f * 0.7f, false, true}}) {
+  for (const Case& c : {Case{LevelLook::Day, 1.1f, false, false, "Grass"},
+                        Case{LevelLook::Port, 1.1f, false, true, "Quay"},
+                        Case{LevelLook::Evening, 1.1f, true, true, "DuskGrass"},
+                        Case{LevelLook::Wet, 1.1f * 0.7f, false, true, "WetGrass"}}) {
     SCOPED_TRACE(std::string(LevelLookName(c.look)));
     VehicleController* vehicle = Spawn(c.look);
     EXPECT_FLOAT_EQ(vehicle->surfaceGrip, c.grip);
     EXPECT_EQ(vehicle->lights.headlightsOn(), c.headlights);
     EXPECT_EQ(RenderSettings::state().ambientLight != kSceneAmbient, c.airChanged);
+    GameObject* tile = Named("Grass");
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->GetComponent<MeshRenderer>()->sharedMaterial()->name(), c.land);
     Frames(5);
     EXPECT_FLOAT_EQ(vehicle->surfaceGrip, c.grip) << "the grip is lowered once, not every frame";
   }

@@ -17,6 +17,7 @@
 #include "game/state/game_constants.h"
 #include "game/state/game_state.h"
 #include "game/state/pref_keys.h"
+#include "game/content/level_route.h"
 #include "tests/support/fresh_process.h"
 
 namespace busway {
@@ -112,6 +113,18 @@ TEST_P(ChangeFloorTest, EveryThirdLevelMovesTheFloorOn) {
     EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::CurrentFloor, -1), c.storedAfter);
   }
   EXPECT_TRUE(Logged("selected Level: " + std::to_string(c.selected)));
+}
+
+// A level of another look than day keeps its own floor: no round of floor looks.
+TEST_F(LevelTriggersTest, OnlyDayLevelsTakeTheRoundOfFloors) {
+  for (LevelLook look : {LevelLook::Day, LevelLook::Port}) {
+    GameObject* root = GameObject::Create("Level");
+    root->AddComponent<LevelRoute>()->look = look;
+    GameObject* floor = GameObject::Create("Floor");
+    floor->transform()->SetParent(root->transform(), false);
+    AddLevelTriggers(*root);
+    EXPECT_EQ(root->GetComponent<ChangeFloor>() != nullptr, look == LevelLook::Day) << LevelLookName(look);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Floors, ChangeFloorTest,

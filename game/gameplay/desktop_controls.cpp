@@ -12,7 +12,9 @@ void DesktopControls::Start() { pointerSeen_ = Application::setting("touch-contr
 void DesktopControls::Update() {
   if (Input::GetMouseButtonDown(0)) pointerSeen_ = true;
   ShowTouchControls(pointerSeen_ && Input::lastDevice() == InputDevice::Pointer);
-  if (IntroTakesPresses()) return;
+  bool intro = IntroTakesPresses();
+  if (GameObject* hint = introHint.get(); hint && hint->activeSelf() != intro) hint->SetActive(intro);
+  if (intro) return;
   bool paused = pausePanel && pausePanel->activeInHierarchy();
   if (Input::GetKeyDown(KeyCode::Escape) || Input::GetPadButtonDown(PadButton::Start) ||
       (paused && Input::GetPadButtonDown(PadButton::B))) {
@@ -110,6 +112,7 @@ void DesktopControls::RemapRefs(const RefRemap& remap) {
   remap(cameraButton);
   remap(pause);
   remap.All(dashboard);
+  remap(introHint);
 }
 
 }  // namespace busway

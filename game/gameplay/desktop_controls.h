@@ -10,6 +10,7 @@
 // - Escape or the pad's Start opens the pause panel whenever a tap could reach
 //   the Pause button (not under the loading cover, an intro or an outcome
 //   panel), and closes it again through Resume; B also resumes.
+// - While a level's intro plays, a line says that any key skips it.
 // - The action keys of the controls table do what the dashboard's keys, the
 //   camera key and the pause panel's Restart do, while a tap could reach
 //   Pause (Restart also from the pause panel).
@@ -36,6 +37,7 @@ class DesktopControls : public Component {
   Ref<Button> resumeButton;
   Ref<Button> cameraButton;
   Ref<PauseController> pause;
+  Ref<GameObject> introHint;  // "press any key", shown while an intro plays
   std::vector<Ref<DashboardButton>> dashboard;
 
   void Start() override;
@@ -51,10 +53,10 @@ class DesktopControls : public Component {
   bool IntroTakesPresses();
   void ActionKeys();
   DashboardButton* DashboardFor(GameAction action) const;
-  int shown_ = -1;
+  int shown_ = -1;  // unknown at first, so the first frame sets the group
   Ref<LevelController> level_;
   bool lookedForLevel_ = false;
-  bool pointerSeen_ = true;  // a pointer pressed in this level, or shown from the start  // unknown at first, so the first frame sets the group
+  bool pointerSeen_ = true;  // a pointer pressed in this level, or shown from the start
 };
 
 }  // namespace busway

@@ -217,6 +217,7 @@ struct Layout {
   std::vector<DashboardButton*> dashboard;
   GameObject* cab = nullptr;
   CabView* cabView = nullptr;
+  GameObject* introHint = nullptr;
 };
 
 // The windscreen view's cab: a dashboard along the bottom with the speed and
@@ -388,6 +389,9 @@ void BuildGameplayCanvas(Layout& l) {
   l.controlSteering = MakeButton("ControlSteering", l.gameplayUI, {1, 1}, {-661, -70}, {170, 96}, "Wheel");
   AddKeyHint(l.pauseButton, GameAction::Camera, "Esc");
   AddKeyHint(l.changeCamera, GameAction::Camera);
+  l.introHint = Rect("IntroSkipHint", l.gameplayUI, {0.5f, 0}, {0, 120}, {1000, 70})->gameObject();
+  Label(l.introHint, "Press any key or click to skip the intro", 40);
+  l.introHint->SetActive(false);
   l.levelLabel = Rect("LevelLabel", l.gameplayUI, {0, 1}, {230, -70}, {400, 96})->gameObject();
   Label(l.levelLabel, "Level.1", 60)->set_alignment(TextAnchor::MiddleLeft);
   // The banners stay up while the driving interface is hidden at the end of a level.
@@ -686,6 +690,7 @@ void BuildGameplayScene() {
   }
   l.panel->link = driving;
   desktop->cameraButton = l.changeCamera;
+  desktop->introHint = l.introHint;
   desktop->pause = l.pause;
   desktop->touchControls = l.touchControls;
   desktop->pauseButton = l.pauseButton;

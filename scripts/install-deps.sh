@@ -6,6 +6,10 @@ set -e
 PACKAGES="cmake ninja-build g++ clang pkg-config libbox2d-dev nlohmann-json3-dev libcurl4-openssl-dev
 libpng-dev libjpeg62-turbo-dev libstb-dev libglm-dev libfmt-dev libcli11-dev libsdl2-dev libsdl2-ttf-dev libgl-dev fonts-dejavu-core
 libgtest-dev libgmock-dev libbenchmark-dev valgrind libcpp-httplib-dev libtweeny-dev xvfb xauth"
+# The web page (scripts/build-web.sh) and its browser tests (scripts/test.sh --web).
+if [ "$1" = "--web" ]; then
+  PACKAGES="cmake ninja-build dpkg-dev emscripten node-acorn chromium nodejs fonts-dejavu-core"
+fi
 
 missing=""
 for p in $PACKAGES; do

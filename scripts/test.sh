@@ -4,6 +4,9 @@
 #   scripts/test.sh --sanitize address and undefined-behaviour sanitizers (build-sanitize/)
 #   scripts/test.sh --threads  the thread sanitizer over the tests of the threaded
 #                              service stand-ins and the services (build-tsan/)
+#   scripts/test.sh --web      the page in a real browser (tests/web): builds it with
+#                              scripts/build-web.sh into build-web/, and the native game
+#                              the scripts are compared with into build-tests/
 #   scripts/test.sh --fuzz     the libFuzzer targets, built by clang (build-fuzz/), each
 #                              replayed over tests/fuzz/corpus/<target>/ and the inputs
 #                              that once crashed it, tests/fuzz/crashes/<target>/
@@ -17,6 +20,26 @@ dir="$root/build-tests"
 flags="-DCMAKE_BUILD_TYPE=Debug"
 threaded=""
 case "$1" in
+  --web)
+    "$root/scripts/build-web.sh"
+    # The headless runner each script's page status is held to.
+    cmake -S "$root" -B "$dir" -G Ninja $flags >/dev/null
+    cmake --build "$dir" -j "$jobs" --target busway
+    web="$root/build-web/web-tests"
+    mkdir -p "$web"
+    cp "$root/tests/web/package.json" "$root/tests/web/package-lock.json" "$web/"
+    if ! cmp -s "$web/package-lock.json" "$web/installed-lock.json" 2>/dev/null; then
+      (cd "$web" && npm ci --no-audit --no-fund --loglevel=error && cp package-lock.json installed-lock.json)
+    fi
+    cd "$root/tests/web"
+    log="$root/build-web/web-tests.log"
+    status=0
+    node --test --test-concurrency=1 ./*.test.mjs >"$log" 2>&1 || status=$?
+    cat "$log"
+    passed=$(sed -n 's/^# pass \([0-9]*\)$/\1/p' "$log")
+    failed=$(sed -n 's/^# fail \([0-9]*\)$/\1/p' "$log")
+    echo "web: ${passed:-0} passed, ${failed:-1} failed"
+    exit "$status" ;;
   --fuzz)
     if ! command -v clang++ >/dev/null 2>&1; then
       echo "fuzz: clang++ is not installed; the fuzz targets build with clang only" >&2

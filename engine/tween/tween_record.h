@@ -172,6 +172,8 @@ struct alignas(64) TweenRecord {
   }
 };
 static_assert(sizeof(TweenRecord) == 128, "the tween step reads two cache lines a tween");
-static_assert(offsetof(TweenRecord, start) == 64, "the quick step's scalars and setter fill the first line");
+// Laid out for 64-bit pointers; the page's 32-bit ones leave the first line part empty.
+static_assert(sizeof(void*) != 8 || offsetof(TweenRecord, start) == 64,
+              "the quick step's scalars and setter fill the first line");
 
 }  // namespace busway

@@ -91,17 +91,6 @@ FetchResult FetchFile(const std::string& url, const FetchLimits& limits) {
 
 }  // namespace
 
-std::string UrlScheme(const std::string& url) {
-  size_t colon = url.find("://");
-  if (colon == std::string::npos || colon == 0) return "";
-  std::string scheme = url.substr(0, colon);
-  for (char& c : scheme) {
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return "";
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
-  return scheme;
-}
-
 FetchResult Fetch(const std::string& url, const FetchLimits& limits) {
   FetchResult result;
   std::string scheme = UrlScheme(url);

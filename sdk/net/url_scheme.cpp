@@ -1,0 +1,18 @@
+#include <cctype>
+
+#include "sdk/net/fetch.h"
+
+namespace busway {
+
+std::string UrlScheme(const std::string& url) {
+  size_t colon = url.find("://");
+  if (colon == std::string::npos || colon == 0) return "";
+  std::string scheme = url.substr(0, colon);
+  for (char& c : scheme) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return "";
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return scheme;
+}
+
+}  // namespace busway

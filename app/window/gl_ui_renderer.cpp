@@ -285,8 +285,33 @@ void GlUiRenderer::DrawBanners(Vector2 screenSize) {
     }
     Rect r{x, y, w, h};
     Quad(r, {0.93f, 0.93f, 0.95f, 1.0f});
-    DrawLabel("Advert \u00b7 " + AdOverlay::HouseTitle(AdKind::Banner), r, h * 0.35f, {0.2f, 0.2f, 0.25f, 1.0f}, false);
+    DrawBannerCard(r);
   }
+}
+
+void GlUiRenderer::DrawBannerCard(Rect card) {
+  const Color ink{0.2f, 0.2f, 0.25f, 1.0f};
+  const std::string title = AdOverlay::HouseTitle(AdKind::Banner);
+  if (card.height < card.width * 0.5f) {
+    // A strip: one line.
+    DrawLabelWithin("Advert \u00b7 " + title, card, card.height * 0.35f, ink, false);
+    return;
+  }
+  // A rectangle: "Advert" above the title, each sized to the card's width rather than its height.
+  DrawLabelWithin("Advert", {card.x, card.y + card.height * 0.55f, card.width, card.height * 0.3f}, card.height * 0.12f,
+                  ink, false);
+  DrawLabelWithin(title, {card.x, card.y + card.height * 0.2f, card.width, card.height * 0.3f}, card.height * 0.12f, ink,
+                  true);
+}
+
+void GlUiRenderer::DrawLabelWithin(const std::string& text, Rect area, float pixelSize, Color color, bool bold) {
+  // Text width grows with its size, so one measure tells how far to shrink a line that would spill off its area.
+  const GlText& measured = texts_.Get(text, static_cast<int>(std::lround(pixelSize)), bold, 0, TextAlign::Center);
+  float room = area.width * 0.9f;
+  if (measured.id && static_cast<float>(measured.width) > room) {
+    pixelSize = std::max(1.0f, std::floor(pixelSize * room / static_cast<float>(measured.width)));
+  }
+  DrawLabel(text, area, pixelSize, color, bold);
 }
 
 void GlUiRenderer::DrawOverlay(const AdOverlay::View& view, Vector2 screenSize) {

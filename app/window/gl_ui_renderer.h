@@ -40,6 +40,9 @@ class GlUiRenderer {
   void DrawBanners(Vector2 screenSize);
   void DrawOverlay(const AdOverlay::View& view, Vector2 screenSize);
   void DrawLabel(const std::string& text, Rect area, float pixelSize, Color color, bool bold);
+  // DrawLabel, shrunk to fit the area's width.
+  void DrawLabelWithin(const std::string& text, Rect area, float pixelSize, Color color, bool bold);
+  void DrawBannerCard(Rect card);
   // Each adds an item to this frame's list.
   void Quad(Rect r, Color c, GLuint texture = 0, QuadUv uv = {}, float turn = 0.0f);
   void RadialFill(Rect r, Color c, GLuint texture, QuadUv uv, float amount);

@@ -32,7 +32,7 @@ fetch_sources() {
   [ -z "$missing" ] && return 0
   if [ ! -d "$deps/apt/lists" ]; then
     mkdir -p "$deps/apt/lists/partial" "$deps/apt/cache/archives/partial"
-    suites=$(sed -n 's/^Suites: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n1)
+    suites=$(sed -n 's/^Suites: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n1 | cut -d' ' -f1)
     cat >"$deps/apt/sources.list" <<EOF
 deb-src http://deb.debian.org/debian ${suites:-bookworm} main
 deb-src http://deb.debian.org/debian-security bookworm-security main

@@ -1,6 +1,8 @@
 #include "game/gameplay/ui_controller.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "engine/core/object.h"
 #include "engine/core/preferences.h"
@@ -9,6 +11,7 @@
 #include "engine/vehicle/vehicle_settings.h"
 #include "game/services/facade/ozmet_ads_manager.h"
 #include "sdk/ads/ad_position.h"
+#include "game/gameplay/complete_controller.h"
 #include "game/gameplay/results_board.h"
 #include "game/services/cs_utility.h"
 #include "game/state/events_manager.h"
@@ -45,11 +48,17 @@ void UIController::UnsubscribeEvents() {
 
 // The level being played, 1-based. Reverse keeps its own 1-based selection,
 // which moves on when a level is completed: it is read while the level plays.
+// Classic and Pro read the stored selection first, as the gameplay controller
+// does when it picks the level, so a level started without the menu (at
+// scene 2) is named as the one built, not as the in-memory default.
 int UIController::PlayingLevelNumber() {
+  auto stored = [](std::string_view key, int fallback) {
+    return 1 + std::clamp(PlayerPrefs::GetInt(key, fallback), 0, CompleteController::kLastLevelIndex);
+  };
   switch (GC::ModeID) {
-    case kModeClassic: return 1 + GC::SelectedLevel;
+    case kModeClassic: return stored(PrefKeys::SelectedLevel, GC::SelectedLevel);
     case kModeReverse: return GC::ReverseLevel;
-    default: return 1 + GC::SelectedProLevel;
+    default: return stored(PrefKeys::SelectedProLevel, GC::SelectedProLevel);
   }
 }
 

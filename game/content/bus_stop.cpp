@@ -31,13 +31,7 @@ void SetDoors(VehicleController* vehicle, bool right, bool open) {
 
 Vector3 BusStop::DoorPoint(const VehicleController& vehicle, StopSide side, const Route& route) {
   Transform* t = vehicle.transform();
-  float halfWidth = vehicle.tuning.width * 0.5f, halfLength = vehicle.tuning.length * 0.5f;
-  Vector3 centre = t->position();
-  if (auto* box = vehicle.gameObject()->GetComponent<BoxCollider>()) {
-    halfWidth = box->size().x * 0.5f;
-    halfLength = box->size().z * 0.5f;
-    centre = t->TransformPoint(box->center());
-  }
+  auto [centre, halfWidth, halfLength] = BodyOf(vehicle);
   float across = RightSideFaces(vehicle, side, route) ? halfWidth : -halfWidth;
   return centre + t->forward() * (halfLength * 0.5f) + t->right() * across;
 }

@@ -42,15 +42,17 @@ const Route* GoalArea::route() {
   return level_ ? &level_->route : nullptr;
 }
 
+GoalArea::Body GoalArea::BodyOf(const VehicleController& vehicle) {
+  Transform* t = vehicle.transform();
+  if (auto* box = vehicle.gameObject()->GetComponent<BoxCollider>()) {
+    return {t->TransformPoint(box->center()), box->size().x * 0.5f, box->size().z * 0.5f};
+  }
+  return {t->position(), vehicle.tuning.width * 0.5f, vehicle.tuning.length * 0.5f};
+}
+
 std::array<RoutePoint, 4> GoalArea::Footprint(const VehicleController& vehicle) {
   Transform* t = vehicle.transform();
-  float halfWidth = vehicle.tuning.width * 0.5f, halfLength = vehicle.tuning.length * 0.5f;
-  Vector3 centre = t->position();
-  if (auto* box = vehicle.gameObject()->GetComponent<BoxCollider>()) {
-    halfWidth = box->size().x * 0.5f;
-    halfLength = box->size().z * 0.5f;
-    centre = t->TransformPoint(box->center());
-  }
+  auto [centre, halfWidth, halfLength] = BodyOf(vehicle);
   std::array<RoutePoint, 4> corners;
   const Route* road = route();
   if (!road) return corners;

@@ -27,6 +27,13 @@ class GoalArea : public Component {
   const Route* route();
   // The vehicle inside the trigger, or nullptr.
   VehicleController* vehicle() const { return vehicle_.get(); }
+  // The vehicle's body as a box: its collider's where it has one, else the size it was tuned for.
+  struct Body {
+    Vector3 centre;
+    float halfWidth;
+    float halfLength;
+  };
+  static Body BodyOf(const VehicleController& vehicle);
   // The corners of the vehicle's footprint on the road, in route coordinates.
   std::array<RoutePoint, 4> Footprint(const VehicleController& vehicle);
   // Whether it has been standing still for `seconds` (counted in fixed steps).

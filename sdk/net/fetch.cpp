@@ -93,15 +93,10 @@ FetchResult FetchFile(const std::string& url, const FetchLimits& limits) {
 
 FetchResult Fetch(const std::string& url, const FetchLimits& limits) {
   FetchResult result;
-  std::string scheme = UrlScheme(url);
-  bool allowed = scheme == "http" || scheme == "https" || (limits.allowFile && scheme == "file");
-  if (!allowed) {
-    result.error = "refused link \"" + url + "\": only http and https" + (limits.allowFile ? " and file" : "") +
-                   " links are fetched";
-    return result;
-  }
+  result.error = RefusedScheme(url, limits);
+  if (!result.error.empty()) return result;
   InitCurlOnce();
-  if (scheme == "file") return FetchFile(url, limits);
+  if (UrlScheme(url) == "file") return FetchFile(url, limits);
   CURL* curl = curl_easy_init();
   if (!curl) {
     result.error = "cannot start a transfer";

@@ -34,6 +34,9 @@ FetchResult Fetch(const std::string& url, const FetchLimits& limits = {});
 // The scheme of a URL, lower case ("" when it has none).
 std::string UrlScheme(const std::string& url);
 
+// Why a fetch with these limits refuses the URL's scheme, or "" when it may go ahead.
+std::string RefusedScheme(const std::string& url, const FetchLimits& limits);
+
 // Sets up the HTTP and TLS libraries once. Clients that fetch on worker threads
 // call it on the main thread when they are made, so the libraries' exit
 // handlers run after those clients have stopped.

@@ -37,14 +37,9 @@ FetchResult ReadBundled(const std::string& url, const FetchLimits& limits) {
 
 FetchResult Fetch(const std::string& url, const FetchLimits& limits) {
   FetchResult result;
-  std::string scheme = UrlScheme(url);
-  bool allowed = scheme == "http" || scheme == "https" || (limits.allowFile && scheme == "file");
-  if (!allowed) {
-    result.error = "refused link \"" + url + "\": only http and https" + (limits.allowFile ? " and file" : "") +
-                   " links are fetched";
-    return result;
-  }
-  if (scheme == "file") return ReadBundled(url, limits);
+  result.error = RefusedScheme(url, limits);
+  if (!result.error.empty()) return result;
+  if (UrlScheme(url) == "file") return ReadBundled(url, limits);
   if (emscripten_is_main_browser_thread()) {
     // The page's own thread may not wait for the network; every caller fetches on a worker.
     result.error = "cannot fetch " + url + " on the page's main thread";

@@ -15,4 +15,11 @@ std::string UrlScheme(const std::string& url) {
   return scheme;
 }
 
+std::string RefusedScheme(const std::string& url, const FetchLimits& limits) {
+  std::string scheme = UrlScheme(url);
+  if (scheme == "http" || scheme == "https" || (limits.allowFile && scheme == "file")) return "";
+  return "refused link \"" + url + "\": only http and https" + (limits.allowFile ? " and file" : "") +
+         " links are fetched";
+}
+
 }  // namespace busway

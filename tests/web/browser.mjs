@@ -46,12 +46,14 @@ export async function serve() {
   return {server, base: `http://127.0.0.1:${server.address().port}`};
 }
 
-export async function launch({width = 1280, height = 720} = {}) {
+// `autoplayPolicy` is chromium's: by default sound may start without a
+// gesture; a player's browser waits for one ('document-user-activation-required').
+export async function launch({width = 1280, height = 720, autoplayPolicy = 'no-user-gesture-required'} = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'busway-chromium-'));
   const args = [
     '--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
     '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-    '--disable-features=Translate,MediaRouter,OptimizationHints', '--autoplay-policy=no-user-gesture-required',
+    '--disable-features=Translate,MediaRouter,OptimizationHints', `--autoplay-policy=${autoplayPolicy}`,
     `--user-data-dir=${profile}`, `--window-size=${width},${height}`,
   ];
   // Chromium's sandbox cannot start as root; a player's browser keeps it.

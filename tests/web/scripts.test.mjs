@@ -79,7 +79,7 @@ for (const group of scriptGroups()) {
         const lines = [];
         page.removeAllListeners('console');
         page.on('console', (message) => lines.push(message.text()));
-        await page.goto(`${base}/busway.html?${pageQuery(path, session.base)}`, {waitUntil: 'load'});
+        await page.goto(`${session.base}/busway.html?${pageQuery(path, session.base)}`, {waitUntil: 'load'});
         await page.waitForFunction(() => window.buswayScript?.done, {timeout: 240000, polling: 100});
         const result = await page.evaluate(() => window.buswayScript);
         // The next launch reads what this one stored.

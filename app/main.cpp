@@ -24,6 +24,7 @@
 #include "app/tools/validate_levels.h"
 #ifdef BUSWAY_WINDOW
 #include "app/window/window_app.h"
+#include "app/window_module/window_module.h"
 #endif
 
 namespace {
@@ -274,7 +275,7 @@ int main(int argc, char** argv) {
   if (frames >= 0) options.frames = frames;
   if (!options.headless) {
 #ifdef BUSWAY_WINDOW
-    int status = busway::RunWindowed(options, window, HasDisplay());
+    int status = busway::RunWindowedFromModule(options, window, HasDisplay());
     if (status != busway::kNoWindow) return status;
 #else
     if (!HasDisplay()) std::cerr << "busway: no display found; running the headless demo instead\n";

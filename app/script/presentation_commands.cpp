@@ -146,9 +146,27 @@ CommandOutcome ExpectSide(const ScriptLine& l, bool ahead) {
   return CommandOutcome::Fail(want, Num(along) + " m along its facing");
 }
 
+// Which side of OTHER's facing NAME lies on, on the ground: right is where
+// OTHER would turn to with the wheel to the right.
+CommandOutcome ExpectAbeam(const ScriptLine& l, bool right) {
+  std::string want = Quote(l.args[0]) + (right ? " right of " : " left of ") + Quote(l.args[1]);
+  GameObject* o = Named(l.args[0]);
+  GameObject* other = Named(l.args[1]);
+  if (!o || !other) return CommandOutcome::Fail(want, "no object named " + Quote(l.args[o ? 1 : 0]));
+  Vector3 side = other->transform()->right();
+  Vector3 offset = o->transform()->position() - other->transform()->position();
+  float across = side.x * offset.x + side.z * offset.z;
+  if (right ? across > 0 : across < 0) return CommandOutcome::Pass();
+  return CommandOutcome::Fail(want, Num(across) + " m to the right of its facing");
+}
+
 }  // namespace
 
 void RegisterPresentationCommands() {
+  ScriptCommands::Register({"expect-right-of", "expect-right-of NAME OTHER", 2, 2, nullptr,
+                            [](ScriptContext&, const ScriptLine& l) { return ExpectAbeam(l, true); }});
+  ScriptCommands::Register({"expect-left-of", "expect-left-of NAME OTHER", 2, 2, nullptr,
+                            [](ScriptContext&, const ScriptLine& l) { return ExpectAbeam(l, false); }});
   ScriptCommands::Register({"expect-ahead", "expect-ahead NAME OTHER", 2, 2, nullptr,
                             [](ScriptContext&, const ScriptLine& l) { return ExpectSide(l, true); }});
   ScriptCommands::Register({"expect-behind", "expect-behind NAME OTHER", 2, 2, nullptr,

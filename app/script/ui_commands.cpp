@@ -1,6 +1,7 @@
 // Commands that act as a player's finger and keyboard: click, hold, drag, key
-// (or key-down and key-up, to hold keys together), and reading what a control
-// shows: its text, its sprite, whether it takes clicks.
+// (or key-down and key-up, to hold keys together), touch-down and touch-up
+// (fingers of a touch screen, to hold controls together), and reading what a
+// control shows: its text, its sprite, whether it takes clicks.
 
 #include <cmath>
 #include <cstdlib>
@@ -37,6 +38,22 @@ std::optional<float> ParsePixels(const std::string& word) {
   double v = std::strtod(word.c_str(), &end);
   if (end != word.c_str() + word.size() || !std::isfinite(v) || std::fabs(v) > 1e6) return std::nullopt;
   return static_cast<float>(v);
+}
+
+// A finger's number: 1 to 10, as many as a hand pair has.
+std::optional<int> ParseFinger(const std::string& word) {
+  if (word.size() > 2 || word.empty()) return std::nullopt;
+  int n = 0;
+  for (char c : word) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  if (n < 1 || n > 10) return std::nullopt;
+  return n;
+}
+
+std::string NeedFinger(const ScriptLine& l) {
+  return ParseFinger(l.args[0]) ? "" : "F must be a finger from 1 to 10, not \"" + l.args[0] + "\"";
 }
 
 std::string NeedKeyName(const ScriptLine& l) {
@@ -88,6 +105,15 @@ void RegisterUiCommands() {
          ctx.Frames(1);
          return CommandOutcome::Pass();
        }});
+  ScriptCommands::Register({"touch-down", "touch-down F NAME", 2, 2, NeedFinger,
+                            [](ScriptContext& ctx, const ScriptLine& l) {
+                              return FromDriver(UiDriver::TouchDown(*ParseFinger(l.args[0]), l.args[1], Runner(ctx)),
+                                                "finger " + l.args[0] + " on " + Quote(l.args[1]));
+                            }});
+  ScriptCommands::Register({"touch-up", "touch-up F", 1, 1, NeedFinger, [](ScriptContext& ctx, const ScriptLine& l) {
+                              return FromDriver(UiDriver::TouchUp(*ParseFinger(l.args[0]), Runner(ctx)),
+                                                "finger " + l.args[0] + " lifted");
+                            }});
   ScriptCommands::Register(KeyState("key-down", true));
   ScriptCommands::Register(KeyState("key-up", false));
   ScriptCommands::Register({"print-text", "print-text NAME", 1, 1, nullptr, [](ScriptContext&, const ScriptLine& l) {

@@ -4,7 +4,6 @@
 #include <emscripten/html5.h>
 #include <emscripten/threading.h>
 
-#include "app/script/layout_commands.h"
 #include "app/script/script_runner.h"
 #include "app/web/fixed_function_gl.h"
 #include "engine/audio/audio_system.h"
@@ -29,12 +28,10 @@ EM_JS(void, CountPageFrame, (double stepMs, double drawMs), {
 WebLoop::WebLoop(SdlWindow& window, GameRuntime& runtime, bool scripted)
     : window_(window), runtime_(runtime), overlay_(InstallOverlay(scripted)), input_(window, overlay_),
       audio_(AudioSystem::Get().mixer()) {
-  SetTextMeasurer([this](const std::string& text, int pixels, bool bold) { return ui_.MeasureText(text, pixels, bold); });
   if (!scripted) FollowCanvas();
 }
 
 WebLoop::~WebLoop() {
-  SetTextMeasurer(nullptr);
   if (overlay_) AdNetwork::Get().SetPresenter(nullptr);  // the overlay goes with the page's window
 }
 
@@ -70,12 +67,7 @@ void WebLoop::FitCanvasToScreen() {
 }
 
 void WebLoop::Draw() {
-  WindowSize s = CanvasSize();
-  insets_.Capture(scene_, s.width, s.height);
-  scene_.Draw(GlSceneRenderer::ViewCamera(), s.width, s.height);
-  insets_.Draw(s.width, s.height);
-  ui_.Draw({static_cast<float>(s.width), static_cast<float>(s.height)}, overlay_);
-  ui_.EndFrame();
+  view_.Draw(CanvasSize(), overlay_);
   FlushFixedFunctionGl();  // the page shows the canvas once this call returns
 }
 

@@ -9,9 +9,7 @@
 #include "app/runtime/game_runtime.h"
 #include "app/window/ad_overlay.h"
 #include "app/window/audio_device.h"
-#include "app/window/gl_inset_views.h"
-#include "app/window/gl_scene_renderer.h"
-#include "app/window/gl_ui_renderer.h"
+#include "app/window/game_view.h"
 #include "app/window/sdl_window.h"
 #include "app/window/window_input.h"
 
@@ -44,9 +42,7 @@ class WebLoop {
   AdOverlay* overlay_;  // owned by the ad network
   WindowInput input_;
   AudioDevice audio_;
-  GlSceneRenderer scene_;
-  GlInsetViews insets_;
-  GlUiRenderer ui_;
+  GameView view_;
 };
 
 }  // namespace busway

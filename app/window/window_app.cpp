@@ -6,13 +6,10 @@
 #include <memory>
 
 #include "app/runtime/game_runtime.h"
-#include "app/script/layout_commands.h"
 #include "app/script/script_runner.h"
 #include "app/window/ad_overlay.h"
 #include "app/window/audio_device.h"
-#include "app/window/gl_inset_views.h"
-#include "app/window/gl_scene_renderer.h"
-#include "app/window/gl_ui_renderer.h"
+#include "app/window/game_view.h"
 #include "app/window/screenshot.h"
 #include "app/window/sdl_window.h"
 #include "app/window/window_input.h"
@@ -29,10 +26,8 @@ class WindowLoop {
   WindowLoop(SdlWindow& window, GameRuntime& runtime, const WindowOptions& options, std::optional<int> frames)
       : window_(window), runtime_(runtime), options_(options), frames_(frames),
         overlay_(InstallOverlay()), input_(window, overlay_), audio_(AudioSystem::Get().mixer()) {
-    SetTextMeasurer([this](const std::string& text, int pixels, bool bold) { return ui_.MeasureText(text, pixels, bold); });
-    scene_.set_renderScale(static_cast<float>(options.renderScale) / 100.0f);
+    view_.scene().set_renderScale(static_cast<float>(options.renderScale) / 100.0f);
   }
-  ~WindowLoop() { SetTextMeasurer(nullptr); }
 
   int Run();
   // Plays a script, drawing every frame it runs; with a screenshot asked for,
@@ -54,9 +49,7 @@ class WindowLoop {
   AdOverlay* overlay_;  // owned by the ad network
   WindowInput input_;
   AudioDevice audio_;
-  GlSceneRenderer scene_;
-  GlInsetViews insets_;
-  GlUiRenderer ui_;
+  GameView view_;
   int frameCount_ = 0;
   bool screenshotFailed_ = false;
   uint64_t displaySerial_ = ~uint64_t{0};
@@ -119,14 +112,7 @@ int WindowLoop::RunScript(const std::string& path) {
   return status;
 }
 
-void WindowLoop::Draw() {
-  WindowSize s = window_.drawableSize();
-  insets_.Capture(scene_, s.width, s.height);
-  scene_.Draw(GlSceneRenderer::ViewCamera(), s.width, s.height);
-  insets_.Draw(s.width, s.height);
-  ui_.Draw({static_cast<float>(s.width), static_cast<float>(s.height)}, overlay_);
-  ui_.EndFrame();
-}
+void WindowLoop::Draw() { view_.Draw(window_.drawableSize(), overlay_); }
 
 void WindowLoop::FollowDisplayMode() {
   if (Screen::displayModeSerial() == displaySerial_) return;

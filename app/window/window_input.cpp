@@ -1,5 +1,7 @@
 #include "app/window/window_input.h"
 
+#include <algorithm>
+
 #include "app/window/ad_overlay.h"
 #include "app/window/key_map.h"
 #include "app/window/pad_map.h"
@@ -69,14 +71,19 @@ bool WindowInput::Poll() {
     switch (e.type) {
       case SDL_QUIT: open = false; break;
       case SDL_WINDOWEVENT: OnWindowEvent(e.window); break;
-      case SDL_MOUSEMOTION: OnPointer(e.motion.x, e.motion.y, nullptr); break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) OnPointer(e.motion.x, e.motion.y, nullptr);
+        break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
-        if (e.button.button != SDL_BUTTON_LEFT) break;
+        if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
         OnPointer(e.button.x, e.button.y, &down);
         break;
       }
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: OnFinger(e.tfinger); break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: OnKey(e.key); break;
       case SDL_CONTROLLERDEVICEADDED: OnPadAdded(e.cdevice.which); break;
@@ -119,6 +126,8 @@ void WindowInput::UpdatePause() {
   bool paused = !focused_ || minimised_;
   if (paused == paused_) return;
   paused_ = paused;
+  // The fingers' ups may never come to a window that lost the screen.
+  if (paused) CancelFingers();
   Application::NotifyPause(paused);
 }
 
@@ -130,6 +139,7 @@ void WindowInput::OnPointer(int x, int y, bool* down) {
   // SDL counts from the top; the game's screen counts from the bottom.
   Vector2 at{static_cast<float>(x) * scale, screen.y - static_cast<float>(y) * scale};
   if (down && overlay_ && overlay_->HandlePointer(at, *down, screen)) {
+    CancelFingers();
     if (gameButtonDown_) {
       // Let go of a press the game still holds, off screen so it clicks nothing.
       Input::state().FeedPointerPosition({-1.0f, -1.0f});
@@ -143,6 +153,42 @@ void WindowInput::OnPointer(int x, int y, bool* down) {
     Input::state().FeedPointerButton(*down);
     gameButtonDown_ = *down;
   }
+}
+
+void WindowInput::OnFinger(const SDL_TouchFingerEvent& e) {
+  if (e.touchId == SDL_MOUSE_TOUCHID) return;  // made up from the mouse, which feeds itself
+  WindowSize size = window_.drawableSize();
+  Vector2 screen{static_cast<float>(size.width), static_cast<float>(size.height)};
+  // SDL gives fingers as shares of the window, counted from the top.
+  Vector2 at{e.x * screen.x, screen.y - e.y * screen.y};
+  auto held = std::find_if(fingers_.begin(), fingers_.end(),
+                           [&](const Finger& f) { return f.touch == e.touchId && f.finger == e.fingerId; });
+  if (e.type == SDL_FINGERDOWN) {
+    if (overlay_ && overlay_->HandlePointer(at, true, screen)) {
+      CancelFingers();
+      return;
+    }
+    if (held != fingers_.end()) return;  // a second down of a finger already down
+    fingers_.push_back({e.touchId, e.fingerId, nextFinger_++});
+    Input::state().FeedTouch(fingers_.back().id, TouchPhase::Down, at);
+    return;
+  }
+  if (held == fingers_.end()) {
+    // A finger the game never got (the advert took it) ends on the advert.
+    if (e.type == SDL_FINGERUP && overlay_) overlay_->HandlePointer(at, false, screen);
+    return;
+  }
+  if (e.type == SDL_FINGERMOTION) {
+    Input::state().FeedTouch(held->id, TouchPhase::Move, at);
+    return;
+  }
+  Input::state().FeedTouch(held->id, TouchPhase::Up, at);
+  fingers_.erase(held);
+}
+
+void WindowInput::CancelFingers() {
+  for (const Finger& f : fingers_) Input::state().FeedTouch(f.id, TouchPhase::Cancel, {});
+  fingers_.clear();
 }
 
 void WindowInput::OnKey(const SDL_KeyboardEvent& e) {

@@ -11,11 +11,9 @@
 import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {brotliCompressSync, constants, gzipSync} from 'node:zlib';
-import {serve, launch, openPage, waitForLine, pageRoot} from '../../tests/web/browser.mjs';
+import {serve, launch, openPage, waitForLine, pressControl, pageRoot} from '../../tests/web/browser.mjs';
 
 const kFiles = ['busway.html', 'busway.js', 'busway.worker.js', 'busway.wasm', 'busway.data'];
-const kAccept = {x: 813, y: 527};
-const kConsentYes = {x: 813, y: 460};
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 const mb = (bytes) => (bytes / 1e6).toFixed(2);
 
@@ -40,10 +38,8 @@ async function startTimes(base) {
   await page.waitForFunction(() => window.buswayReady === true, {polling: 10});
   const notice = await sinceStart(page);
   await waitForLine(lines, 'Scene loaded: FirstRun (0)');
-  await sleep(500);
-  await page.mouse.click(kAccept.x, kAccept.y);
-  await sleep(500);
-  await page.mouse.click(kConsentYes.x, kConsentYes.y);
+  await pressControl(page, 'PrivacyAccept');
+  await pressControl(page, 'ConsentYes');
   await waitForLine(lines, 'Scene loaded: MainMenu (1)');
   await page.waitForFunction(() => !window.buswayStorageBusy(), {polling: 20});
   lines.length = 0;

@@ -79,6 +79,79 @@ void InputState::FeedPadAxis(PadAxis axis, float value) {
   queued_.push_back({Feed::PadStick, {value, 0.0f}, false, KeyCode::None, Index(axis)});
 }
 
+void InputState::FeedTouch(int finger, TouchPhase phase, Vector2 screen) {
+  if (finger == Pointer::kMouse) return;  // the mouse has feeds of its own
+  queued_.push_back({Feed::Touch, screen, phase == TouchPhase::Down, KeyCode::None, static_cast<size_t>(phase), finger});
+}
+
+Pointer* InputState::Find(int id) {
+  for (Pointer& p : pointers_) {
+    if (p.id == id) return &p;
+  }
+  return nullptr;
+}
+
+// A press and its release never land in one frame, for any pointer: the
+// release (and what follows it) waits, so the game sees down this frame and
+// up the next. Nor does a new press take over the primary pointer in the
+// frame the last one went up.
+bool InputState::ApplyPointerFeed(const Feed& f) {
+  bool mouse = f.kind != Feed::Touch;
+  auto phase = mouse ? TouchPhase::Move : static_cast<TouchPhase>(f.pad);
+  if (f.kind == Feed::Button) phase = f.down ? TouchPhase::Down : TouchPhase::Up;
+  Pointer* p = Find(mouse ? Pointer::kMouse : f.finger);
+  const Pointer* primary = Find(primary_);
+  bool primaryFree = !primary || !primary->held;
+  if (phase == TouchPhase::Down && !(p && p->held)) {
+    if ((p && p->up) || (primaryFree && primary && primary->up)) return false;
+    if (!p) {
+      p = &pointers_.emplace_back();
+      p->id = f.finger;
+      p->position = f.position;
+    }
+    if (!mouse) {
+      p->delta += f.position - p->position;
+      p->position = f.position;
+    }
+    p->held = p->down = true;
+    if (primaryFree) primary_ = p->id;
+    lastDevice_ = InputDevice::Pointer;
+    return true;
+  }
+  if (!p || (!mouse && !p->held)) return true;  // a finger no longer down
+  if (phase == TouchPhase::Up || phase == TouchPhase::Cancel) {
+    if (!p->held) return true;
+    if (p->down) return false;
+    p->held = false;
+    p->up = true;
+    p->cancelled = phase == TouchPhase::Cancel;
+    if (!mouse && !p->cancelled) {  // a cancelled touch has no place of its own
+      p->delta += f.position - p->position;
+      p->position = f.position;
+    }
+    return true;
+  }
+  if (f.kind == Feed::Button) return true;  // a press of a held button
+  p->delta += f.position - p->position;
+  p->position = f.position;
+  // Between presses a moving mouse takes the primary pointer back; a finger
+  // that went down while another was primary never becomes it.
+  if (mouse && primaryFree && !(primary && primary->up)) primary_ = Pointer::kMouse;
+  return true;
+}
+
+void InputState::FollowPrimary() {
+  if (const Pointer* p = Find(primary_)) {
+    pointer_ = p->position;
+    button_ = p->held;
+    buttonDown_ = p->down;
+    buttonUp_ = p->up;
+  } else {
+    button_ = false;
+  }
+  pointerDelta_ = pointer_ - previousPointer_;
+}
+
 void InputState::BeginFrame() {
   // Last frame's keys become the previous ones; when last frame changed none,
   // they already are.
@@ -89,12 +162,16 @@ void InputState::BeginFrame() {
   }
   previousPointer_ = pointer_;
   buttonDown_ = buttonUp_ = false;
+  // Fingers lifted last frame are gone; the mouse stays.
+  std::erase_if(pointers_, [](const Pointer& p) { return p.id != Pointer::kMouse && !p.held; });
+  for (Pointer& p : pointers_) {
+    p.down = p.up = p.cancelled = false;
+    p.delta = {};
+  }
   size_t used = 0;
   for (; used < queued_.size(); ++used) {
     const Feed& f = queued_[used];
-    if (f.kind == Feed::Position) {
-      pointer_ = f.position;
-    } else if (f.kind == Feed::Key) {
+    if (f.kind == Feed::Key) {
       if (f.key != KeyCode::None && f.key != KeyCode::Count) {
         keys_[Index(f.key)] = f.down;
         heldChanged_ = true;
@@ -107,18 +184,12 @@ void InputState::BeginFrame() {
     } else if (f.kind == Feed::PadStick) {
       axes_[f.pad] = f.position.x;
       if (std::fabs(f.position.x) >= kPadTakeOver) lastDevice_ = InputDevice::Pad;
-    } else if (f.down != button_) {
-      // A press and its release never land in one frame: the release (and what
-      // follows it) waits, so the game sees down this frame and up the next.
-      if (!f.down && buttonDown_) break;
-      if (f.down && buttonUp_) break;
-      button_ = f.down;
-      (f.down ? buttonDown_ : buttonUp_) = true;
-      if (f.down) lastDevice_ = InputDevice::Pointer;
+    } else if (!ApplyPointerFeed(f)) {
+      break;
     }
   }
   queued_.erase(queued_.begin(), queued_.begin() + static_cast<std::ptrdiff_t>(used));
-  pointerDelta_ = pointer_ - previousPointer_;
+  FollowPrimary();
 }
 
 void InputState::Reset() { *this = InputState(); }

@@ -43,11 +43,28 @@ std::string_view PadAxisName(PadAxis axis);
 // hide for the other two.
 enum class InputDevice { Pointer, Keyboard, Pad };
 
+// One pointer on the screen: the mouse, or one finger of a touch screen.
+// Fingers are numbered from 1 by whoever feeds them; the mouse is 0.
+struct Pointer {
+  static constexpr int kMouse = 0;
+  int id = kMouse;
+  Vector2 position, delta;  // delta: movement since the last frame
+  bool held = false;
+  bool down = false;       // went down this frame
+  bool up = false;         // went up this frame (cancelled ones too)
+  bool cancelled = false;  // the system took the touch away: nothing is clicked
+};
+
+enum class TouchPhase { Down, Move, Up, Cancel };
+
 class InputState {
  public:
-  // Feeds (any order, any time between frames).
+  // Feeds (any order, any time between frames). The mouse:
   void FeedPointerPosition(Vector2 screen);
   void FeedPointerButton(bool down);
+  // A finger: Down starts it, Move and Up (or Cancel) go to the finger held
+  // under that id; a finger that is not held ignores them.
+  void FeedTouch(int finger, TouchPhase phase, Vector2 screen);
   void FeedKey(KeyCode key, bool down);
   // Pads: every connected pad feeds the same buttons and axes. Sticks read
   // -1..1 (y down positive, as SDL has it), triggers 0..1; values outside are
@@ -59,11 +76,17 @@ class InputState {
   void BeginFrame();
   void Reset();
 
+  // The primary pointer, what code that knows one pointer reads: the pointer
+  // whose press began while no other was held (a lone finger, or the mouse);
+  // between presses, the last one pressed, or the mouse once it moves.
   bool buttonDown() const { return buttonDown_; }
   bool button() const { return button_; }
   bool buttonUp() const { return buttonUp_; }
   Vector2 pointer() const { return pointer_; }
   Vector2 pointerDelta() const { return pointerDelta_; }
+  // Every pointer: the mouse first, then the fingers held or lifted this
+  // frame, in the order they went down.
+  const std::vector<Pointer>& pointers() const { return pointers_; }
   bool key(KeyCode k) const { return keys_[Index(k)]; }
   bool keyDown(KeyCode k) const { return keys_[Index(k)] && !previousKeys_[Index(k)]; }
   bool keyUp(KeyCode k) const { return !keys_[Index(k)] && previousKeys_[Index(k)]; }
@@ -78,13 +101,21 @@ class InputState {
   static size_t Index(PadButton b) { return static_cast<size_t>(b); }
   static size_t Index(PadAxis a) { return static_cast<size_t>(a); }
   struct Feed {
-    enum Kind { Position, Button, Key, PadKey, PadStick } kind;
+    enum Kind { Position, Button, Key, PadKey, PadStick, Touch } kind;
     Vector2 position;
     bool down;
     KeyCode key;
-    size_t pad = 0;  // the PadButton or PadAxis
+    size_t pad = 0;  // the PadButton or PadAxis; for a touch, its TouchPhase
+    int finger = Pointer::kMouse;
   };
+  // False when the feed must wait for the next frame.
+  bool ApplyPointerFeed(const Feed& f);
+  Pointer* Find(int id);
+  void FollowPrimary();
+
   std::vector<Feed> queued_;
+  std::vector<Pointer> pointers_ = {Pointer{}};
+  int primary_ = Pointer::kMouse;
   Vector2 pointer_, previousPointer_, pointerDelta_;
   bool button_ = false, buttonDown_ = false, buttonUp_ = false;
   bool keys_[static_cast<size_t>(KeyCode::Count)] = {};

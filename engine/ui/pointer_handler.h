@@ -6,6 +6,9 @@
 // that object gets the press, its release and, when the release lands on the
 // same object, the click. Handlers decide for themselves what interactable
 // means (Button refuses clicks while it is not interactable).
+//
+// Every pointer (the mouse, each finger) presses on its own: a handler gets
+// the events of each press that went down on it, told apart by pointerId.
 
 #include "engine/core/math.h"
 
@@ -18,6 +21,7 @@ struct PointerEventData {
   Vector2 pressPosition;  // where the current press began
   Vector2 delta;          // movement since the last frame
   GameObject* pressed = nullptr;  // the object the press went to
+  int pointerId = 0;              // which pointer (Pointer::id): the mouse 0, fingers from 1
 };
 
 class PointerHandler {
@@ -28,6 +32,9 @@ class PointerHandler {
   virtual void OnPointerClick(const PointerEventData&) {}
   // Every frame the held pointer moves, to the pressed object.
   virtual void OnDrag(const PointerEventData&) {}
+  // A control held rather than clicked (a driving pad) says yes: a pointer
+  // that slides off it lets go there, with a release and no click.
+  virtual bool LetsGoWhenLeft() const { return false; }
 };
 
 }  // namespace busway

@@ -133,6 +133,43 @@ std::string UiDriver::Hold(std::string_view name, double seconds, const RunFrame
   return {};
 }
 
+namespace {
+const Pointer* HeldFinger(int finger) {
+  for (const Pointer& p : World::Get().input().pointers()) {
+    if (p.id == finger && p.held) return &p;
+  }
+  return nullptr;
+}
+}  // namespace
+
+std::string UiDriver::TouchDown(int finger, std::string_view name, const RunFrames& runFrames) {
+  if (finger < 1) return "fingers are numbered from 1";
+  if (HeldFinger(finger)) return "finger " + std::to_string(finger) + " is already down";
+  std::string whyNot;
+  GameObject* control = FindControl(name, whyNot);
+  if (!control) return whyNot;
+  if (std::string err = CheckReachable(control, true); !err.empty()) return err;
+  uint64_t id = control->instanceId();
+  InputState& in = World::Get().input();
+  in.FeedTouch(finger, TouchPhase::Down, control->GetComponent<RectTransform>()->screenRect().center());
+  runFrames(1);
+  UiSystem* ui = UiSystem::Find();
+  GameObject* pressed = ui ? ui->pressed(finger) : nullptr;
+  if (pressed && pressed->instanceId() == id) return {};
+  in.FeedTouch(finger, TouchPhase::Cancel, {});
+  runFrames(1);
+  return "finger " + std::to_string(finger) + " at the centre of " + Quoted(name) +
+         " did not reach it (the interface changed first)";
+}
+
+std::string UiDriver::TouchUp(int finger, const RunFrames& runFrames) {
+  const Pointer* p = HeldFinger(finger);
+  if (!p) return "finger " + std::to_string(finger) + " is not down";
+  World::Get().input().FeedTouch(finger, TouchPhase::Up, p->position);
+  runFrames(1);
+  return {};
+}
+
 std::optional<bool> UiDriver::Interactable(std::string_view name, std::string* whyNot) {
   std::string why;
   GameObject* control = FindControl(name, why);

@@ -42,6 +42,12 @@ class UiDriver {
   // origin at the bottom left. The reason when the arguments are unusable.
   static std::string Drag(Vector2 from, Vector2 to, double seconds, const RunFrames& runFrames);
 
+  // Finger `finger` (1 or more) goes down at the centre of `name` and a frame
+  // runs; it stays down over the frames that follow, until TouchUp lifts it
+  // (and runs a frame), so several fingers can hold controls together.
+  static std::string TouchDown(int finger, std::string_view name, const RunFrames& runFrames);
+  static std::string TouchUp(int finger, const RunFrames& runFrames);
+
   // The one active object of that name that a tap would target, or null with the reason.
   static GameObject* FindControl(std::string_view name, std::string& whyNot);
   // Why a tap at the centre of `control` would not reach it; empty when it would.

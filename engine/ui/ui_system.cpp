@@ -2,17 +2,33 @@
 
 #include <algorithm>
 
+#include "engine/ui/rect_transform.h"
+
 namespace busway {
 
 void UiSystem::Input() {
-  const InputState& in = World::Get().input();
-  Vector2 at = in.pointer();
-  if (in.buttonDown()) {
-    Press(at);
-  } else if (in.button() && pressed_ && !(in.pointerDelta() == Vector2::zero())) {
-    Drag(at, in.pointerDelta());
+  for (const Pointer& p : World::Get().input().pointers()) {
+    if (p.down) {
+      PressAt(p);
+    } else if (Press* press = p.held && !(p.delta == Vector2::zero()) ? PressOf(p.id) : nullptr) {
+      Drag(*press, p);
+    }
+    if (p.up) Release(p);
   }
-  if (in.buttonUp()) Release(at);
+}
+
+GameObject* UiSystem::pressed(int pointerId) const {
+  for (const Press& p : presses_) {
+    if (p.pointerId == pointerId) return p.pressed.get();
+  }
+  return nullptr;
+}
+
+UiSystem::Press* UiSystem::PressOf(int pointerId) {
+  for (Press& p : presses_) {
+    if (p.pointerId == pointerId) return &p;
+  }
+  return nullptr;
 }
 
 Graphic* UiSystem::Raycast(Vector2 screen) const {
@@ -64,38 +80,68 @@ void UiSystem::Send(GameObject* target, Hook hook) {
   }
 }
 
-void UiSystem::Press(Vector2 at) {
-  event_ = PointerEventData{at, at, {}, nullptr};
-  Graphic* hit = Raycast(at);
+void UiSystem::PressAt(const Pointer& p) {
+  EndPress(p.id, p.position, false);  // a press whose release never came
+  Graphic* hit = Raycast(p.position);
   GameObject* target = hit ? HandlerObject(hit->gameObject()) : nullptr;
-  pressed_.reset(target);
   lastPressedId_ = target ? target->instanceId() : 0;
   lastClickedId_ = 0;
   if (!target) return;
-  event_.pressed = target;
-  Send(target, [this](PointerHandler& h) { h.OnPointerDown(event_); });
+  PointerEventData event{p.position, p.position, {}, target, p.id};
+  presses_.push_back({p.id, Ref<GameObject>(target), event});
+  Send(target, [&event](PointerHandler& h) { h.OnPointerDown(event); });
 }
 
-void UiSystem::Drag(Vector2 at, Vector2 delta) {
-  event_.position = at;
-  event_.delta = delta;
-  Send(pressed_.get(), [this](PointerHandler& h) { h.OnDrag(event_); });
-}
-
-void UiSystem::Release(Vector2 at) {
-  GameObject* target = pressed_.get();
-  pressed_.reset();
+void UiSystem::Drag(Press& press, const Pointer& p) {
+  GameObject* target = press.pressed.get();
   if (!target) return;
-  Ref<GameObject> alive(target);
-  event_.position = at;
-  event_.delta = {};
-  event_.pressed = target;
-  Send(target, [this](PointerHandler& h) { h.OnPointerUp(event_); });
-  if (!alive) return;
+  if (LetsGoWhenLeft(target) && FarOff(target, p.position)) {
+    EndPress(p.id, p.position, false);
+    return;
+  }
+  press.event.position = p.position;
+  press.event.delta = p.delta;
+  PointerEventData event = press.event;  // a handler may end presses
+  Send(target, [&event](PointerHandler& h) { h.OnDrag(event); });
+}
+
+void UiSystem::Release(const Pointer& p) { EndPress(p.id, p.position, !p.cancelled); }
+
+void UiSystem::EndPress(int pointerId, Vector2 at, bool mayClick) {
+  auto it = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.pointerId == pointerId; });
+  if (it == presses_.end()) return;
+  Ref<GameObject> alive = it->pressed;
+  PointerEventData event = it->event;
+  presses_.erase(it);
+  GameObject* target = alive.get();
+  if (!target) return;
+  event.position = at;
+  event.delta = {};
+  event.pressed = target;
+  Send(target, [&event](PointerHandler& h) { h.OnPointerUp(event); });
+  if (!alive || !mayClick) return;
   Graphic* hit = Raycast(at);
   if (!hit || HandlerObject(hit->gameObject()) != target) return;
   lastClickedId_ = target->instanceId();
-  Send(target, [this](PointerHandler& h) { h.OnPointerClick(event_); });
+  Send(target, [&event](PointerHandler& h) { h.OnPointerClick(event); });
+}
+
+bool UiSystem::LetsGoWhenLeft(const GameObject* object) {
+  for (auto& c : object->components()) {
+    auto* h = dynamic_cast<PointerHandler*>(c.get());
+    if (h && c->isActiveAndEnabled() && h->LetsGoWhenLeft()) return true;
+  }
+  return false;
+}
+
+// Off the object by more than a fifth of its smaller side: a held pad slides
+// down a little under the finger, which must not count as leaving it.
+bool UiSystem::FarOff(const GameObject* object, Vector2 screen) {
+  auto* rt = object->GetComponent<RectTransform>();
+  if (!rt) return false;
+  Rect r = rt->screenRect();
+  float slack = 0.2f * std::min(r.width, r.height);
+  return !Rect(r.x - slack, r.y - slack, r.width + 2 * slack, r.height + 2 * slack).Contains(screen);
 }
 
 void UiSystem::Register(Canvas* canvas) {

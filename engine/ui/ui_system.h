@@ -6,7 +6,13 @@
 // and goes to the first object from there upward with a pointer handler; the
 // system remembers it. While held, movement reaches it as drags. The release
 // goes to the pressed object, followed by a click when the pointer is released
-// over that same object. Created by the first canvas that is enabled.
+// over that same object (never for a cancelled touch). Created by the first
+// canvas that is enabled.
+//
+// Each pointer (the mouse, every finger) has a press of its own, so one
+// finger holds the gas while another presses and lets go of a steering pad.
+// Pointers are handled in the input's order: the mouse, then the fingers in
+// the order they went down.
 
 #include <cstdint>
 #include <vector>
@@ -36,8 +42,8 @@ class UiSystem : public EngineSystem {
   static GameObject* HandlerObject(GameObject* hit);
   static bool HasPointerHandler(const GameObject* object);
 
-  // The object the held press went to; null when the pointer is up.
-  GameObject* pressed() const { return pressed_.get(); }
+  // The object the held press of that pointer went to; null when it is up.
+  GameObject* pressed(int pointerId = 0) const;
   // Where the last press went and what its release clicked, as instance ids
   // (0: nothing), so they still tell after the object is gone. For the script
   // driver's report.
@@ -56,9 +62,20 @@ class UiSystem : public EngineSystem {
   void ForEachGraphic(F&& f) const;
 
  private:
-  void Press(Vector2 at);
-  void Release(Vector2 at);
-  void Drag(Vector2 at, Vector2 delta);
+  struct Press {
+    int pointerId;
+    Ref<GameObject> pressed;
+    PointerEventData event;
+  };
+  void PressAt(const Pointer& p);
+  void Release(const Pointer& p);
+  void Drag(Press& press, const Pointer& p);
+  Press* PressOf(int pointerId);
+  // Sends the release of `press` (and its click when `mayClick` and the
+  // pointer is still over the object) and forgets it.
+  void EndPress(int pointerId, Vector2 at, bool mayClick);
+  static bool LetsGoWhenLeft(const GameObject* object);
+  static bool FarOff(const GameObject* object, Vector2 screen);
   template <class Hook>
   void Send(GameObject* target, Hook hook);
   static Graphic* RaycastUnder(GameObject* object, Vector2 screen);
@@ -67,9 +84,8 @@ class UiSystem : public EngineSystem {
 
   std::vector<Ref<Canvas>> canvases_;  // sorted back to front
   uint64_t enableSerial_ = 0;
-  Ref<GameObject> pressed_;
+  std::vector<Press> presses_;
   uint64_t lastPressedId_ = 0, lastClickedId_ = 0;
-  PointerEventData event_;
 };
 
 template <class F>

@@ -18,12 +18,18 @@ float SteeringWheel::ScreenAngle(Vector2 screen) const {
 }
 
 void SteeringWheel::OnPointerDown(const PointerEventData& e) {
+  if (held_) return;
   held_ = true;
+  holder_ = e.pointerId;
   lastPointerAngle_ = ScreenAngle(e.position);
 }
 
+void SteeringWheel::OnPointerUp(const PointerEventData& e) {
+  if (e.pointerId == holder_) held_ = false;
+}
+
 void SteeringWheel::OnDrag(const PointerEventData& e) {
-  if (!held_) return;
+  if (!held_ || e.pointerId != holder_) return;
   float now = ScreenAngle(e.position);
   // Clockwise on screen is a turn to the right: screen angles fall that way.
   angle_ = Mathf::Clamp(angle_ - Mathf::DeltaAngle(lastPointerAngle_, now), -maxAngle, maxAngle);

@@ -2,6 +2,7 @@
 // SteeringWheel: an on-screen wheel turned by dragging around its centre. Its
 // input is the turned angle over maxAngle (-1 left .. 1 right); let go, it
 // spins back to the middle at returnSpeed. The drawn wheel turns with it.
+// The finger that took hold of it turns it; a second one on it is ignored.
 
 #include "engine/core/component.h"
 #include "engine/ui/pointer_handler.h"
@@ -19,7 +20,7 @@ class SteeringWheel : public Component, public PointerHandler {
 
   void OnPointerDown(const PointerEventData& e) override;
   void OnDrag(const PointerEventData& e) override;
-  void OnPointerUp(const PointerEventData&) override { held_ = false; }
+  void OnPointerUp(const PointerEventData& e) override;
   void OnDisable() override;
   void Update() override;
 
@@ -31,6 +32,7 @@ class SteeringWheel : public Component, public PointerHandler {
   float angle_ = 0.0f;
   float lastPointerAngle_ = 0.0f;
   bool held_ = false;
+  int holder_ = 0;  // the pointer turning it
 };
 
 }  // namespace busway

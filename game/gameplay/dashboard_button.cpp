@@ -49,6 +49,9 @@ void DashboardButton::Start() {
   Check();
 }
 
+// After everything that may switch a lamp or an aid this frame.
+void DashboardButton::LateUpdate() { Check(); }
+
 void DashboardButton::OnEnable() {
   (void)kResetRegistered;
   Check();
@@ -99,17 +102,21 @@ void DashboardButton::Press() {
 }
 
 void DashboardButton::Check() {
+  bool tinted = _buttonType == ButtonType::ABS || _buttonType == ButtonType::ESP || _buttonType == ButtonType::TCS ||
+                _buttonType == ButtonType::SH || _buttonType == ButtonType::Headlights;
+  if (!tinted) return;
   auto* image = GetComponent<Image>();
   VehicleController* vehicle = VehicleController::ActivePlayer();
   if (!image || !vehicle) return;
+  bool on = false;
   switch (_buttonType) {
-    case ButtonType::ABS: image->set_color(vehicle->aids.abs ? kOn : kOff); break;
-    case ButtonType::ESP: image->set_color(vehicle->aids.esp ? kOn : kOff); break;
-    case ButtonType::TCS: image->set_color(vehicle->aids.tcs ? kOn : kOff); break;
-    case ButtonType::SH: image->set_color(vehicle->aids.steeringAssist ? kOn : kOff); break;
-    case ButtonType::Headlights: image->set_color(vehicle->lights.headlightsOn() ? kOn : kOff); break;
-    default: break;
+    case ButtonType::ABS: on = vehicle->aids.abs; break;
+    case ButtonType::ESP: on = vehicle->aids.esp; break;
+    case ButtonType::TCS: on = vehicle->aids.tcs; break;
+    case ButtonType::SH: on = vehicle->aids.steeringAssist; break;
+    default: on = vehicle->lights.headlightsOn(); break;
   }
+  if (image->color() != (on ? kOn : kOff)) image->set_color(on ? kOn : kOff);
 }
 
 void DashboardButton::ChangeGear() {

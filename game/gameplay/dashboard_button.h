@@ -2,7 +2,8 @@
 // DashboardButton: one button of the on-screen dashboard. A press asks the
 // active player vehicle for what the button type names (aids, lights,
 // indicators, gears, recorder...), and the button's tint shows the state of
-// its aid or light. Gear changes are announced on the event hub. In the
+// its aid or light, every frame: the lamps and aids also change without the
+// button (an evening level switches the headlights on as it is spawned). Gear changes are announced on the event hub. In the
 // Reverse mode every dashboard button puts the vehicle into reverse a second
 // after it appears, then hides itself.
 
@@ -44,6 +45,7 @@ class DashboardButton : public Component {
 
   void Start() override;
   void OnEnable() override;
+  void LateUpdate() override;
   void RemapRefs(const RefRemap& remap) override { remap(gearSlider); }
 
   // The name a button of this type carries in the scene.

@@ -13,6 +13,7 @@
 #include "game/gameplay/gameplay_controller.h"
 #include "game/gameplay/last_hit.h"
 #include "game/state/game_constants.h"
+#include "game/state/key_bindings.h"
 
 namespace busway {
 namespace {
@@ -44,6 +45,13 @@ std::string DrivingHud::DriveTime(float seconds) {
   return text;
 }
 
+std::string DrivingHud::ControlsHintLine() {
+  auto key = [](GameAction action) { return std::string(KeyName(KeyBindings::KeyOf(action))); };
+  return key(GameAction::Gas) + " gas  \u00b7  " + key(GameAction::Brake) + " brake, reverse  \u00b7  " +
+         key(GameAction::Left) + ", " + key(GameAction::Right) + " steer  \u00b7  " + key(GameAction::AltGas) + " " +
+         key(GameAction::AltLeft) + " " + key(GameAction::AltBrake) + " " + key(GameAction::AltRight) + " too";
+}
+
 std::string DrivingHud::FailLine(const std::string& tag) {
   if (tag == "Hurdle") return "You hit a hurdle";
   if (tag == "Barrier") return "You hit a barrier";
@@ -65,6 +73,7 @@ bool DrivingHud::FirstLevel() const {
 void DrivingHud::Start() {
   route_ = FindObjectOfType<LevelRoute>();
   if (controlsHint) controlsHint->SetActive(FirstLevel());
+  ShowHint();
   for (BusStop* stop : FindObjectsOfType<BusStop>()) stops_.push_back(stop);
   if (passengersPanel) passengersPanel->SetActive(!stops_.empty());
 }
@@ -74,6 +83,25 @@ void DrivingHud::Update() {
   if (vehicle) ShowFigures(*vehicle);
   ShowPassengers();
   ShowOutcome();
+  ShowHint();
+}
+
+// It follows the bindings while it is up, as the key hints on the buttons do.
+void DrivingHud::ShowHint() {
+  if (!controlsHint || !controlsHint->activeSelf() || !controlsHintText) return;
+  std::string line = ControlsHintLine();
+  if (line == shownHint_) return;
+  shownHint_ = line;
+  // Long key names (Backspace, RightShift) would wrap the one line in two:
+  // the letters shrink instead. The default keys' line fits at full size;
+  // a longer one gets a size that fits even names in capitals.
+  size_t letters = 0;
+  for (unsigned char c : line) letters += (c & 0xC0) != 0x80;  // UTF-8: count the first byte of each letter
+  constexpr size_t kFullSizeLetters = 69, kShrunkLetters = 64;
+  int size = letters <= kFullSizeLetters ? hintFontSize
+                                         : static_cast<int>(hintFontSize * kShrunkLetters / letters);
+  controlsHintText->set_fontSize(size);
+  controlsHintText->set_text(line);
 }
 
 void DrivingHud::ShowPassengers() {
@@ -139,6 +167,7 @@ void DrivingHud::RemapRefs(const RefRemap& remap) {
   remap(gearText);
   remap(distanceText);
   remap(controlsHint);
+  remap(controlsHintText);
   remap(passengersText);
   remap(passengersPanel);
   remap(failReason);

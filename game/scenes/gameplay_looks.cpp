@@ -64,8 +64,8 @@ DrivingHud* BuildDrivingHud(GameObject* gameplayUI, GameObject* levelFail) {
   RectTransform* hint = Box("ControlsHint", gameplayUI, {0.5f, 1}, {0, -275}, {1240, 80});
   hint->gameObject()->AddComponent<Image>()->set_color(kPanel);
   hint->gameObject()->GetComponent<Image>()->set_raycastTarget(false);
-  Line("ControlsHintText", hint->gameObject(), {0.5f, 0.5f}, {0, 0}, {1220, 70},
-       "Up gas  \u00b7  Down brake, reverse  \u00b7  Left, Right steer  \u00b7  W A S D too", 36);
+  hud->controlsHintText = Line("ControlsHintText", hint->gameObject(), {0.5f, 0.5f}, {0, 0}, {1220, 70},
+                               DrivingHud::ControlsHintLine(), 36);
   hud->controlsHint = hint->gameObject();
 
   hud->failReason = Line("FailReason", levelFail, {0.5f, 0.5f}, {0, 170}, {1200, 90}, "", 56);

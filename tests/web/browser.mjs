@@ -8,6 +8,7 @@ import {join} from 'node:path';
 import {execFileSync} from 'node:child_process';
 import {createRequire} from 'node:module';
 import {fileURLToPath, pathToFileURL} from 'node:url';
+import {before, after} from 'node:test';
 import {startServer} from '../../app/web/serve.mjs';
 
 export const sourceRoot = fileURLToPath(new URL('../..', import.meta.url));
@@ -45,12 +46,14 @@ export async function serve() {
   return {server, base: `http://127.0.0.1:${server.address().port}`};
 }
 
-export async function launch({width = 1280, height = 720} = {}) {
+// `autoplayPolicy` is chromium's: by default sound may start without a
+// gesture; a player's browser waits for one ('document-user-activation-required').
+export async function launch({width = 1280, height = 720, autoplayPolicy = 'no-user-gesture-required'} = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'busway-chromium-'));
   const args = [
     '--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
     '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-    '--disable-features=Translate,MediaRouter,OptimizationHints', '--autoplay-policy=no-user-gesture-required',
+    '--disable-features=Translate,MediaRouter,OptimizationHints', `--autoplay-policy=${autoplayPolicy}`,
     `--user-data-dir=${profile}`, `--window-size=${width},${height}`,
   ];
   // Chromium's sandbox cannot start as root; a player's browser keeps it.
@@ -66,15 +69,41 @@ export async function launch({width = 1280, height = 720} = {}) {
   return browser;
 }
 
-// A page of the browser whose console lines are kept, in order.
-export async function openPage(browser, url) {
+// A page of the browser whose console lines are kept, in order. `viewport`
+// (puppeteer's, e.g. with hasTouch or deviceScaleFactor) and `beforeLoad(page)`
+// (to put fakes in place before the page's own script runs) take effect
+// before the address is opened.
+export async function openPage(browser, url, {viewport, beforeLoad} = {}) {
   const page = await browser.newPage();
   const lines = [];
   page.on('console', (message) => lines.push(message.text()));
   page.on('pageerror', (error) => lines.push(`pageerror: ${error.message}`));
+  if (viewport) await page.setViewport(viewport);
+  if (beforeLoad) await beforeLoad(page);
   await page.goto(url, {waitUntil: 'load'});
   return {page, lines};
 }
+
+// What a test file's tests share, started before the first and stopped after
+// the last: the local server (`base` is its address) and, from useBrowser,
+// one browser (`launch`'s options); `open(path, options)` opens a page of the
+// game at PATH on the server, as openPage does.
+function useSession(launchOptions) {
+  const session = {server: null, base: null, browser: null};
+  session.open = (path, options) => openPage(session.browser, `${session.base}${path}`, options);
+  before(async () => {
+    Object.assign(session, await serve());
+    if (launchOptions) session.browser = await launch(launchOptions);
+  });
+  after(async () => {
+    await session.browser?.close();
+    session.server?.close();
+  });
+  return session;
+}
+
+export const useServer = () => useSession(null);
+export const useBrowser = (launchOptions = {}) => useSession(launchOptions);
 
 // Waits until a console line contains TEXT; the lines seen so far on a timeout.
 export async function waitForLine(lines, text, timeoutMs = 60000) {
@@ -85,6 +114,27 @@ export async function waitForLine(lines, text, timeoutMs = 60000) {
   }
   throw new Error(`no console line with "${text}" within ${timeoutMs} ms; the last lines:\n` +
                   lines.slice(-25).join('\n'));
+}
+
+// Where the game shows the control NAME (CSS pixels, from the page's hook),
+// once a tap would reach it; the game's reason why not on a timeout.
+export async function controlRect(page, name, timeoutMs = 20000) {
+  const start = Date.now();
+  let rect;
+  while (Date.now() - start < timeoutMs) {
+    rect = await page.evaluate((n) => window.buswayControlRect?.(n) ?? {error: 'the page has no control hook'}, name);
+    if (!rect.error) return rect;
+    await new Promise((done) => setTimeout(done, 50));
+  }
+  throw new Error(`"${name}" was not there to press within ${timeoutMs} ms: ${rect.error}`);
+}
+
+// A mouse click, or with `touch` a tap, at the centre of the control NAME.
+export async function pressControl(page, name, {touch = false} = {}) {
+  const r = await controlRect(page, name);
+  const x = r.x + r.width / 2, y = r.y + r.height / 2;
+  if (touch) await page.touchscreen.tap(x, y);
+  else await page.mouse.click(x, y);
 }
 
 // Keeps a screenshot in build-web/shots/ for a person to look at.

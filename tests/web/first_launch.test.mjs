@@ -1,40 +1,29 @@
 // A player's first visit: the privacy notice, the consent question, then the
 // menu; and what they answered is still known after a reload. Played with
-// the mouse on a 1280x720 page, where the dialogs' buttons stand still.
-import {test, before, after} from 'node:test';
+// the mouse, pressing the buttons where the game says they are.
+import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {serve, launch, openPage, waitForLine, keepShot} from './browser.mjs';
+import {useBrowser, waitForLine, pressControl, keepShot} from './browser.mjs';
 import {decodePng, colourSpread} from './png.mjs';
 
-const kAccept = {x: 813, y: 527};  // the privacy notice's Accept
-const kConsentYes = {x: 813, y: 460};
-
-let server, base, browser;
-before(async () => {
-  ({server, base} = await serve());
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const session = useBrowser();
 
 async function waitForStorage(page) {
   await page.waitForFunction(() => window.buswayStorageBusy && !window.buswayStorageBusy(), {polling: 50});
 }
 
 test('a first visit goes from the notice through consent to a drawn menu, and a reload remembers it', async () => {
-  const {page, lines} = await openPage(browser, `${base}/busway.html`);
+  const {page, lines} = await session.open('/busway.html');
   await waitForLine(lines, 'Scene loaded: FirstRun (0)');
   await page.waitForFunction(() => window.buswayReady === true);
   // Nothing starts behind the notice, however long the player reads.
   await new Promise((done) => setTimeout(done, 1500));
   assert.ok(!lines.some((l) => l.includes('SDK VERSION')), 'the services started before the notice was answered');
 
-  await page.mouse.click(kAccept.x, kAccept.y);
+  await pressControl(page, 'PrivacyAccept');
   await new Promise((done) => setTimeout(done, 800));
   assert.ok(!lines.some((l) => l.includes('SDK VERSION')), 'the services started before consent was given');
-  await page.mouse.click(kConsentYes.x, kConsentYes.y);
+  await pressControl(page, 'ConsentYes');
   await waitForLine(lines, 'SDK VERSION: 4.0');
   await waitForLine(lines, 'Scene loaded: MainMenu (1)');
   await waitForLine(lines, 'Displayed app open ad');

@@ -60,3 +60,19 @@ export function colourSpread(png) {
   const total = pixels.length / channels;
   return {colours: counts.size, commonest: Math.max(...counts.values()) / total};
 }
+
+// The smallest box (in pixels, from the top left) holding every pixel for
+// which keep(r, g, b) holds; null when none does.
+export function boundsOf(png, keep) {
+  const {width, height, channels, pixels} = png;
+  let left = width, top = height, right = -1, bottom = -1;
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const i = (y * width + x) * channels;
+      if (!keep(pixels[i], pixels[i + 1], pixels[i + 2])) continue;
+      left = Math.min(left, x), right = Math.max(right, x);
+      top = Math.min(top, y), bottom = Math.max(bottom, y);
+    }
+  }
+  return right < 0 ? null : {x: left, y: top, width: right - left + 1, height: bottom - top + 1};
+}

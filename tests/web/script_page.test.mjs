@@ -1,30 +1,22 @@
 // busway.html?script=URL: a level played to the finish and drawn, and what
 // the page reports for a script that holds, fails or cannot run, beside what
 // the headless runner says of the same script.
-import {test, before, after} from 'node:test';
+import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
 import {mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
-import {serve, launch, openPage, keepShot, sourceRoot} from './browser.mjs';
+import {useBrowser, keepShot, sourceRoot} from './browser.mjs';
 import {decodePng, colourSpread} from './png.mjs';
 
 const native = process.env.BUSWAY_NATIVE || join(sourceRoot, 'build-tests', 'app', 'busway');
 const fixtures = join(sourceRoot, 'tests', 'web', 'fixtures');
 
-let server, base, browser;
-before(async () => {
-  ({server, base} = await serve());
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const session = useBrowser();
 
 async function playInPage(query) {
-  const {page, lines} = await openPage(browser, `${base}/busway.html?${query}`);
+  const {page, lines} = await session.open(`/busway.html?${query}`);
   await page.waitForFunction(() => window.buswayScript?.done, {timeout: 240000, polling: 100});
   return {page, lines, result: await page.evaluate(() => window.buswayScript)};
 }

@@ -3,13 +3,13 @@
 // browser profile, each launch a page load on the storage the last one left.
 // A script's "# run:" line becomes the page's address: --scene N as scene=N,
 // a fixture file (@SCRIPT_DIR@) as its address on the local server.
-import {test, before, after} from 'node:test';
+import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import {mkdtempSync, readdirSync, readFileSync, rmSync, statSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join, relative} from 'node:path';
-import {serve, launch, openPage, sourceRoot} from './browser.mjs';
+import {useServer, launch, sourceRoot} from './browser.mjs';
 
 const scriptsRoot = join(sourceRoot, 'tests', 'scripts');
 const native = process.env.BUSWAY_NATIVE || join(sourceRoot, 'build-tests', 'app', 'busway');
@@ -64,11 +64,8 @@ function headlessStatuses(group) {
   }
 }
 
-let server, base;
-before(async () => {
-  ({server, base} = await serve());
-});
-after(() => server?.close());
+// Each group plays in a browser of its own: a fresh profile, fresh storage.
+const session = useServer();
 
 for (const group of scriptGroups()) {
   const name = relative(scriptsRoot, group.length > 1 ? join(group[0], '..') : group[0]);
@@ -82,7 +79,7 @@ for (const group of scriptGroups()) {
         const lines = [];
         page.removeAllListeners('console');
         page.on('console', (message) => lines.push(message.text()));
-        await page.goto(`${base}/busway.html?${pageQuery(path, base)}`, {waitUntil: 'load'});
+        await page.goto(`${session.base}/busway.html?${pageQuery(path, session.base)}`, {waitUntil: 'load'});
         await page.waitForFunction(() => window.buswayScript?.done, {timeout: 240000, polling: 100});
         const result = await page.evaluate(() => window.buswayScript);
         // The next launch reads what this one stored.

@@ -21,4 +21,17 @@ trap 'rm -rf "$prefix" "$moved"' EXIT
 cp -r "$prefix/." "$moved"
 out=$(cd / && env -u BUSWAY_ASSETS "$moved/bin/busway" --headless --frames 5 --data-dir "$moved/state")
 echo "$out" | grep -q "shipped data $moved/share/busway" || fail "the installed game did not use its own data: $out"
+# A headless run needs none of the window's libraries: the window is a module
+# under lib/, opened only when a window is asked for.
+if readelf -d "$moved/bin/busway" | grep -E "NEEDED.*(SDL2|libGL|libOpenGL|libX11)"; then
+  fail "bin/busway links the window's libraries itself"
+fi
+[ -n "$(find "$moved" -path "*/lib*/busway/busway-window.so")" ] || fail "no window module under the prefix's lib folder"
+# The windowed game starts from the moved prefix and draws its frames.
+if command -v xvfb-run >/dev/null 2>&1; then
+  (cd / && env -u BUSWAY_ASSETS SDL_AUDIODRIVER=dummy xvfb-run -a "$moved/bin/busway" --frames 5 \
+     --screenshot "$moved/shot.png" --data-dir "$moved/state" >/dev/null 2>&1) ||
+    fail "the installed game did not open its window"
+  [ -s "$moved/shot.png" ] || fail "the installed game's window saved no screenshot"
+fi
 echo "install test: passed"

@@ -117,5 +117,73 @@ TEST(InputTest, LastDeviceFollowsPressesNotDrift) {
   EXPECT_EQ(in.lastDevice(), InputDevice::Pointer);
 }
 
+
+const Pointer* PointerOf(const InputState& in, int id) {
+  for (const Pointer& p : in.pointers()) {
+    if (p.id == id) return &p;
+  }
+  return nullptr;
+}
+
+// Each finger is a pointer with edges of its own; the first finger down is
+// the primary pointer that one-pointer code reads, and a second one leaves it
+// alone.
+TEST(InputTest, FingersArePointersOfTheirOwnAndTheFirstIsPrimary) {
+  InputState in;
+  in.FeedTouch(1, TouchPhase::Down, {100, 100});
+  in.FeedTouch(2, TouchPhase::Down, {900, 100});
+  in.BeginFrame();
+  ASSERT_EQ(in.pointers().size(), 3u);  // the mouse, then the fingers in order
+  EXPECT_EQ(in.pointers()[1].id, 1);
+  EXPECT_EQ(in.pointers()[2].id, 2);
+  EXPECT_TRUE(PointerOf(in, 2)->down);
+  EXPECT_TRUE(in.buttonDown());
+  EXPECT_FLOAT_EQ(in.pointer().x, 100.0f);
+
+  in.FeedTouch(2, TouchPhase::Move, {950, 120});
+  in.FeedTouch(1, TouchPhase::Up, {100, 100});
+  in.BeginFrame();
+  EXPECT_TRUE(in.buttonUp());
+  EXPECT_FLOAT_EQ(PointerOf(in, 2)->delta.x, 50.0f);
+  EXPECT_FALSE(PointerOf(in, 1)->held);
+  EXPECT_TRUE(PointerOf(in, 1)->up);
+
+  in.BeginFrame();
+  EXPECT_EQ(PointerOf(in, 1), nullptr) << "a lifted finger is gone the frame after";
+  EXPECT_TRUE(PointerOf(in, 2)->held);
+  EXPECT_FALSE(in.button()) << "a finger that went down beside the primary never becomes it";
+  EXPECT_FLOAT_EQ(in.pointer().x, 100.0f);
+
+  in.FeedPointerPosition({400, 300});
+  in.BeginFrame();
+  EXPECT_FLOAT_EQ(in.pointer().x, 400.0f) << "between presses the moving mouse is primary again";
+}
+
+TEST(InputTest, AFingersTapSpansTwoFramesAndACancelClicksNothing) {
+  InputState in;
+  in.FeedTouch(3, TouchPhase::Down, {10, 10});
+  in.FeedTouch(3, TouchPhase::Up, {10, 10});
+  in.FeedTouch(4, TouchPhase::Down, {20, 20});  // waits behind the release
+  in.BeginFrame();
+  EXPECT_TRUE(PointerOf(in, 3)->down);
+  EXPECT_EQ(PointerOf(in, 4), nullptr);
+  in.BeginFrame();
+  EXPECT_TRUE(PointerOf(in, 3)->up);
+  EXPECT_TRUE(in.buttonUp());
+  EXPECT_EQ(PointerOf(in, 4), nullptr) << "no new press in the frame the primary went up";
+  in.BeginFrame();
+  EXPECT_TRUE(PointerOf(in, 4)->down);
+  EXPECT_TRUE(in.buttonDown());
+
+  in.FeedTouch(4, TouchPhase::Cancel, {});
+  in.FeedTouch(9, TouchPhase::Move, {5, 5});  // never down: nothing
+  in.FeedTouch(9, TouchPhase::Up, {5, 5});
+  in.BeginFrame();
+  const Pointer* cancelled = PointerOf(in, 4);
+  EXPECT_TRUE(cancelled->up && cancelled->cancelled && !cancelled->held);
+  EXPECT_FLOAT_EQ(cancelled->position.x, 20.0f) << "a cancel keeps the finger's last place";
+  EXPECT_EQ(PointerOf(in, 9), nullptr);
+}
+
 }  // namespace
 }  // namespace busway

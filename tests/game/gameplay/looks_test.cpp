@@ -12,6 +12,7 @@
 #include "game/content/roadside_scenery.h"
 #include "game/content/vehicle_looks.h"
 #include "game/gameplay/driving_hud.h"
+#include "game/state/key_bindings.h"
 #include "tests/game/gameplay/gameplay_fixture.h"
 
 namespace busway {
@@ -97,6 +98,40 @@ TEST_F(LooksTest, TheControlsHintShowsOnTheFirstLevelOnlyAndGoesOnceDriving) {
   SceneManager::LoadScene(kGameplayScene);
   Frames(3);
   EXPECT_FALSE(Active("ControlsHint"));
+}
+
+// An evening level starts with the headlights on: the dashboard's Lights
+// button says so from the first frame it shows, and follows the lamps after.
+TEST_F(LooksTest, TheLightsButtonShowsWhatTheLampsDoFromTheFirstFrame) {
+  GameConstants::SelectedLevel = 20;  // level 21, an evening
+  SceneManager::LoadScene(kGameplayScene);
+  for (int frame = 1; frame <= 3; ++frame) {
+    Frames(1);
+    GameObject* button = Named("Headlights");
+    if (!button || !button->activeInHierarchy() || !GameplayController::Instance()->currentVehicle) continue;
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    bool lit = Drive().lights.headlightsOn();
+    EXPECT_EQ(button->GetComponent<Image>()->color(), lit ? Color::white() : Color(0.25f, 0.25f, 0.25f, 1.0f));
+  }
+  ASSERT_TRUE(Drive().lights.headlightsOn());
+  Drive().lights.lowBeamHeadLightsOn = false;  // switched off by other means than the button
+  Frames(1);
+  EXPECT_EQ(Named("Headlights")->GetComponent<Image>()->color(), Color(0.25f, 0.25f, 0.25f, 1.0f));
+}
+
+TEST_F(LooksTest, TheControlsHintNamesTheKeysAsBound) {
+  ASSERT_TRUE(KeyBindings::Rebind(GameAction::Gas, KeyCode::I));
+  ASSERT_TRUE(KeyBindings::Rebind(GameAction::AltLeft, KeyCode::J));
+  Start();
+  EXPECT_EQ(TextOf("ControlsHintText"),
+            "I gas  \u00b7  Down brake, reverse  \u00b7  Left, Right steer  \u00b7  W J S D too");
+  ASSERT_TRUE(KeyBindings::Rebind(GameAction::Right, KeyCode::L));
+  Frames(1);
+  EXPECT_EQ(TextOf("ControlsHintText"), "I gas  \u00b7  Down brake, reverse  \u00b7  Left, L steer  \u00b7  W J S D too");
+  KeyBindings::ResetDefaults();
+  Frames(1);
+  EXPECT_EQ(TextOf("ControlsHintText"),
+            "Up gas  \u00b7  Down brake, reverse  \u00b7  Left, Right steer  \u00b7  W A S D too");
 }
 
 TEST_F(LooksTest, TheFailPanelSaysWhatWasHit) {

@@ -1,5 +1,6 @@
 #include "engine/core/routine_scheduler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <new>
@@ -22,24 +23,23 @@ namespace {
 // one that made it simply joins that thread's lists.
 constexpr std::size_t kFrameGrain = 64;
 constexpr std::size_t kFrameClasses = 32;  // frames up to 2 KiB
-struct FreeFrame {
-  FreeFrame* next;
+struct FreeFrameNode {
+  FreeFrameNode* next;
 };
 // Plain data, so it outlives the closer below: frames that end after the
 // thread's lists were given back (a world torn down at exit) go straight to
 // the heap.
-thread_local FreeFrame* freeFrames[kFrameClasses] = {};
+thread_local FreeFrameNode* freeFrames[kFrameClasses] = {};
 thread_local bool framesClosed = false;
 struct FrameListsCloser {
   ~FrameListsCloser() {
     framesClosed = true;
-    for (FreeFrame*& head : freeFrames) {
+    for (FreeFrameNode*& head : freeFrames) {
       while (head) ::operator delete(std::exchange(head, head->next));
     }
   }
 };
 thread_local FrameListsCloser frameListsCloser;
-}  // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
 // Reused frames would hide a use after the end of a routine from the sanitizer.
@@ -48,11 +48,25 @@ constexpr bool kReuseFrames = false;
 constexpr bool kReuseFrames = true;
 #endif
 
+// The frame being destroyed whose memory is to be kept (see KeptFrame): its
+// operator delete records the size and frees nothing.
+thread_local void* keepFrame = nullptr;
+thread_local std::size_t keptSize = 0;
+
+void FreeFrame(void* frame, std::size_t size) noexcept {
+  std::size_t c = (size + kFrameGrain - 1) / kFrameGrain;
+  if (!kReuseFrames || c >= kFrameClasses || framesClosed) return ::operator delete(frame);
+  (void)&frameListsCloser;
+  freeFrames[c] = new (frame) FreeFrameNode{freeFrames[c]};
+}
+
+}  // namespace
+
 void* Routine::promise_type::operator new(std::size_t size) {
   std::size_t c = (size + kFrameGrain - 1) / kFrameGrain;
   if (!kReuseFrames || c >= kFrameClasses || framesClosed) return ::operator new(size);
   (void)&frameListsCloser;  // made on first use in each thread
-  if (FreeFrame* head = freeFrames[c]) {
+  if (FreeFrameNode* head = freeFrames[c]) {
     freeFrames[c] = head->next;
     return head;
   }
@@ -60,10 +74,11 @@ void* Routine::promise_type::operator new(std::size_t size) {
 }
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
-  std::size_t c = (size + kFrameGrain - 1) / kFrameGrain;
-  if (!kReuseFrames || c >= kFrameClasses || framesClosed) return ::operator delete(frame);
-  (void)&frameListsCloser;
-  freeFrames[c] = new (frame) FreeFrame{freeFrames[c]};
+  if (frame == keepFrame) {
+    keptSize = size;
+    return;
+  }
+  FreeFrame(frame, size);
 }
 
 RoutineScheduler::RoutineScheduler() {
@@ -74,6 +89,8 @@ RoutineScheduler::RoutineScheduler() {
 
 RoutineScheduler::~RoutineScheduler() {
   StopAll();
+  scaled_.Clear();
+  realtime_.Clear();
   if (current == this) current = nullptr;
 }
 
@@ -100,6 +117,18 @@ Routine::~Routine() {
   if (handle_) handle_.destroy();
 }
 
+// Routines run while one lives: a stop then waits for Settle, which runs
+// when the outermost one ends, with no routine left on the stack.
+struct RoutineScheduler::Running {
+  RoutineScheduler& s;
+  explicit Running(RoutineScheduler& scheduler) : s(scheduler) { ++s.running_depth_; }
+  ~Running() {
+    if (--s.running_depth_ == 0) s.Settle();
+  }
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+};
+
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
   Routine::Handle h = routine.Release();
   if (!h) return {};
@@ -122,52 +151,62 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
   ++running_;
   RoutineHandle handle{slot, s.generation()};
   if (owner) owner->routines_.push_back(handle);
-  ResumeWaiting(handle);  // run to the first wait
+  Running running(*this);
+  h.resume();  // run to the first wait
   return handle;
 }
 
-// Resumes a routine from one of the scheduler's own lists. Their records only
-// ever name slots of this scheduler, which never gives slots back, so the
-// slot's tag alone tells a waiting routine from a stopped one.
-inline void RoutineScheduler::ResumeWaiting(RoutineHandle handle) {
-  Slot& s = slots_[handle.slot];
-  const uint64_t waiting = Tag(handle.generation, 0), running = Tag(handle.generation, kOnStack);
-  if (s.tag != waiting) [[unlikely]] {
-    // A stale record, or one whose routine was stopped (it waits, so it is not on the stack).
-    if (s.generation() == handle.generation) Finish(handle.slot);
-    return;
-  }
-  s.tag = running;
-  s.coroutine.resume();
-  // slots_ may have grown while the routine ran; look the slot up again.
-  Slot& after = slots_[handle.slot];
-  if (after.tag != running) [[unlikely]] {  // it ended or was stopped
-    after.set_state(0);
-    return Finish(handle.slot);
-  }
-  after.tag = waiting;
-}
-
 void RoutineScheduler::Resume(RoutineHandle handle) {
-  if (Live(handle)) ResumeWaiting(handle);
+  if (Live(handle)) slots_[handle.slot].coroutine.resume();
 }
 
-void RoutineScheduler::Finish(uint32_t slot) {
+// A routine at its end has no record anywhere (it is running), so nothing
+// needs taking out of the lists.
+void RoutineScheduler::Ended(uint32_t slot) {
+  if (slots_[slot].state() == 0) Defer(slot, false);
+}
+
+// Marks the routine as stopped (no longer running for anyone who asks) and
+// leaves its owner; its frame goes in Settle. Its records in the lists being
+// walked right now become no-ops, so the walk does not meet it.
+void RoutineScheduler::Defer(uint32_t slot, bool mayWait) {
   Slot& s = slots_[slot];
-  if (!s.coroutine) return;
-  if (s.state() & kOnStack) {
-    // Stopped while it (or a routine it started) is running: tear down once it suspends.
-    s.set_state(s.state() | kStopRequested);
-    return;
+  s.set_state(kStopping);
+  stopping_.push_back({slot, s.generation()});
+  if (s.owner) {
+    auto& list = s.owner->routines_;
+    const RoutineHandle self{slot, s.generation()};
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (list[i] == self) {
+        list[i] = list.back();
+        list.pop_back();
+        break;
+      }
+    }
+    s.owner = nullptr;
   }
+  if (!mayWait) return;
+  const std::coroutine_handle<> frame = s.coroutine;
+  for (TimerWheel::Entry& e : due_) {
+    if (e.frame == frame) e.frame = std::noop_coroutine();
+  }
+  for (std::coroutine_handle<>& f : nextFrameSwap_) {
+    if (f == frame) f = std::noop_coroutine();
+  }
+}
+
+// Destroys a suspended routine's frame, keeping its memory until its records
+// are taken out (DropKeptRecords), and wakes those that waited for it.
+void RoutineScheduler::DestroyFrame(uint32_t slot) {
+  Slot& s = slots_[slot];
   Routine::Handle h = s.coroutine;
   s.coroutine = {};
   SlotExtra& x = extras_[slot];
   x.awaiter = nullptr;
   x.test = nullptr;
-  RoutineHandle self{slot, s.generation()};
   if (s.owner) {
     auto& list = s.owner->routines_;
+    const RoutineHandle self{slot, s.generation()};
     for (size_t i = 0; i < list.size(); ++i) {
       if (list[i] == self) {
         list[i] = list.back();
@@ -182,20 +221,67 @@ void RoutineScheduler::Finish(uint32_t slot) {
   joiners.swap(x.joiners);
   freeSlots_.push_back(slot);
   --running_;
-  h.destroy();  // may run destructors of locals; the slot is already free
+  void* frame = h.address();
+  void* const outer = std::exchange(keepFrame, frame);
+  keptSize = 0;
+  h.destroy();  // may run destructors of locals, which may stop others; the slot is already free
+  kept_.push_back({frame, keptSize});
+  keepFrame = outer;
   for (auto j : joiners) MakeReady(j);
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
-  if (Live(handle)) Finish(handle.slot);
+  if (!Live(handle)) return;
+  // Its records go before the next walk (Settle), all of a burst of stops at once.
+  if (running_depth_ > 0) return Defer(handle.slot, true);
+  DestroyFrame(handle.slot);
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const { return Live(handle); }
 
 void RoutineScheduler::StopAll() {
   for (uint32_t i = 0; i < slots_.size(); ++i) {
-    if (slots_[i].coroutine) Finish(i);
+    if (slots_[i].coroutine) {
+      if (running_depth_ > 0) {
+        if (slots_[i].state() == 0) Defer(i, true);
+      } else {
+        DestroyFrame(i);
+      }
+    }
   }
+  if (running_depth_ == 0) Settle();
+}
+
+void RoutineScheduler::Settle() {
+  // Ending one may stop others (its locals' destructors): go on until none is left.
+  while (!stopping_.empty()) {
+    std::vector<RoutineHandle> stopping;
+    stopping.swap(stopping_);
+    for (RoutineHandle h : stopping) {
+      if (h.slot < slots_.size() && slots_[h.slot].generation() == h.generation && slots_[h.slot].coroutine) {
+        DestroyFrame(h.slot);
+      }
+    }
+  }
+  if (!kept_.empty()) DropKeptRecords();
+}
+
+void RoutineScheduler::DropKeptRecords() {
+  std::sort(kept_.begin(), kept_.end(), [](const KeptFrame& a, const KeptFrame& b) { return a.frame < b.frame; });
+  auto gone = [this](std::coroutine_handle<> frame) {
+    void* address = frame.address();
+    auto it = std::lower_bound(kept_.begin(), kept_.end(), address,
+                               [](const KeptFrame& k, void* a) { return k.frame < a; });
+    return it != kept_.end() && it->frame == address;
+  };
+  scaled_.RemoveIf(gone);
+  realtime_.RemoveIf(gone);
+  for (TimerWheel::Entry& e : due_) {
+    if (gone(e.frame)) e.frame = std::noop_coroutine();
+  }
+  for (auto* list : {&nextFrame_, &nextFrameSwap_}) list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
+  for (const KeptFrame& k : kept_) FreeFrame(k.frame, k.size);
+  kept_.clear();
 }
 
 void RoutineScheduler::WaitUntil(uint32_t slot, void* awaiter, bool (*test)(void*)) {
@@ -208,38 +294,53 @@ void RoutineScheduler::WaitRoutine(uint32_t slot, RoutineHandle other) {
   if (Live(other)) {
     extras_[other.slot].joiners.push_back(HandleOf(slot));
   } else {
-    WaitNextFrame(HandleOf(slot));
+    WaitNextFrame(slots_[slot].coroutine);
   }
 }
 
 void RoutineScheduler::MakeReady(RoutineHandle handle) { ready_.push_back(handle); }
 
 void RoutineScheduler::ResumeDue(TimerWheel& wheel, double now) {
-  if (wheel.size() == 0) return wheel.Pass(now);
   // Taken out first: a routine resumed here that waits again lands in the
   // wheel, never in the list being walked.
   wheel.TakeDue(now, due_);
   if (!due_.empty()) ResumeTaken();
 }
 
-// Out of line, so that a step with nothing due stays a few loads.
+// Out of line, so that a step with nothing due stays a few loads. The records
+// are the coroutines themselves, and none of a stopped routine is left here
+// (Defer and DropKeptRecords see to it): a resume is a call and no more.
 void RoutineScheduler::ResumeTaken() {
-  for (const TimerWheel::Entry& e : due_) ResumeWaiting(e.handle);
+  {
+    Running running(*this);
+    for (const TimerWheel::Entry& e : due_) e.frame.resume();
+  }
   due_.clear();
 }
 
+void RoutineScheduler::ResumeFrames(std::vector<std::coroutine_handle<>>& list) {
+  {
+    Running running(*this);
+    for (std::coroutine_handle<> f : list) f.resume();
+  }
+  list.clear();
+}
+
 void RoutineScheduler::StepWaiting() {
+  Settle();
   // Lists are swapped out first so that a routine that waits again resumes
   // next frame. Most frames find most lists empty and leave them be.
   if (!ready_.empty()) {
     readySwap_.swap(ready_);
-    for (auto h : readySwap_) Resume(h);
+    {
+      Running running(*this);
+      for (auto h : readySwap_) Resume(h);
+    }
     readySwap_.clear();
   }
   if (!nextFrame_.empty()) {
     nextFrameSwap_.swap(nextFrame_);
-    for (auto h : nextFrameSwap_) ResumeWaiting(h);
-    nextFrameSwap_.clear();
+    ResumeFrames(nextFrameSwap_);
   }
 
   ResumeDue(scaled_, time_);
@@ -247,17 +348,20 @@ void RoutineScheduler::StepWaiting() {
 
   if (polled_.empty()) return;
   polledSwap_.swap(polled_);
-  for (auto h : polledSwap_) {
-    if (!Live(h)) continue;
-    SlotExtra& x = extras_[h.slot];
-    bool done = !x.test || x.test(x.awaiter);
-    if (!Live(h)) continue;  // the predicate may have stopped it
-    if (done) {
-      extras_[h.slot].awaiter = nullptr;
-      extras_[h.slot].test = nullptr;
-      Resume(h);
-    } else {
-      polled_.push_back(h);
+  {
+    Running running(*this);
+    for (auto h : polledSwap_) {
+      if (!Live(h)) continue;
+      SlotExtra& x = extras_[h.slot];
+      bool done = !x.test || x.test(x.awaiter);
+      if (!Live(h)) continue;  // the predicate may have stopped it
+      if (done) {
+        extras_[h.slot].awaiter = nullptr;
+        extras_[h.slot].test = nullptr;
+        Resume(h);
+      } else {
+        polled_.push_back(h);
+      }
     }
   }
   polledSwap_.clear();

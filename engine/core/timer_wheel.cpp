@@ -46,24 +46,20 @@ void TimerWheel::Entries::Append(const Entry* first, const Entry* last) {
 
 TimerWheel::TimerWheel() : buckets_(kBuckets) { spare_.reserve(kBuckets + 1); }
 
-void TimerWheel::AddSlow(double due, RoutineHandle handle) {
-  ++size_;
-  if (due == lastDue_) return last_->entries.push_back(Entry{due, handle});  // a full bucket grows
+void TimerWheel::AddSlow(double due, std::coroutine_handle<> frame) {
+  if (due == lastDue_) return last_->entries.push_back(Entry{due, frame});  // a full bucket grows
   // Waits from before the last step (a clock set back) go to its bucket;
   // buckets are filtered by due time anyway.
   int64_t tick = std::max(TickOf(due), cursor_);
-  if (tick - cursor_ >= kBuckets) return AddFar(due, handle);
+  if (tick - cursor_ >= kBuckets) return AddFar(due, frame);
   last_ = &BucketAt(tick);
   lastDue_ = due;
-  last_->Push(Entry{due, handle});
+  last_->Push(Entry{due, frame});
 }
 
-// std::push_heap keeps the largest on top: "later" makes it a min-heap.
-static bool Later(const auto& a, const auto& b) { return a.due != b.due ? a.due > b.due : a.order > b.order; }
-
-void TimerWheel::AddFar(double due, RoutineHandle handle) {
-  far_.push_back(Far{due, order_++, handle});
-  std::push_heap(far_.begin(), far_.end(), Later<Far, Far>);
+void TimerWheel::AddFar(double due, std::coroutine_handle<> frame) {
+  far_.push_back(Far{due, order_++, frame});
+  std::push_heap(far_.begin(), far_.end(), Later);
 }
 
 // Far waits that came within reach join the wheel, earliest first, so that
@@ -72,10 +68,10 @@ void TimerWheel::AddFar(double due, RoutineHandle handle) {
 // by due time.
 void TimerWheel::Bring(int64_t nowTick) {
   while (!far_.empty() && TickOf(far_.front().due) - nowTick < kBuckets) {
-    std::pop_heap(far_.begin(), far_.end(), Later<Far, Far>);
+    std::pop_heap(far_.begin(), far_.end(), Later);
     const Far& f = far_.back();
     int64_t tick = std::max(TickOf(f.due), nowTick);
-    BucketAt(tick).Push(Entry{f.due, f.handle});
+    BucketAt(tick).Push(Entry{f.due, f.frame});
     far_.pop_back();
   }
 }
@@ -87,7 +83,6 @@ void TimerWheel::TakeDue(double now, Entries& out) {
   const int64_t nowTick = std::max(TickOf(now), cursor_);
   const int64_t from = cursor_;
   cursor_ = nowTick;
-  if (size_ == 0) return;
   Bring(nowTick);
   const int64_t last = std::min(nowTick, from + kBuckets - 1);
   bool sorted = true;
@@ -121,7 +116,6 @@ void TimerWheel::TakeDue(double now, Entries& out) {
     bucket.outOfOrder = keptOutOfOrder;
     if (kept == 0) Release(entries);
   }
-  size_ -= out.size();
   if (!out.empty()) walked_ = out.begin();
   // Stable: equal due times keep the order they were added in.
   if (!sorted) std::stable_sort(out.begin(), out.end(), EarlierDue);
@@ -132,7 +126,6 @@ void TimerWheel::Clear() {
   walked_ = nullptr;
   for (auto& b : buckets_) Release(b.entries);
   far_.clear();
-  size_ = 0;
 }
 
 }  // namespace busway

@@ -7,21 +7,21 @@
 // Nothing allocates once the buckets have grown to the game's usual load.
 
 #include <algorithm>
+#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <utility>
 #include <vector>
 
-#include "engine/core/routine_handle.h"
-
 namespace busway {
 
 class TimerWheel {
  public:
+  // A wait: its due time and the suspended coroutine to resume then.
   struct Entry {
     double due;
-    RoutineHandle handle;
+    std::coroutine_handle<> frame;
   };
 
   // A growable array of records. Unlike std::vector, an append that has room
@@ -91,19 +91,28 @@ class TimerWheel {
   // Kept in the header so that a routine's wait compiles into the routine: the
   // waits made in one step mostly share their due time exactly (the same
   // duration from the same clock), and such a wait is a bare append.
-  void Add(double due, RoutineHandle handle) {
-    if (due == lastDue_ && last_->entries.TryAppend(Entry{due, handle})) [[likely]] {
-      ++size_;
-      return;
-    }
-    AddSlow(due, handle);
+  void Add(double due, std::coroutine_handle<> frame) {
+    if (due == lastDue_ && last_->entries.TryAppend(Entry{due, frame})) [[likely]] return;
+    AddSlow(due, frame);
   }
   // Moves every wait due at `now` into `out` (cleared first), in order.
   void TakeDue(double now, Entries& out);
   // All a step does when nothing waits: the clock moves on to `now`.
   void Pass(double now) { cursor_ = std::max(TickOf(now), cursor_); }
+  // Takes out every wait whose frame `gone` names (frames of stopped routines).
+  template <class Gone>
+  void RemoveIf(Gone gone) {
+    for (Bucket& b : buckets_) {
+      Entry* kept = std::remove_if(b.entries.begin(), b.entries.end(), [&](const Entry& e) { return gone(e.frame); });
+      b.entries.Shrink(static_cast<size_t>(kept - b.entries.begin()));
+    }
+    auto far = std::remove_if(far_.begin(), far_.end(), [&](const Far& f) { return gone(f.frame); });
+    if (far != far_.end()) {
+      far_.erase(far, far_.end());
+      std::make_heap(far_.begin(), far_.end(), Later);
+    }
+  }
   void Clear();
-  size_t size() const { return size_; }
 
  private:
   static constexpr int64_t kBuckets = 256;
@@ -135,10 +144,12 @@ class TimerWheel {
   struct Far {
     double due;
     uint64_t order;  // first come first out among equal due times
-    RoutineHandle handle;
+    std::coroutine_handle<> frame;
   };
-  void AddSlow(double due, RoutineHandle handle);
-  void AddFar(double due, RoutineHandle handle);
+  // std::push_heap keeps the largest on top: "later" makes it a min-heap.
+  static bool Later(const Far& a, const Far& b) { return a.due != b.due ? a.due > b.due : a.order > b.order; }
+  void AddSlow(double due, std::coroutine_handle<> frame);
+  void AddFar(double due, std::coroutine_handle<> frame);
   void Bring(int64_t nowTick);
   // An empty bucket holds no storage: it takes the most recently freed one,
   // so a few warm buffers serve the whole wheel.
@@ -168,7 +179,6 @@ class TimerWheel {
   double lastDue_ = std::numeric_limits<double>::quiet_NaN();
   Bucket* last_ = nullptr;
   uint64_t order_ = 0;
-  size_t size_ = 0;
 };
 
 }  // namespace busway

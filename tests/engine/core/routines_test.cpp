@@ -71,6 +71,26 @@ struct Host : Component {
     co_await NextFrame{};
     steps.push_back("outer again");
   }
+  // Notes in `steps` when its frame is destroyed, with the locals.
+  struct Goodbye {
+    std::vector<std::string>* steps;
+    std::string label;
+    ~Goodbye() { steps->push_back(label + " gone"); }
+  };
+  Routine Waits(double s, std::string label) {
+    Goodbye goodbye{&steps, label};
+    if (s > 0.0) {
+      co_await WaitForSeconds{s};
+    } else {
+      co_await NextFrame{};
+    }
+    steps.push_back(std::move(label));
+  }
+  Routine StopsVictimAndNotes(double s) {
+    co_await WaitForSeconds{s};
+    StopCoroutine(victim);
+    steps.push_back("stopped it");
+  }
   Routine Ticks(int id, int times) {
     for (int i = 0; i < times; ++i) {
       co_await WaitForSeconds{1.0 / 120.0};
@@ -205,6 +225,31 @@ TEST_F(RoutinesTest, StoppingRoutinesThatAreOnTheStackEndsThemAtTheirNextWait) {
   EXPECT_EQ(World::Get().routines().RunningCount(), 0u);
   Frames(2);
   EXPECT_EQ(host->steps.size(), 3u);
+}
+
+TEST_F(RoutinesTest, AStoppedWaitNeverResumesEvenWhenANewRoutineTakesItsPlaceAtOnce) {
+  // Stopped from outside any routine, then a routine of the same kind (the
+  // same frame size) started at once with the same wait: only the newcomer
+  // resumes, once. Next frame, near, and beyond the wheel's reach.
+  for (double s : {0.0, 0.5, 10.0}) {
+    host->steps.clear();
+    RoutineHandle victim = host->StartCoroutine(host->Waits(s, "victim"));
+    host->StopCoroutine(victim);
+    EXPECT_EQ(host->steps, std::vector<std::string>{"victim gone"}) << s << ": its locals go at once";
+    host->StartCoroutine(host->Waits(s, "newcomer"));
+    RunFor(s + 0.1);
+    EXPECT_EQ(host->steps, (std::vector<std::string>{"victim gone", "newcomer", "newcomer gone"})) << s;
+    EXPECT_EQ(World::Get().routines().RunningCount(), 0u) << s;
+  }
+}
+
+TEST_F(RoutinesTest, ARoutineStoppedByAnotherEndsBeforeTheStepReturns) {
+  host->StartCoroutine(host->StopsVictimAndNotes(0.5));
+  host->victim = host->StartCoroutine(host->Waits(10.0, "victim"));
+  RunFor(0.55);
+  EXPECT_EQ(host->steps, (std::vector<std::string>{"stopped it", "victim gone"}));
+  EXPECT_FALSE(World::Get().routines().IsRunning(host->victim));
+  EXPECT_EQ(World::Get().routines().RunningCount(), 0u);
 }
 
 TEST_F(RoutinesTest, AWaitMadeAfterTheClockWasSetBackIsNotLost) {

@@ -7,6 +7,7 @@
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
+#include "app/window/plane_occluder.h"
 #include "app/window/view_frustum.h"
 #include "app/window/view_math.h"
 #include "engine/core/game_object.h"
@@ -242,11 +243,14 @@ void GlSceneRenderer::EndWorld() {
   glDisable(GL_FOG);
 }
 
+// Under a sky only the depth is cleared: the sky fills every pixel the solid
+// things leave, so clearing the colours too would write each pixel twice.
 void GlSceneRenderer::Clear(const Camera* camera) {
+  glClearDepth(1.0);
+  if (camera && camera->clearFlags == CameraClearFlags::Skybox) return glClear(GL_DEPTH_BUFFER_BIT);
   Color c = SkyAt(0.0f, SkyTint());
   if (camera && camera->clearFlags == CameraClearFlags::SolidColor) c = camera->backgroundColor;
   glClearColor(c.r, c.g, c.b, 1.0f);
-  glClearDepth(1.0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
@@ -298,12 +302,22 @@ void GlSceneRenderer::DrawSky(const Camera& camera) {
 
 // Solid renderers nearest first: what they hide then fails the depth test
 // before it is shaded, which a software renderer feels. See-through ones
-// farthest first, so each blends over what lies behind it.
-void GlSceneRenderer::Select(const Camera& camera, bool seeThrough, std::vector<const MeshRenderer*>& out) {
+// farthest first, so each blends over what lies behind it. What an opaque
+// plane in view hides wholly (the land's tiles under the floor) is not drawn
+// at all: a software renderer pays for a hidden pixel nearly as for a shown one.
+void GlSceneRenderer::Select(const Camera& camera, bool seeThrough, std::vector<PlaneOccluder>& occluders,
+                             std::vector<const MeshRenderer*>& out) {
   out.clear();
   const ViewFrustum frustum(CameraViewProjection(camera));
+  FindOccluders(camera, frustum, occluders);
+  auto hidden = [&occluders](const MeshRenderer& r) {
+    Bounds box = r.bounds();
+    return std::any_of(occluders.begin(), occluders.end(), [&box](const PlaneOccluder& o) { return o.Hides(box); });
+  };
   for (const MeshRenderer* r : RenderSystem::Get().renderers()) {
-    if ((r->sharedMaterial()->color().a < 1.0f) == seeThrough && Seen(camera, frustum, *r)) out.push_back(r);
+    if ((r->sharedMaterial()->color().a < 1.0f) == seeThrough && Seen(camera, frustum, *r) && !hidden(*r)) {
+      out.push_back(r);
+    }
   }
   const Vector3 eye = camera.transform()->position();
   auto distance = [&eye](const MeshRenderer* r) { return (r->transform()->position() - eye).sqrMagnitude(); };
@@ -314,8 +328,29 @@ void GlSceneRenderer::Select(const Camera& camera, bool seeThrough, std::vector<
   }
 }
 
+// Every opaque plane the camera draws, as the room it hides.
+void GlSceneRenderer::FindOccluders(const Camera& camera, const ViewFrustum& frustum, std::vector<PlaneOccluder>& out) {
+  out.clear();
+  const Vector3 eye = camera.transform()->position();
+  for (const MeshRenderer* r : RenderSystem::Get().renderers()) {
+    if (r->shape() != PrimitiveType::Plane || r->sharedMaterial()->color().a < 1.0f || !Seen(camera, frustum, *r)) {
+      continue;
+    }
+    const Transform* t = r->transform();
+    glm::mat4 model = ModelMatrix(t->position(), t->rotation(), t->lossyScale());
+    std::array<Vector3, 4> corners;
+    const float h = 0.5f;  // a plane is 1x1 in x-z before scaling
+    const glm::vec4 local[4] = {{-h, 0, -h, 1}, {-h, 0, h, 1}, {h, 0, h, 1}, {h, 0, -h, 1}};
+    for (int i = 0; i < 4; ++i) {
+      glm::vec4 p = model * local[i];
+      corners[i] = {p.x, p.y, p.z};
+    }
+    if (auto occluder = PlaneOccluder::Make(corners, eye, frustum.nearPlane())) out.push_back(*occluder);
+  }
+}
+
 void GlSceneRenderer::DrawRenderers(const Camera& camera, const glm::mat4& view, bool seeThrough) {
-  Select(camera, seeThrough, order_);
+  Select(camera, seeThrough, occluders_, order_);
   for (const MeshRenderer* r : order_) DrawOne(*r, view);
 }
 
@@ -350,8 +385,9 @@ void GlSceneRenderer::DrawOne(const MeshRenderer& r, const glm::mat4& view) {
 void GlSceneRenderer::CollectTriangles(const Camera& camera, WorldTriangles& out) const {
   out = {};
   std::vector<const MeshRenderer*> order;
+  std::vector<PlaneOccluder> occluders;
   for (bool seeThrough : {false, true}) {
-    Select(camera, seeThrough, order);
+    Select(camera, seeThrough, occluders, order);
     for (const MeshRenderer* r : order) AppendTriangles(*r, out);
     if (!seeThrough) out.solidVertexCount = out.vertexCount();
   }

@@ -12,12 +12,14 @@
 #include <glm/mat4x4.hpp>
 
 #include "app/window/gl.h"
+#include "app/window/plane_occluder.h"
 #include "app/window/primitive_mesh.h"
 
 namespace busway {
 
 class Camera;
 class MeshRenderer;
+class ViewFrustum;
 
 // One frame's triangles in world space, as a plain program would draw them:
 // what the window benchmark compares the renderer with.
@@ -61,7 +63,9 @@ class GlSceneRenderer {
   void Stretch(int fromWidth, int fromHeight, int width, int height);
   void Clear(const Camera* camera);
   void DrawSky(const Camera& camera);
-  static void Select(const Camera& camera, bool seeThrough, std::vector<const MeshRenderer*>& out);
+  static void Select(const Camera& camera, bool seeThrough, std::vector<PlaneOccluder>& occluders,
+                     std::vector<const MeshRenderer*>& out);
+  static void FindOccluders(const Camera& camera, const ViewFrustum& frustum, std::vector<PlaneOccluder>& out);
   void DrawRenderers(const Camera& camera, const glm::mat4& view, bool seeThrough);
   void AppendTriangles(const MeshRenderer& renderer, WorldTriangles& out) const;
   void DrawOne(const MeshRenderer& renderer, const glm::mat4& view);
@@ -79,6 +83,7 @@ class GlSceneRenderer {
   // The renderers of the pass being drawn; kept between frames so drawing
   // allocates nothing.
   std::vector<const MeshRenderer*> order_;
+  std::vector<PlaneOccluder> occluders_;
 };
 
 }  // namespace busway

@@ -6,7 +6,7 @@
 
 namespace busway {
 namespace {
-constexpr int kTile = 32;  // pixels a side of the squares the layer is laid over the scene in
+constexpr int kTile = 8;  // pixels a side of the squares the layer is laid over the scene in
 
 bool Meets(const UiItem& item, int x0, int y0, int x1, int y1) {
   return item.x0 < x1 && item.x1 > x0 && item.y0 < y1 && item.y1 > y0;
@@ -24,10 +24,36 @@ void GlUiLayer::Present(const std::vector<UiItem>& items, int width, int height,
     for (const UiItem& item : items) paint(item);
     return;
   }
+  Split(items);
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  if (Dirty(items, x0, y0, x1, y1)) Repaint(items, x0, y0, x1, y1, paint);
-  last_ = items;
-  Composite(items);
+  if (Dirty(kept_, x0, y0, x1, y1)) Repaint(kept_, x0, y0, x1, y1, paint);
+  last_ = kept_;
+  DrawUnder(paint);
+  Composite(kept_);
+}
+
+// An opaque flat-coloured quad with nothing drawn before it where it stands
+// (a button's face) is drawn straight onto the window, under the layer: it
+// costs a plain fill where a pixel of the layer costs a texture read and a
+// blend. What is drawn over it (its caption) stays in the layer, whose
+// colours, kept premultiplied, lay over it as they would have been painted.
+void GlUiLayer::Split(const std::vector<UiItem>& items) {
+  under_.clear();
+  kept_.clear();
+  for (const UiItem& item : items) {
+    bool opaque = item.texture == 0 && item.color.a >= 1.0f && item.turn == 0.0f && item.fill < 0.0f;
+    bool covers = std::any_of(kept_.begin(), kept_.end(),
+                              [&item](const UiItem& below) { return Meets(below, item.x0, item.y0, item.x1, item.y1); });
+    (opaque && !covers ? under_ : kept_).push_back(item);
+  }
+}
+
+void GlUiLayer::DrawUnder(const Painter& paint) {
+  if (under_.empty()) return;
+  glViewport(0, 0, width_, height_);
+  glDisable(GL_BLEND);  // opaque: the same colours without reading what is behind
+  for (const UiItem& item : under_) paint(item);
+  glEnable(GL_BLEND);
 }
 
 // The layer's texture at the window's size, made again when the size changes.

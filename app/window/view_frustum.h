@@ -19,6 +19,8 @@ class ViewFrustum {
   // False only when the box lies wholly outside one of the planes: a box near a
   // corner of the view may be kept though unseen, never dropped though seen.
   bool Overlaps(const Bounds& box) const;
+  // The near clip plane (normal, offset), inside where n.p + d >= 0.
+  const glm::vec4& nearPlane() const { return planes_[4]; }
 
  private:
   std::array<glm::vec4, 6> planes_;  // (normal, offset), inside where n.p + d >= 0

@@ -36,11 +36,19 @@ Route::Route(const std::vector<PieceData>& pieces) {
 int Route::PieceAt(float at) const {
   int n = pieceCount();
   if (n == 0) return -1;
-  // Few pieces per level: a walk beats a search here.
-  for (int i = n - 1; i > 0; --i) {
-    if (at >= pieces_[i].start) return i;
+  // The last piece that starts at or before `at`, else the first: the starts
+  // climb along the route, so halving finds it in a few looks on a track of
+  // hundreds of pieces (and answers the first for a NaN, as no start holds it).
+  int lo = 0, hi = n - 1;
+  while (lo < hi) {
+    int mid = (lo + hi + 1) / 2;
+    if (at >= pieces_[mid].start) {
+      lo = mid;
+    } else {
+      hi = mid - 1;
+    }
   }
-  return 0;
+  return lo;
 }
 
 float Route::HalfWidthAt(float at) const {

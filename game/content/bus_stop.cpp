@@ -36,11 +36,17 @@ Vector3 BusStop::DoorPoint(const VehicleController& vehicle, StopSide side, cons
   return centre + t->forward() * (halfLength * 0.5f) + t->right() * across;
 }
 
+// Runs at every step of every stop of the level: the cheap checks first, so a
+// stop with nobody at it costs a step next to nothing.
 void BusStop::FixedUpdate() {
-  if (served_ && boarded_ < passengers) Board();
+  if (served_) {
+    if (boarded_ < passengers) Board();
+    return;
+  }
   VehicleController* v = vehicle();
+  if (!v || missed_) return;
   const Route* road = route();
-  if (!v || !road || missed_ || served_) return;
+  if (!road) return;
   // Searched from the pieces the last step found: the same answers as a
   // search of every piece, in a look or two.
   RoutePoint door = road->ProjectFrom(DoorPoint(*v, side, *road, &bodyPiece_), doorPiece_, &doorPiece_);

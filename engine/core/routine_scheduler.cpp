@@ -313,7 +313,7 @@ void RoutineScheduler::ResumeDue(TimerWheel& wheel, double now) {
 void RoutineScheduler::ResumeTaken() {
   {
     Running running(*this);
-    for (const TimerWheel::Entry& e : due_) e.frame.resume();
+    for (TimerWheel::Entry& e : due_) e.frame.resume();
   }
   due_.clear();
 }

@@ -13,6 +13,7 @@
 #include "game/gameplay/player_controls.h"
 #include "game/gameplay/gameplay_controller.h"
 #include "game/gameplay/last_hit.h"
+#include "game/gameplay/level_controller.h"
 #include "game/state/game_constants.h"
 #include "game/state/key_bindings.h"
 
@@ -74,6 +75,7 @@ bool DrivingHud::FirstLevel() const {
 
 void DrivingHud::Start() {
   route_ = FindObjectOfType<LevelRoute>();
+  level_ = FindObjectOfType<LevelController>();
   if (controlsHint) controlsHint->SetActive(FirstLevel());
   ShowHint();
   for (BusStop* stop : FindObjectsOfType<BusStop>()) stops_.push_back(stop);
@@ -144,7 +146,7 @@ void DrivingHud::ShowFigures(const VehicleController& vehicle) {
   }
   if (moving_ && !over) driveSeconds_ += Time::deltaTime();
   if (controlsHint && controlsHint->activeSelf()) {
-    hintElapsed_ += Time::deltaTime();
+    if (!(level_ && level_->introPlaying())) hintElapsed_ += Time::deltaTime();
     if (hintElapsed_ > hintSeconds || (moving_ && std::fabs(at - startAt_) > hintMetres) || over) {
       controlsHint->SetActive(false);
     }

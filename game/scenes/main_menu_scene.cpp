@@ -13,6 +13,7 @@
 #include "game/menus/level_selection.h"
 #include "game/menus/level_stars.h"
 #include "game/menus/main_menu_script.h"
+#include "game/menus/rewarded_ad_button.h"
 #include "game/presentation/presentation_kit.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/garage_builder.h"
@@ -371,7 +372,10 @@ void BuildMainMenuScene() {
       if (ref) ref->SetActive(true);
     });
   }
-  if (Button* getCoins = FindButton(root, "GetCoins")) getCoins->onClick.AddListener(menu, &Menu::getHundredCoins);
+  if (Button* getCoins = FindButton(root, "GetCoins")) {
+    getCoins->onClick.AddListener(menu, &Menu::getHundredCoins);
+    getCoins->gameObject()->AddComponent<RewardedAdButton>()->button = getCoins;
+  }
   if (Button* play = FindButton(root, "PlayBtn")) play->onClick.AddListener(menu, &Menu::onPlayPressed);
   for (const char* name : {"NoThanks", "RateLater", "ThanksOk"}) {
     if (Button* b = FindButton(root, name)) b->gameObject()->AddComponent<KeyboardBack>();

@@ -49,6 +49,18 @@ float RoadCurvature(const Route& route, float at) {
   return p.curve * Mathf::Deg2Rad / p.length;
 }
 
+// The road's bend (radians a metre) and half width at `at`, from one look
+// for its piece.
+struct Road {
+  float kappa = 0.0f, halfWidth = 0.0f;
+};
+Road RoadAt(const Route& route, float at) {
+  int i = route.PieceAt(at);
+  if (i < 0) return {};
+  const PieceData& p = route.Piece(i);
+  return {p.curve * Mathf::Deg2Rad / p.length, p.width * 0.5f};
+}
+
 // FNV-1a over the bytes of plain values.
 struct Hash {
   uint64_t value = 1469598103934665603ull;
@@ -163,10 +175,12 @@ BUSWAY_PER_PROCESSOR LinePlanner::Stretch LinePlanner::Plan(float from, State st
     if (i == 0) continue;  // the start is where the line stands
     const Band* holding = band < bands_.size() && bands_[band].from <= at ? &bands_[band] : nullptr;
     const bool nearing = band < bands_.size() && bands_[band].from - kBandApproach <= at;
-    const float kappaHere = RoadCurvature(route_, at);
+    const Road here = RoadAt(route_, at);
+    const float kappaHere = here.kappa;
     for (int e = 0; e < 3; ++e) {
-      edgeKappa[e] = 0.5f * (kappaHere + RoadCurvature(route_, at + xs[e]));
-      edgeHalf[e] = route_.HalfWidthAt(at + xs[e]);
+      const Road edge = xs[e] == 0.0f ? here : RoadAt(route_, at + xs[e]);
+      edgeKappa[e] = 0.5f * (kappaHere + edge.kappa);
+      edgeHalf[e] = edge.halfWidth;
     }
     // A state of heading k2 comes from the live cells of headings k2 - 1..k2 + 1,
     // moved by its slope, and must stand where the body fits the road.

@@ -12,6 +12,7 @@
 #include "game/content/level_route.h"
 #include "game/gameplay/gameplay_controller.h"
 #include "game/gameplay/last_hit.h"
+#include "game/gameplay/level_controller.h"
 #include "game/state/game_constants.h"
 #include "game/state/key_bindings.h"
 
@@ -72,6 +73,7 @@ bool DrivingHud::FirstLevel() const {
 
 void DrivingHud::Start() {
   route_ = FindObjectOfType<LevelRoute>();
+  level_ = FindObjectOfType<LevelController>();
   if (controlsHint) controlsHint->SetActive(FirstLevel());
   ShowHint();
   for (BusStop* stop : FindObjectsOfType<BusStop>()) stops_.push_back(stop);
@@ -142,7 +144,7 @@ void DrivingHud::ShowFigures(const VehicleController& vehicle) {
   }
   if (moving_ && !over) driveSeconds_ += Time::deltaTime();
   if (controlsHint && controlsHint->activeSelf()) {
-    hintElapsed_ += Time::deltaTime();
+    if (!(level_ && level_->introPlaying())) hintElapsed_ += Time::deltaTime();
     if (hintElapsed_ > hintSeconds || (moving_ && std::fabs(at - startAt_) > hintMetres) || over) {
       controlsHint->SetActive(false);
     }

@@ -98,7 +98,15 @@ uint64_t LinePlanner::Fingerprint() const {
   return h.value;
 }
 
-__attribute__((target_clones("avx2", "default"))) LinePlanner::Stretch LinePlanner::Plan(float from, State start, int steps, int keep) const {
+// Chosen by the processor as the program starts: eight lanes wide with AVX2.
+// WebAssembly has one instruction set (and no loader to choose with).
+#if defined(__x86_64__)
+#define BUSWAY_PER_PROCESSOR __attribute__((target_clones("avx2", "default")))
+#else
+#define BUSWAY_PER_PROCESSOR
+#endif
+
+BUSWAY_PER_PROCESSOR LinePlanner::Stretch LinePlanner::Plan(float from, State start, int steps, int keep) const {
   Stretch out;
   out.from = from;
   steps = std::max(steps, 1);

@@ -372,7 +372,13 @@ void GlSceneRenderer::Select(const Camera& camera, bool seeThrough, std::vector<
   if (seeThrough) {
     std::stable_sort(out.begin(), out.end(), [&](const auto* a, const auto* b) { return distance(a) > distance(b); });
   } else {
-    std::stable_sort(out.begin(), out.end(), [&](const auto* a, const auto* b) { return distance(a) < distance(b); });
+    // Opaque planes last: they are the land, under what stands on it, so
+    // where something stands they fail the depth test instead of being
+    // shaded and then covered.
+    std::stable_sort(out.begin(), out.end(), [&](const auto* a, const auto* b) {
+      bool planeA = a->shape() == PrimitiveType::Plane, planeB = b->shape() == PrimitiveType::Plane;
+      return planeA != planeB ? planeB : distance(a) < distance(b);
+    });
   }
 }
 

@@ -71,6 +71,21 @@ dep() {
 
 fetch_sources libsdl2 libsdl2-ttf freetype box2d libpng1.6 zlib libjpeg-turbo fmtlib nlohmann-json3 glm cli11 libstb
 
+# patch_source NAME SOURCE-PACKAGE: the page's fixes to a library's source
+# (app/web/patches/NAME-*.patch), each applied once; a newly applied one
+# builds the library again.
+patch_source() {
+  src=$(ls -d "$deps/src/$2"-[0-9]* | head -n1)
+  for p in "$root/app/web/patches/$1"-*.patch; do
+    [ -f "$p" ] || continue
+    patch -d "$src" -p1 -R --dry-run -s -f <"$p" >/dev/null 2>&1 && continue
+    echo "busway-web: patching $2 with $(basename "$p")"
+    patch -d "$src" -p1 -s -f <"$p" || { echo "busway-web: $(basename "$p") does not apply" >&2; exit 1; }
+    rm -f "$deps/$1.done"
+  done
+}
+patch_source sdl2 libsdl2
+
 # Debian's zlib source lacks the files its CMake build names for Windows;
 # its library is a handful of C files.
 if [ ! -f "$deps/zlib.done" ]; then

@@ -8,7 +8,7 @@ libpng-dev libjpeg62-turbo-dev libstb-dev libglm-dev libfmt-dev libcli11-dev lib
 libgtest-dev libgmock-dev libbenchmark-dev valgrind libcpp-httplib-dev libtweeny-dev xvfb xauth"
 # The web page (scripts/build-web.sh) and its browser tests (scripts/test.sh --web).
 if [ "$1" = "--web" ]; then
-  PACKAGES="cmake ninja-build dpkg-dev emscripten node-acorn chromium nodejs fonts-dejavu-core"
+  PACKAGES="cmake ninja-build dpkg-dev patch emscripten node-acorn chromium nodejs fonts-dejavu-core"
 fi
 
 missing=""

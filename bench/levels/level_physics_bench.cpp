@@ -2,12 +2,13 @@
 // The autopilot drives the level once while the vehicle's recorder keeps every
 // step's inputs; then, per iteration:
 //   engine: the recorder replays the drive through the real vehicle controller,
-//           whole engine frames at 60 Hz (hooks, routines, animations, pose
-//           sync, contacts), as validate-levels runs them: the props animate,
-//           while the wheels and lamps and the roadside scenery, which nobody
-//           watches there, are switched off as validate-levels has them.
-//   player: the same with those on too: the whole frame a player's game
-//           runs, less the drawing.
+//           whole engine frames (hooks, routines, animations, pose sync,
+//           contacts), as validate-levels runs them: frames of 0.1 s, the
+//           props animated, while the wheels and lamps and the roadside
+//           scenery, which nobody watches there, are switched off as
+//           validate-levels has them.
+//   player: the same at 60 frames a second with those on too: the whole
+//           frame a player's game runs, less the drawing.
 //   raw:    a plain b2World as a game written on Box2D alone would lay the
 //           level out: every static shape a fixture of one static body, in
 //           world coordinates, and the vehicle's body; stepped with the same
@@ -31,6 +32,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_scene.h"
 #include "engine/vehicle/vehicle.h"
+#include "game/content/level_drive.h"
 #include "game/content/roadside_scenery.h"
 #include "game/content/route.h"
 #include "game/content/vehicle_looks.h"
@@ -38,7 +40,7 @@
 namespace busway {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kPlayerFrame = 1.0 / 60.0;
 constexpr float kStep = 0.02f;
 constexpr double kRecordLimit = 240.0;  // seconds of game time
 
@@ -98,7 +100,7 @@ RecordedLevel SetUpAndRecord(const LevelData& data, b2World* cloneInto, b2Body**
   Log::ClearSinks();
   SceneManager::Register(0, "Bench", [](Scene&) {});
   SceneManager::LoadScene(0);
-  World::Get().Frame(kFrame);
+  World::Get().Frame(kDriveFrameStep);
   RecordedLevel r;
   const VehicleData& vehicle = Content().vehicles[0];
   r.level = GameObject::Instantiate(BuildLevelTemplate(data));
@@ -159,7 +161,7 @@ RecordedLevel SetUpAndRecord(const LevelData& data, b2World* cloneInto, b2Body**
   r.recorder->Record();
   double start = Time::time();
   while (Time::time() - start < kRecordLimit && !watch->finished() && !watch->crashed() && !pilot->planFailed()) {
-    World::Get().Frame(kFrame);
+    World::Get().Frame(kDriveFrameStep);
   }
   r.recorder->Stop();
   pilot->set_enabled(false);
@@ -170,12 +172,13 @@ void EngineLevel(benchmark::State& state, const LevelData* data, Looks looks) {
   RecordedLevel r = SetUpAndRecord(*data, nullptr, nullptr, looks);
   PhysicsSystem& physics = World::Get().System<PhysicsSystem>();
   const long steps = static_cast<long>(r.recorder->frames().size());
+  const double frame = looks == Looks::AsValidateLevels ? kDriveFrameStep : kPlayerFrame;
   {
     Measured measured(state);
     for (auto _ : state) {
       r.recorder->Play();
       long until = physics.stepCount() + steps;
-      while (physics.stepCount() < until) World::Get().Frame(kFrame);
+      while (physics.stepCount() < until) World::Get().Frame(frame);
     }
   }
   state.counters["steps"] = static_cast<double>(steps);

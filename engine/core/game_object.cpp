@@ -65,6 +65,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, uint32_t hoo
   c->hooks_ = hooks;
   c->cloner_ = cloner;
   components_.push_back(std::move(component));
+  World::Get().NoteComponentsChanged();
   if (activeInHierarchy()) {
     World& world = World::Get();
     world.AwakeComponent(c);

@@ -453,6 +453,7 @@ void World::DestroyNow(Component* c) {
   auto& list = o->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
   if (it != list.end()) list.erase(it);
+  ++componentSerial_;
 }
 
 }  // namespace busway

@@ -141,6 +141,10 @@ class World {
   // roots), so a system that caches what lies above an object can tell with
   // one comparison that the ancestors may be others now.
   uint64_t hierarchySerial() const { return hierarchySerial_; }
+  // Goes up by one whenever a component joins or leaves an object, so that a
+  // verdict about what lies on a subtree can be kept until it might be stale.
+  uint64_t componentSerial() const { return componentSerial_; }
+  void NoteComponentsChanged() { ++componentSerial_; }
   bool walkingHooks() const { return walkingHooks_ > 0; }
   // Watched transforms that changed since the last call (see Transform::AddWatch),
   // each once; swapped into `out`, which is cleared first.
@@ -206,6 +210,7 @@ class World {
   HookList update_{0}, late_{1}, fixed_{2}, starts_{3};
   int walkingHooks_ = 0;
   uint64_t hierarchySerial_ = 0;
+  uint64_t componentSerial_ = 0;
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
   std::vector<Ref<Transform>> changedTransforms_;

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 
 namespace busway {
@@ -52,6 +53,7 @@ bool Animation::Play(std::string_view name) {
     Log::Warning("Animation on \"" + gameObject()->name() + "\": clip \"" + std::string(name) + "\" moves \"" +
                  clips_[at].target + "\", which is not below it; nothing moves while it plays");
   }
+  Settle();  // the clip that played leaves its object where it had got to
   playing_ = at;
   time_ = 0.0f;
   Apply(0.0f);
@@ -60,6 +62,7 @@ bool Animation::Play(std::string_view name) {
 }
 
 void Animation::Stop() {
+  Settle();
   playing_ = -1;
   time_ = 0.0f;
   if (gameObject()) RenderSystem::Untrack(RenderSystem::Get().animationList(), this);
@@ -69,31 +72,94 @@ bool Animation::IsPlaying(std::string_view name) const {
   return playing_ >= 0 && clips_[playing_].name() == name;
 }
 
-void Animation::Advance(float dt) {
+void Animation::Advance(float dt, bool watched) {
   if (playing_ < 0 || !std::isfinite(dt)) return;
   const AnimationClip& c = clips_[playing_];
+  const bool once = c.wrapMode() == WrapMode::Once;
+  // Waiting still, with nothing changed anywhere: only the time runs on.
+  if (posePending_ && !watched && !once && waitingSince_ == WorldStamp()) {
+    time_ += dt * speed;
+    return;
+  }
+  // The object the waiting pose was for may be another from now on: it gets
+  // the pose it had reached first, as it would have had.
+  if (posePending_ && TargetMayHaveChanged()) Settle();
   time_ += dt * speed;
+  if (once && time_ >= c.length()) {
+    posePending_ = false;
+    Apply(c.length());
+    // Leaves the system's list after its walk; see RenderSystem::Tweens.
+    playing_ = -1;
+    return;
+  }
+  if (!watched) {
+    Transform* target = PlayingTarget();
+    if (target && MovesOnlyDrawnThings(target)) {
+      posePending_ = true;
+      waitingSince_ = WorldStamp();
+      return;
+    }
+  }
+  posePending_ = false;
+  Apply(ClipTime());
+}
+
+Animation::Stamp Animation::WorldStamp() {
+  const World& world = World::Get();
+  return {world.hierarchySerial(), world.componentSerial(), Object::renameSerial()};
+}
+
+float Animation::ClipTime() const {
+  const AnimationClip& c = clips_[playing_];
   float length = c.length();
   switch (c.wrapMode()) {
-    case WrapMode::Once:
-      if (time_ >= length) {
-        Apply(length);
-        // Leaves the system's list after its walk; see RenderSystem::Tweens.
-        playing_ = -1;
-        return;
-      }
-      Apply(time_);
-      break;
-    case WrapMode::Loop:
-      Apply(length > 0.0f ? Mathf::Repeat(time_, length) : 0.0f);
-      break;
-    case WrapMode::PingPong:
-      Apply(length > 0.0f ? Mathf::PingPong(time_, length) : 0.0f);
-      break;
-    case WrapMode::ClampForever:
-      Apply(std::min(time_, length));
-      break;
+    case WrapMode::Once: return time_;
+    case WrapMode::Loop: return length > 0.0f ? Mathf::Repeat(time_, length) : 0.0f;
+    case WrapMode::PingPong: return length > 0.0f ? Mathf::PingPong(time_, length) : 0.0f;
+    case WrapMode::ClampForever: return std::min(time_, length);
   }
+  return time_;
+}
+
+void Animation::Settle() {
+  if (!posePending_) return;
+  posePending_ = false;
+  if (playing_ >= 0) Apply(ClipTime(), found_.clip == playing_ ? found_.transform.get() : PlayingTarget());
+}
+
+bool Animation::TargetMayHaveChanged() const {
+  return !clips_[playing_].target.empty() && (found_.hierarchySerial != World::Get().hierarchySerial() ||
+                                              found_.renameSerial != Object::renameSerial());
+}
+
+// What the object and those below it carry, besides their transforms and this.
+void Animation::Survey(const GameObject& o, bool& drawn, bool& onlyDrawn) const {
+  for (auto& c : o.components()) {
+    const Component* component = c.get();
+    if (component == this || component == o.transform()) continue;
+    if (dynamic_cast<const MeshRenderer*>(component)) {
+      drawn = true;
+    } else {
+      onlyDrawn = false;
+    }
+  }
+  for (auto& child : o.children()) {
+    if (onlyDrawn) Survey(*child, drawn, onlyDrawn);
+  }
+}
+
+bool Animation::MovesOnlyDrawnThings(Transform* target) {
+  const World& world = World::Get();
+  DrawnOnly& d = drawnOnly_;
+  if (d.target == target && d.hierarchySerial == world.hierarchySerial() &&
+      d.componentSerial == world.componentSerial()) {
+    return d.value;
+  }
+  bool drawn = false, onlyDrawn = true;
+  Survey(*target->gameObject(), drawn, onlyDrawn);
+  // A bare object's pose is there for code to read (a marker, a waypoint).
+  d = {target, world.hierarchySerial(), world.componentSerial(), drawn && onlyDrawn};
+  return d.value;
 }
 
 Transform* Animation::Target(const AnimationClip& clip) const {
@@ -115,9 +181,10 @@ Transform* Animation::PlayingTarget() {
   return t;
 }
 
-void Animation::Apply(float clipTime) {
+void Animation::Apply(float clipTime) { Apply(clipTime, PlayingTarget()); }
+
+void Animation::Apply(float clipTime, Transform* t) {
   const AnimationClip& c = clips_[playing_];
-  Transform* t = PlayingTarget();
   if (!t || c.keys().empty()) return;
   AnimatedPose pose = c.Sample(clipTime);
   if (c.animatesPosition) t->set_localPosition(pose.position);
@@ -130,8 +197,14 @@ void Animation::OnEnable() {
   if (isPlaying()) RenderSystem::Track(RenderSystem::Get().animationList(), this);
 }
 
-void Animation::OnDisable() { RenderSystem::Untrack(RenderSystem::Get().animationList(), this); }
+void Animation::OnDisable() {
+  Settle();
+  RenderSystem::Untrack(RenderSystem::Get().animationList(), this);
+}
 
-void Animation::OnDestroy() { RenderSystem::Untrack(RenderSystem::Get().animationList(), this); }
+void Animation::OnDestroy() {
+  Settle();
+  RenderSystem::Untrack(RenderSystem::Get().animationList(), this);
+}
 
 }  // namespace busway

@@ -4,6 +4,12 @@
 // every frame on scaled time (they stand still at time scale 0), in the
 // systems' step after the routines; a disabled or inactive Animation holds its
 // place and goes on when enabled again.
+//
+// A clip that moves only what is drawn (renderers, nothing else: no collider,
+// no camera, no game code of its own) matters to nobody while no camera is
+// live, as in a headless drive: its time runs on, but its pose waits. It is
+// put in place, exactly as if it had been every frame, when a camera goes
+// live, and when the clip stops, ends, changes or is disabled.
 
 #include <string>
 #include <string_view>
@@ -42,8 +48,11 @@ class Animation : public Component {
   // Multiplies the scaled time step; 0 holds the clip in place.
   float speed = 1.0f;
 
-  // Advances the playing clip; called by the render system.
-  void Advance(float dt);
+  // Advances the playing clip; called by the render system, which says
+  // whether any camera is live to see the pose.
+  void Advance(float dt, bool watched = true);
+  // Puts a pose that waited (see above) in place now.
+  void Settle();
 
   void OnEnable() override;
   void OnDisable() override;
@@ -53,7 +62,13 @@ class Animation : public Component {
   int Find(std::string_view name) const;
   Transform* Target(const AnimationClip& clip) const;
   Transform* PlayingTarget();
+  bool TargetMayHaveChanged() const;
+  // The playing clip's time folded by its wrap mode.
+  float ClipTime() const;
   void Apply(float clipTime);
+  void Apply(float clipTime, Transform* target);
+  bool MovesOnlyDrawnThings(Transform* target);
+  void Survey(const GameObject& o, bool& drawn, bool& onlyDrawn) const;
 
   std::vector<AnimationClip> clips_;
   std::string defaultClip_;
@@ -68,6 +83,23 @@ class Animation : public Component {
     uint64_t renameSerial = 0;
   };
   FoundTarget found_;
+  bool posePending_ = false;
+  // What the objects and components were like when the pose began to wait.
+  struct Stamp {
+    uint64_t hierarchy = 0, components = 0, renames = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+  static Stamp WorldStamp();
+  Stamp waitingSince_;
+  // Whether the target's subtree holds renderers and nothing else that could
+  // care where it is; worked out again once objects or components changed.
+  struct DrawnOnly {
+    const Transform* target = nullptr;
+    uint64_t hierarchySerial = 0;
+    uint64_t componentSerial = 0;
+    bool value = false;
+  };
+  DrawnOnly drawnOnly_;
 };
 
 }  // namespace busway

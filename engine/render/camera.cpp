@@ -65,7 +65,12 @@ bool Camera::Draws(const MeshRenderer& renderer) const {
   return Vector3::Distance(transform()->position(), renderer.bounds().center) <= limit;
 }
 
-void Camera::OnEnable() { RenderSystem::Track(RenderSystem::Get().cameraList(), this); }
+void Camera::OnEnable() {
+  RenderSystem& render = RenderSystem::Get();
+  // What waited for a camera is seen from now on, this very frame.
+  if (render.cameras().empty()) render.SettleAnimations();
+  RenderSystem::Track(render.cameraList(), this);
+}
 
 void Camera::OnDisable() { RenderSystem::Untrack(RenderSystem::Get().cameraList(), this); }
 

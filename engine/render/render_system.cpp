@@ -18,10 +18,15 @@ void RenderSystem::Tweens() {
   float dt = static_cast<float>(World::Get().time().deltaTime);
   // Advancing runs no game code, so the lists hold still during the walks;
   // what finished leaves afterwards.
-  for (Animation* a : animations_) a->Advance(dt);
+  const bool watched = !cameras_.empty();
+  for (Animation* a : animations_) a->Advance(dt, watched);
   std::erase_if(animations_, [](Animation* a) { return !a->isPlaying(); });
   for (ParticleSystem* p : particles_) p->Advance(dt);
   std::erase_if(particles_, [](ParticleSystem* p) { return !p->isPlaying(); });
+}
+
+void RenderSystem::SettleAnimations() {
+  for (Animation* a : animations_) a->Settle();
 }
 
 void RenderSystem::SceneUnloading(Scene&) { settings_ = RenderSettingsState(); }

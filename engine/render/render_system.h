@@ -30,6 +30,8 @@ class RenderSystem : public EngineSystem {
   RenderSettingsState& settings() { return settings_; }
 
   void Tweens() override;
+  // Puts the poses that waited for a camera in place (see Animation).
+  void SettleAnimations();
   void SceneUnloading(Scene& scene) override;
 
   // A component in a loaded scene, active and enabled: templates and scenes

@@ -36,9 +36,15 @@ class CellRow {
   int hi() const { return hi_; }
   // Writes 1 for each free cell and 0 for each blocked one of lo..hi into
   // `out`; cells outside the open range are left as they were.
-  void Write(uint8_t* out) const {
+  void Write(uint8_t* out) const { Write(out, lo_, hi_); }
+  // The same for cells from..to only (cut to the open range): the bands
+  // starting before `from` are counted, nothing before it is written.
+  void Write(uint8_t* out, int from, int to) const {
+    from = std::max(from, lo_);
+    to = std::min(to, hi_);
     int covering = 0;
-    for (int d = lo_; d <= hi_; ++d) {
+    for (int d = lo_; d < from; ++d) covering += marks_[static_cast<size_t>(d)];
+    for (int d = from; d <= to; ++d) {
       covering += marks_[static_cast<size_t>(d)];
       out[d] = covering == 0;
     }

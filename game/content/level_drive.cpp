@@ -12,20 +12,13 @@
 #include "game/content/vehicle_looks.h"
 
 namespace busway {
-namespace {
-
-// Frames of 0.1 s: five physics steps each, the same steps a 60 Hz run takes,
-// with fewer passes over the per-frame hooks in between.
-constexpr double kFrameStep = 0.1;
-
-}  // namespace
 
 LevelDrive DriveLevel(const LevelData& level, const VehicleData& vehicle, float clearance) {
   LevelDrive result;
   World::Reset();
   SceneManager::Register(0, "Validate", [](Scene&) {});
   SceneManager::LoadScene(0);
-  World::Get().Frame(kFrameStep);
+  World::Get().Frame(kDriveFrameStep);
 
   GameObject* levelRoot = GameObject::Instantiate(BuildLevelTemplate(level));
   GameObject* car = GameObject::Instantiate(BuildVehicleTemplate(vehicle));
@@ -45,7 +38,7 @@ LevelDrive DriveLevel(const LevelData& level, const VehicleData& vehicle, float 
   const double limit = DriveTimeLimit(*pilot->level);
   double start = Time::time();
   while (Time::time() - start < limit) {
-    World::Get().Frame(kFrameStep);
+    World::Get().Frame(kDriveFrameStep);
     if (!watchRef || !pilotRef) break;
     if (watchRef->finished() || watchRef->crashed() || !watchRef->missedStop().empty() || pilotRef->planFailed()) break;
   }

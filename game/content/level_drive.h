@@ -20,6 +20,10 @@ struct LevelDrive {
   double simSeconds = 0;  // game time driven
 };
 
+// The frame a drive runs: 0.1 s, five physics steps, the same steps a 60 Hz
+// run takes, with fewer passes over the per-frame hooks in between.
+inline constexpr double kDriveFrameStep = 0.1;
+
 // The autopilot's default clearance: what validate-levels drives with.
 inline constexpr float kDefaultClearance = 0.35f;
 

@@ -14,6 +14,19 @@ namespace {
 constexpr float kCell = LinePlanner::kCell;
 constexpr int kMaxSlope = LinePlanner::kMaxSlope;
 constexpr int kSlopes = LinePlanner::kSlopes;
+constexpr float kInf = 1e30f;
+
+// Cells lo..hi of a row; empty when lo > hi.
+struct Span {
+  int lo = 0, hi = -1;
+  bool empty() const { return lo > hi; }
+  Span Join(Span other) const {
+    if (empty()) return other;
+    if (other.empty()) return *this;
+    return {std::min(lo, other.lo), std::max(hi, other.hi)};
+  }
+  Span Cut(int from, int to) const { return {std::max(lo, from), std::min(hi, to)}; }
+};
 
 // std::floor and std::ceil to int for the grid's cell numbers: the same
 // results without the library's general path (held inside int's range).
@@ -55,6 +68,11 @@ LinePlanner::LinePlanner(const Route& route, std::vector<Obstacle> obstacles, st
   for (int i = 0; i < route.pieceCount(); ++i) maxHalf = std::max(maxHalf, route.Piece(i).width * 0.5f);
   cells_ = static_cast<int>(std::ceil(maxHalf / kCell)) * 2 + 1;
   mid_ = cells_ / 2;
+  offCost_.resize(static_cast<size_t>(cells_));
+  for (int d = 0; d < cells_; ++d) {
+    const float off = static_cast<float>(d - mid_) * kCell;
+    offCost_[static_cast<size_t>(d)] = 0.01f * off * off;
+  }
 }
 
 int LinePlanner::CellOf(float offset) const {
@@ -80,7 +98,15 @@ uint64_t LinePlanner::Fingerprint() const {
   return h.value;
 }
 
-LinePlanner::Stretch LinePlanner::Plan(float from, State start, int steps, int keep) const {
+// Chosen by the processor as the program starts: eight lanes wide with AVX2.
+// WebAssembly has one instruction set (and no loader to choose with).
+#if defined(__x86_64__)
+#define BUSWAY_PER_PROCESSOR __attribute__((target_clones("avx2", "default")))
+#else
+#define BUSWAY_PER_PROCESSOR
+#endif
+
+BUSWAY_PER_PROCESSOR LinePlanner::Stretch LinePlanner::Plan(float from, State start, int steps, int keep) const {
   Stretch out;
   out.from = from;
   steps = std::max(steps, 1);
@@ -92,13 +118,19 @@ LinePlanner::Stretch LinePlanner::Plan(float from, State start, int steps, int k
   // Each state looks back at the three it can come from (the same offset cell
   // before the slope moved it, one slope down, one up); ties go to the one
   // whose slope went up, then the unchanged one, then the one that went down.
-  const float kInf = 1e30f;
   const size_t layer = static_cast<size_t>(kSlopes) * cells;
+  // Every cell of both layers is kInf but the live ones: a step reads its
+  // origins without asking which are live.
   std::vector<float> cost(layer, kInf), next(layer, kInf);
   const std::vector<float> none(static_cast<size_t>(cells), kInf);  // beyond the steepest slopes
-  // from[i * layer + k * cells + d]: the slope change that led to the state.
+  // way[i * layer + k * cells + d]: the slope change that led to the state,
+  // written for the states a step reached.
   std::unique_ptr<int8_t[]> way(new int8_t[static_cast<size_t>(steps + 1) * layer]);
   cost[static_cast<size_t>(start.slope) * cells + start.cell] = 0.0f;
+  // Per heading, the cells holding a cost at the last step, and the cells
+  // this step can reach from them.
+  std::array<Span, kSlopes> live{}, reach{};
+  live[static_cast<size_t>(start.slope)] = {start.cell, start.cell};
 
   // What a heading slope k gives every step: its tangent q and the half width
   // the body takes across the road at that heading, clearance included.
@@ -108,8 +140,8 @@ LinePlanner::Stretch LinePlanner::Plan(float from, State start, int steps, int k
     slopeHalf[k] = body_.halfWidth * std::sqrt(1.0f + slopeQ[k] * slopeQ[k]) + clearance;
   }
   // ok[k * cells + d]: the body fits with its rear axle at the step's
-  // distance, offset cell d, heading slope k, for d in rows[k]'s open range
-  // (the road less the body); outside that range it never fits. Made for one
+  // distance, offset cell d, heading slope k, for d in reach[k] (within the
+  // road less the body); outside that range it is not read. Made for one
   // step at a time.
   std::vector<uint8_t> ok(layer);
   // Each heading's cells of the step: the road less the body, less the bands
@@ -120,10 +152,6 @@ LinePlanner::Stretch LinePlanner::Plan(float from, State start, int steps, int k
   // the middle of the body, and the obstacles within reach.
   const float xs[3] = {x0, 0.0f, x1};
   float edgeKappa[3], edgeHalf[3];
-  struct Near {
-    float x, kappa, offset, radius, clearance;
-  };
-  std::vector<Near> near;
   size_t first = std::lower_bound(obstacles_.begin(), obstacles_.end(), from + x0 - 3.0f,
                                   [](const Obstacle& o, float at) { return o.at < at; }) -
                  obstacles_.begin();
@@ -140,17 +168,16 @@ LinePlanner::Stretch LinePlanner::Plan(float from, State start, int steps, int k
       edgeKappa[e] = 0.5f * (kappaHere + RoadCurvature(route_, at + xs[e]));
       edgeHalf[e] = route_.HalfWidthAt(at + xs[e]);
     }
-    near.clear();
-    for (size_t o = first; o < obstacles_.size() && obstacles_[o].at < at + x1 + 3.0f; ++o) {
-      const Obstacle& ob = obstacles_[o];
-      const float kept = nearing && ob.edge ? 0.0f : clearance;
-      float reach = ob.radius + kept;
-      float along = ob.at - at;
-      if (along < x0 - reach || along > x1 + reach) continue;
-      float x = Mathf::Clamp(along, x0, x1);
-      near.push_back({x, 0.5f * (kappaHere + RoadCurvature(route_, at + x)), ob.offset, ob.radius, kept});
-    }
+    // A state of heading k2 comes from the live cells of headings k2 - 1..k2 + 1,
+    // moved by its slope, and must stand where the body fits the road.
+    int kLo = kSlopes, kHi = -1;
     for (int k = 0; k < kSlopes; ++k) {
+      Span from3 = live[k];
+      if (k > 0) from3 = from3.Join(live[k - 1]);
+      if (k + 1 < kSlopes) from3 = from3.Join(live[k + 1]);
+      const int shift = k - kMaxSlope;
+      reach[k] = from3.empty() ? Span{} : Span{from3.lo + shift, from3.hi + shift};
+      if (reach[k].empty()) continue;
       // A goal's bay lies against the road's edge by design: in it and pulling
       // in to it, the body keeps the bay's own margin to the walls, not the
       // clearance.
@@ -160,10 +187,10 @@ LinePlanner::Stretch LinePlanner::Plan(float from, State start, int steps, int k
       float lo = -1e9f, hi = 1e9f;
       for (int e = 0; e < 3; ++e) {
         float x = xs[e];
-        float shift = q * x - edgeKappa[e] * x * x * 0.5f;
+        float edgeShift = q * x - edgeKappa[e] * x * x * 0.5f;
         float half = edgeHalf[e] - hw;
-        lo = std::max(lo, -half - shift);
-        hi = std::min(hi, half - shift);
+        lo = std::max(lo, -half - edgeShift);
+        hi = std::min(hi, half - edgeShift);
       }
       if (holding) {
         lo = std::max(lo, holding->lo);
@@ -171,23 +198,39 @@ LinePlanner::Stretch LinePlanner::Plan(float from, State start, int steps, int k
         if (std::abs(k - kMaxSlope) > holding->maxSlope) hi = lo - 1.0f;
       }
       rows[k].Open(CeilToInt(lo / kCell) + mid, FloorToInt(hi / kCell) + mid);
+      // Origins d = d2 - shift on the grid, and the body on the road.
+      reach[k] = reach[k].Cut(std::max({0, shift, rows[k].lo()}), std::min({cells - 1, cells - 1 + shift, rows[k].hi()}));
+      if (reach[k].empty()) continue;
+      kLo = std::min(kLo, k);
+      kHi = std::max(kHi, k);
     }
-    for (const Near& ob : near) {
-      const float bend = ob.kappa * ob.x * ob.x * 0.5f;
-      // All headings at once: plain arithmetic the compiler runs several
-      // slopes at a time.
-      for (int k = 0; k < kSlopes; ++k) {
-        float centre = ob.offset - (slopeQ[k] * ob.x - bend);
-        float r = slopeHalf[k] - clearance + ob.clearance + ob.radius;
-        bandLo[k] = FloorToInt((centre - r) / kCell) + mid;
-        bandHi[k] = CeilToInt((centre + r) / kCell) + mid;
+    if (kLo <= kHi) {
+      for (size_t o = first; o < obstacles_.size() && obstacles_[o].at < at + x1 + 3.0f; ++o) {
+        const Obstacle& ob = obstacles_[o];
+        const float kept = nearing && ob.edge ? 0.0f : clearance;
+        float reachOf = ob.radius + kept;
+        float along = ob.at - at;
+        if (along < x0 - reachOf || along > x1 + reachOf) continue;
+        float x = Mathf::Clamp(along, x0, x1);
+        const float kappa = 0.5f * (kappaHere + RoadCurvature(route_, at + x));
+        const float bend = kappa * x * x * 0.5f;
+        // All headings at once: plain arithmetic the compiler runs several
+        // slopes at a time.
+        for (int k = 0; k < kSlopes; ++k) {
+          float centre = ob.offset - (slopeQ[k] * x - bend);
+          float r = slopeHalf[k] - clearance + kept + ob.radius;
+          bandLo[k] = FloorToInt((centre - r) / kCell) + mid;
+          bandHi[k] = CeilToInt((centre + r) / kCell) + mid;
+        }
+        // A row not opened this step is not read either: its bands do no harm.
+        for (int k = kLo; k <= kHi; ++k) rows[k].Block(bandLo[k], bandHi[k]);
       }
-      for (int k = 0; k < kSlopes; ++k) rows[k].Block(bandLo[k], bandHi[k]);
     }
-    for (int k = 0; k < kSlopes; ++k) rows[k].Write(&ok[static_cast<size_t>(k) * cells]);
 
     int8_t* back = &way[static_cast<size_t>(i) * layer];
-    for (int k2 = 0; k2 < kSlopes; ++k2) {
+    for (int k2 = kLo; k2 <= kHi; ++k2) {
+      if (reach[k2].empty()) continue;
+      rows[k2].Write(&ok[static_cast<size_t>(k2) * cells], reach[k2].lo, reach[k2].hi);
       const int shift = k2 - kMaxSlope;
       const float slope = static_cast<float>(shift);
       const float slopeCost = 0.02f * slope * slope;
@@ -195,21 +238,16 @@ LinePlanner::Stretch LinePlanner::Plan(float from, State start, int steps, int k
       const float* same = &cost[static_cast<size_t>(k2) * cells];
       const float* above = k2 + 1 < kSlopes ? &cost[static_cast<size_t>(k2 + 1) * cells] : none.data();
       const uint8_t* fits = &ok[static_cast<size_t>(k2) * cells];
-      float* out = &next[static_cast<size_t>(k2) * cells];
+      float* to = &next[static_cast<size_t>(k2) * cells];
       int8_t* change = &back[static_cast<size_t>(k2) * cells];
-      // Offsets d2 whose origin d = d2 - shift lies on the grid and where the
-      // body fits the road; nothing outside them is reached.
-      const int lo = std::max({0, shift, rows[k2].lo()});
-      const int hi = std::max(lo, std::min({cells, cells + shift, rows[k2].hi() + 1}));
-      for (int d2 = 0; d2 < lo; ++d2) out[d2] = kInf, change[d2] = 0;
-      for (int d2 = hi; d2 < cells; ++d2) out[d2] = kInf, change[d2] = 0;
       const float* fromBelow = below - shift;
       const float* fromSame = same - shift;
       const float* fromAbove = above - shift;
+      const float* offCosts = offCost_.data();
+      const int lo = reach[k2].lo, hi = reach[k2].hi + 1;
       // Straight-line code the compiler can run several cells at a time.
       for (int d2 = lo; d2 < hi; ++d2) {
-        const float off = static_cast<float>(d2 - mid) * kCell;
-        const float offCost = 0.01f * off * off;
+        const float offCost = offCosts[d2];
         // Unreached origins stay at kInf: adding a few units does not move it.
         const float up = fromBelow[d2] + 4.0f + slopeCost + offCost;
         const float flat = fromSame[d2] + slopeCost + offCost;
@@ -223,10 +261,22 @@ LinePlanner::Stretch LinePlanner::Plan(float from, State start, int steps, int k
         int pick = upWins * (1 - flatWins);
         pick = pick * (1 - downWins) - downWins;
         const int fit = fits[d2];
-        out[d2] = fit ? best : kInf;
+        to[d2] = fit ? best : kInf;
         change[d2] = static_cast<int8_t>(pick * fit);
       }
+      // The row's live cells: from its first state reached to its last.
+      Span& span = reach[k2];
+      while (span.lo <= span.hi && to[span.lo] >= kInf) ++span.lo;
+      while (span.hi >= span.lo && to[span.hi] >= kInf) --span.hi;
     }
+    // This step's reach becomes the live cells; the last step's go back to
+    // kInf for the layer's next use.
+    for (int k = 0; k < kSlopes; ++k) {
+      if (live[k].empty()) continue;
+      float* row = &cost[static_cast<size_t>(k) * cells];
+      std::fill(row + live[k].lo, row + live[k].hi + 1, kInf);
+    }
+    live = reach;
     std::swap(cost, next);
   }
   size_t best = 0;

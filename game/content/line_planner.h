@@ -75,6 +75,7 @@ class LinePlanner {
   std::vector<Band> bands_;
   Body body_;
   int cells_ = 1, mid_ = 0;
+  std::vector<float> offCost_;  // a metre's cost of each offset cell: straying from the centre
 };
 
 }  // namespace busway

@@ -10,8 +10,10 @@
 #include "engine/vehicle/vehicle_controller.h"
 #include "game/content/bus_stop.h"
 #include "game/content/level_route.h"
+#include "game/gameplay/player_controls.h"
 #include "game/gameplay/gameplay_controller.h"
 #include "game/gameplay/last_hit.h"
+#include "game/gameplay/level_controller.h"
 #include "game/state/game_constants.h"
 #include "game/state/key_bindings.h"
 
@@ -47,7 +49,8 @@ std::string DrivingHud::DriveTime(float seconds) {
 
 std::string DrivingHud::ControlsHintLine() {
   auto key = [](GameAction action) { return std::string(KeyName(KeyBindings::KeyOf(action))); };
-  return key(GameAction::Gas) + " gas  \u00b7  " + key(GameAction::Brake) + " brake, reverse  \u00b7  " +
+  return key(GameAction::Gas) + " gas  \u00b7  " + key(GameAction::Brake) +
+         (PlayerControls::SwapsInReverse() ? " brake, reverse  \u00b7  " : " brake  \u00b7  ") +
          key(GameAction::Left) + ", " + key(GameAction::Right) + " steer  \u00b7  " + key(GameAction::AltGas) + " " +
          key(GameAction::AltLeft) + " " + key(GameAction::AltBrake) + " " + key(GameAction::AltRight) + " too";
 }
@@ -72,6 +75,7 @@ bool DrivingHud::FirstLevel() const {
 
 void DrivingHud::Start() {
   route_ = FindObjectOfType<LevelRoute>();
+  level_ = FindObjectOfType<LevelController>();
   if (controlsHint) controlsHint->SetActive(FirstLevel());
   ShowHint();
   for (BusStop* stop : FindObjectsOfType<BusStop>()) stops_.push_back(stop);
@@ -142,7 +146,7 @@ void DrivingHud::ShowFigures(const VehicleController& vehicle) {
   }
   if (moving_ && !over) driveSeconds_ += Time::deltaTime();
   if (controlsHint && controlsHint->activeSelf()) {
-    hintElapsed_ += Time::deltaTime();
+    if (!(level_ && level_->introPlaying())) hintElapsed_ += Time::deltaTime();
     if (hintElapsed_ > hintSeconds || (moving_ && std::fabs(at - startAt_) > hintMetres) || over) {
       controlsHint->SetActive(false);
     }

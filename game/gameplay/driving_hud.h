@@ -3,7 +3,8 @@
 // outcome panels add. Every frame: the speed in km/h, the gear (R, N, or D and
 // the forward gear's number) and the metres left to the finish line along the
 // road. On the first level of a mode a hint of the controls shows until the
-// vehicle has gone a little way or some seconds have passed; it names the
+// vehicle has gone a little way or some seconds have passed (counted from the
+// end of the level's intro, when the player can first drive); it names the
 // keys the player has bound now. It times the
 // drive from the vehicle's first movement (the complete panel's results read
 // it). When the fail panel opens it says what was hit, written the moment the
@@ -22,6 +23,7 @@
 namespace busway {
 
 class BusStop;
+class LevelController;
 class LevelRoute;
 class VehicleController;
 
@@ -60,6 +62,7 @@ class DrivingHud : public Component {
   bool FirstLevel() const;
 
   Ref<LevelRoute> route_;
+  Ref<LevelController> level_;
   int routeHint_ = -1;
   int shownSpeed_ = -1, shownMetres_ = -1;
   std::string shownGear_, shownHint_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/render/render.h"
 #include "tests/support/fresh_process.h"
 
@@ -173,6 +175,80 @@ TEST_F(AnimationTest, AClipFindsItsChildAgainAfterRenamesAndMoves) {
   second->transform()->SetParent(nullptr, false);
   Frames(15);
   EXPECT_EQ(x(second), secondX) << "moved away: no longer below the Animation";
+}
+
+// A sign that turns its face, drawn by a renderer below it; the twin's face
+// also carries a component of the game's own, which might read where it is.
+struct Reads : Component {};
+
+struct Sign {
+  Animation* anim;
+  Transform* face;
+};
+
+Sign MakeSign(const char* name, bool read) {
+  GameObject* sign = GameObject::Create(name);
+  GameObject* face = GameObject::Create("Face");
+  face->transform()->SetParent(sign->transform(), false);
+  GameObject* board = GameObject::Create("Board");
+  board->transform()->SetParent(face->transform(), false);
+  board->AddComponent<MeshRenderer>(PrimitiveType::Box);
+  if (read) face->AddComponent<Reads>();
+  auto* anim = sign->AddComponent<Animation>();
+  for (WrapMode mode : {WrapMode::Loop, WrapMode::Once}) {
+    AnimationClip spin(mode == WrapMode::Loop ? "Spin" : "Turn", mode);
+    spin.target = "Face";
+    for (int k = 0; k <= 3; ++k) {
+      spin.AddKey({k * 0.7f, {0.1f * k, 0, 0}, Quaternion::Euler(0, k * 77.0f, k * 3.0f), {1, 1, 1}});
+    }
+    anim->AddClip(spin);
+  }
+  anim->speed = 1.3f;
+  return {anim, face->transform()};
+}
+
+TEST_F(AnimationTest, APoseOnlyDrawnWaitsForACameraAndThenIsExactlyWhereItWouldBe) {
+  struct Case {
+    const char* what;
+    const char* clip;
+    int frames;
+    std::function<void(Sign&)> then;  // done to both signs; null: a camera goes live
+  } cases[] = {
+      {"a camera goes live", "Spin", 100, nullptr},
+      {"disabled", "Spin", 100, [](Sign& s) { s.anim->set_enabled(false); }},
+      {"stopped", "Spin", 100, [](Sign& s) { s.anim->Stop(); }},
+      {"another clip plays", "Spin", 100, [](Sign& s) { s.anim->Play("Turn"), s.anim->Stop(); }},
+      {"the clip runs out", "Turn", 200, [](Sign&) {}},
+  };
+  Time::set_timeScale(0.7);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sign drawn = MakeSign("Drawn", false), read = MakeSign("Read", true);
+    drawn.anim->Play(c.clip);
+    read.anim->Play(c.clip);
+    const Quaternion start = drawn.face->localRotation();
+    Frames(5);
+    EXPECT_EQ(drawn.face->localRotation(), start) << "nobody sees it: not posed";
+    EXPECT_NE(read.face->localRotation(), start) << "something else may read it: posed every frame";
+    Frames(c.frames - 5);
+    GameObject* eye = nullptr;
+    if (c.then) {
+      c.then(drawn);
+      c.then(read);
+    } else {
+      eye = GameObject::Create("Eye");
+      eye->AddComponent<Camera>();
+    }
+    EXPECT_EQ(drawn.face->localRotation(), read.face->localRotation());
+    EXPECT_EQ(drawn.face->localPosition(), read.face->localPosition());
+    if (eye) {
+      Frames(7);
+      EXPECT_EQ(drawn.face->localRotation(), read.face->localRotation()) << "and watched, posed every frame";
+      DestroyImmediate(eye);
+    }
+    DestroyImmediate(drawn.anim->gameObject());
+    DestroyImmediate(read.anim->gameObject());
+  }
 }
 
 TEST_F(AnimationTest, BadKeyTimesAreRefused) {

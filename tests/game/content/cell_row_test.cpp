@@ -1,6 +1,6 @@
 // The free cells of a row of the autopilot's grid: the open range less every
 // band, ends included, whatever the bands' overlaps, and nothing left over from
-// the row's last use.
+// the row's last use; a part of a row as the whole row has it.
 
 #include <gtest/gtest.h>
 
@@ -62,6 +62,21 @@ TEST(CellRowTest, OpeningAgainForgetsTheLastBands) {
   EXPECT_EQ(Show(row), " .......... ");
   row.Block(10, 10);
   EXPECT_EQ(Show(row), " .........# ");
+}
+
+// Part of a row, as the search writes the cells it can reach: a band that
+// starts before the part still blocks its first cells.
+TEST(CellRowTest, APartOfTheRowCountsTheBandsStartedBeforeIt) {
+  CellRow row(kCells);
+  row.Open(1, 10);
+  row.Block(2, 5);
+  row.Block(8, 8);
+  std::vector<uint8_t> out(kCells, 2);
+  row.Write(out.data(), 4, 20);
+  EXPECT_EQ(out, (std::vector<uint8_t>{2, 2, 2, 2, 0, 0, 1, 1, 0, 1, 1, 2}));
+  std::fill(out.begin(), out.end(), 2);
+  row.Write(out.data(), -5, 2);
+  EXPECT_EQ(out, (std::vector<uint8_t>{2, 1, 0, 2, 2, 2, 2, 2, 2, 2, 2, 2}));
 }
 
 }  // namespace

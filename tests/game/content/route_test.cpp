@@ -1,8 +1,12 @@
 // A projection that starts from a guessed piece answers exactly as the search
 // of every piece does, whatever the guess: on a road that bends back beside
-// itself, at the joints between pieces, and off the road's ends.
+// itself, at the joints between pieces, and off the road's ends. A distance
+// along the route finds its piece at every joint.
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 #include "game/content/route.h"
 
@@ -48,6 +52,25 @@ TEST(RouteTest, ProjectingFromAGuessAnswersAsTheFullSearch) {
   // Midway between the two straights every piece is far; the guess must not
   // stick to a wrong one.
   ExpectSameAnswers(route, {10.0f, 0.0f, 20.0f});
+}
+
+// The piece holding a distance along the route: the last one starting at or
+// before it, the first before the start, the last past the end.
+TEST(RouteTest, APointAlongTheRouteLiesOnTheLastPieceStartedBeforeIt) {
+  std::vector<PieceData> pieces;
+  for (float length : {10.0f, 5.0f, 20.0f, 7.0f, 3.0f, 12.0f, 8.0f}) pieces.push_back({"S", PieceType::Straight, length, 0.0f, 10.0f});
+  Route route(pieces);
+  for (int i = 0; i < route.pieceCount(); ++i) {
+    const float start = route.PieceStart(i);
+    EXPECT_EQ(route.PieceAt(start), i) << "the start of piece " << i;
+    EXPECT_EQ(route.PieceAt(start + 0.5f), i) << "inside piece " << i;
+    if (i > 0) EXPECT_EQ(route.PieceAt(std::nextafter(start, 0.0f)), i - 1) << "just before piece " << i;
+  }
+  EXPECT_EQ(route.PieceAt(-3.0f), 0);
+  EXPECT_EQ(route.PieceAt(route.length()), 6);
+  EXPECT_EQ(route.PieceAt(route.length() + 50.0f), 6);
+  EXPECT_EQ(route.PieceAt(std::nanf("")), 0);
+  EXPECT_EQ(Route().PieceAt(4.0f), -1);
 }
 
 TEST(RouteTest, AnEmptyRouteProjectsToItsStart) {

@@ -193,6 +193,7 @@ TEST_F(TemplatesTest, ASpinningSignTurnsItsFaceOnAPostThatStandsStill) {
   ASSERT_TRUE(face && face->Find("Board"));
   ASSERT_TRUE(sign->gameObject()->GetComponent<SphereCollider>()) << "the sign is met at its post";
   Quaternion post = sign->rotation(), board = face->rotation();
+  GameObject::Create("Eye")->AddComponent<Camera>();  // the face turns for whoever watches
   Frames(20);
   EXPECT_EQ(sign->rotation(), post) << "the collider's object never turns";
   EXPECT_GT(Quaternion::Angle(face->rotation(), board), 10.0f) << "the face turns";

@@ -119,6 +119,19 @@ TEST_F(LooksTest, TheLightsButtonShowsWhatTheLampsDoFromTheFirstFrame) {
   EXPECT_EQ(Named("Headlights")->GetComponent<Image>()->color(), Color(0.25f, 0.25f, 0.25f, 1.0f));
 }
 
+// A player who watches the first level's intro to its end still gets the
+// hint's full time once the level is theirs to drive.
+TEST_F(LooksTest, TheControlsHintsTimeStartsWhenTheIntroEnds) {
+  PlayerPrefs::SetInt(PrefKeys::CutScene, 1);
+  Start();
+  for (int n = 0; n < 60 && !Logged("i Value 2"); ++n) RunFor(0.25);
+  ASSERT_TRUE(Logged("i Value 2")) << "the first level has an intro of three waypoints";
+  RunFor(FindObjectOfType<DrivingHud>()->hintSeconds - 2.0);
+  EXPECT_TRUE(Active("ControlsHint"));
+  RunFor(3.0);
+  EXPECT_FALSE(Active("ControlsHint"));
+}
+
 TEST_F(LooksTest, TheControlsHintNamesTheKeysAsBound) {
   ASSERT_TRUE(KeyBindings::Rebind(GameAction::Gas, KeyCode::I));
   ASSERT_TRUE(KeyBindings::Rebind(GameAction::AltLeft, KeyCode::J));

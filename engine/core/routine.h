@@ -25,6 +25,9 @@ namespace busway {
 
 class AsyncOperation;
 class RoutineScheduler;
+struct WaitForSeconds;
+struct WaitForSecondsRealtime;
+struct NextFrame;
 
 class Routine {
  public:
@@ -42,6 +45,16 @@ class Routine {
       void await_resume() const noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
+    // The timed and next-frame waits are made here, where the promise is at
+    // hand, so that a routine's code does not load its own handle back from
+    // its frame; the routine then suspends. Every other wait awaits as written.
+    std::suspend_always await_transform(WaitForSeconds wait);
+    std::suspend_always await_transform(WaitForSecondsRealtime wait);
+    std::suspend_always await_transform(NextFrame wait);
+    template <class Awaitable>
+    Awaitable&& await_transform(Awaitable&& awaitable) noexcept {
+      return static_cast<Awaitable&&>(awaitable);
+    }
     void return_void() {}
     void unhandled_exception();
     // Frames come from per-size free lists: a routine that is started again and
@@ -73,25 +86,15 @@ class Routine {
 // Waits in scaled game time. Zero, negative or NaN durations wait one frame.
 struct WaitForSeconds {
   double seconds;
-  bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const;
-  void await_resume() const noexcept {}
 };
 
 // Waits in real (unscaled) time: runs on while the time scale is 0.
 struct WaitForSecondsRealtime {
   double seconds;
-  bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const;
-  void await_resume() const noexcept {}
 };
 
 // Resumes in the next frame's routine step.
-struct NextFrame {
-  bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const;
-  void await_resume() const noexcept {}
-};
+struct NextFrame {};
 
 // Resumes in the first routine step (from the next frame on) in which the
 // predicate holds. The predicate is kept as given, in the routine's frame.

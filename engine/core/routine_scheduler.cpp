@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <new>
 #include <utility>
 
@@ -151,8 +152,15 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
   ++running_;
   RoutineHandle handle{slot, s.generation()};
   if (owner) owner->routines_.push_back(handle);
-  Running running(*this);
-  h.resume();  // run to the first wait
+  // Started by a walked routine: the new one's waits are its own, made after
+  // those kept in place so far.
+  FlushKept();
+  TimerWheel::Entry* const walked = std::exchange(walk_.record, nullptr);
+  {
+    Running running(*this);
+    h.resume();  // run to the first wait
+  }
+  walk_.record = walked;
   return handle;
 }
 
@@ -300,22 +308,69 @@ void RoutineScheduler::WaitRoutine(uint32_t slot, RoutineHandle other) {
 
 void RoutineScheduler::MakeReady(RoutineHandle handle) { ready_.push_back(handle); }
 
-void RoutineScheduler::ResumeDue(TimerWheel& wheel, double now) {
+void RoutineScheduler::ResumeDue(TimerWheel& wheel, double now, bool isScaled) {
   // Taken out first: a routine resumed here that waits again lands in the
-  // wheel, never in the list being walked.
+  // wheel (or keeps its record here, which goes into the wheel as a whole).
   wheel.TakeDue(now, due_);
-  if (!due_.empty()) ResumeTaken();
+  if (!due_.empty()) ResumeTaken(wheel, now, isScaled);
 }
 
 // Out of line, so that a step with nothing due stays a few loads. The records
 // are the coroutines themselves, and none of a stopped routine is left here
 // (Defer and DropKeptRecords see to it): a resume is a call and no more.
-void RoutineScheduler::ResumeTaken() {
+void RoutineScheduler::ResumeTaken(TimerWheel& wheel, double now, bool isScaled) {
+  walk_.wheel = &wheel;
+  walk_.isScaled = isScaled;
+  walk_.now = now;
+  walk_.kept = 0;
   {
     Running running(*this);
-    for (TimerWheel::Entry& e : due_) e.frame.resume();
+    for (TimerWheel::Entry& e : due_) {
+      walk_.record = &e;
+      e.frame.resume();
+    }
+    walk_.record = nullptr;
+  }
+  // The records kept in place all have one due time, later than the walk's
+  // clock; the others (due no later) were resumed and waited elsewhere.
+  const double kept = walk_.due();
+  walk_.due() = kNoDue;
+  walk_.wheel = nullptr;
+  if (walk_.kept > 0) {
+    if (walk_.kept != due_.size()) {
+      size_t n = 0;
+      for (const TimerWheel::Entry& e : due_) {
+        if (e.due > now) due_[n++] = e;
+      }
+      due_.Shrink(n);
+    }
+    wheel.PutBlock(kept, due_);
   }
   due_.clear();
+}
+
+void RoutineScheduler::WaitTimed(TimerWheel& wheel, double due, std::coroutine_handle<> self) {
+  // The first routine of a walk to wait again sets the time the others keep in place.
+  if (walk_.record && walk_.wheel == &wheel && walk_.record->frame == self && std::isnan(walk_.due()) &&
+      due > walk_.now && wheel.WithinReach(due)) {
+    walk_.due() = due;
+    return walk_.Keep(due);
+  }
+  wheel.Add(due, self);
+}
+
+void RoutineScheduler::FlushKept() {
+  if (!walk_.wheel || std::isnan(walk_.due())) return;
+  TimerWheel::Entries block;
+  for (TimerWheel::Entry& e : due_) {
+    if (e.due > walk_.now) {
+      block.push_back(e);
+      e.due = -std::numeric_limits<double>::infinity();  // resumed already: dropped at the walk's end
+    }
+  }
+  walk_.wheel->PutBlock(walk_.due(), block);
+  walk_.due() = kNoDue;
+  walk_.kept = 0;
 }
 
 void RoutineScheduler::ResumeFrames(std::vector<std::coroutine_handle<>>& list) {
@@ -343,8 +398,8 @@ void RoutineScheduler::StepWaiting() {
     ResumeFrames(nextFrameSwap_);
   }
 
-  ResumeDue(scaled_, time_);
-  ResumeDue(realtime_, realTime_);
+  ResumeDue(scaled_, time_, true);
+  ResumeDue(realtime_, realTime_, false);
 
   if (polled_.empty()) return;
   polledSwap_.swap(polled_);

@@ -6,6 +6,7 @@
 
 #include <coroutine>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/core/routine.h"
@@ -44,13 +45,23 @@ class RoutineScheduler {
   // durations wait a frame; an infinite one stays until stopped. A record is
   // the bare coroutine: the walk resumes it with no look-up and no check,
   // since a stopped routine's records are taken out before any walk meets them.
+  //
+  // A routine that a step's walk of due waits resumed and that waits again
+  // with the due time of the one before it keeps its record where it is, in
+  // the walked list, only giving it the new due time: the walk's list then
+  // becomes the bucket of that time as a whole. That is all a routine waking
+  // at a steady beat does each time.
   void WaitScaled(std::coroutine_handle<> self, double seconds) {
     if (!(seconds > 0.0)) return WaitNextFrame(self);
-    scaled_.Add(time_ + seconds, self);
+    const double due = time_ + seconds;
+    if (due == walk_.scaledDue) [[likely]] return walk_.Keep(due);
+    WaitTimed(scaled_, due, self);
   }
   void WaitRealtime(std::coroutine_handle<> self, double seconds) {
     if (!(seconds > 0.0)) return WaitNextFrame(self);
-    realtime_.Add(realTime_ + seconds, self);
+    const double due = realTime_ + seconds;
+    if (due == walk_.realtimeDue) [[likely]] return walk_.Keep(due);
+    WaitTimed(realtime_, due, self);
   }
   void WaitNextFrame(std::coroutine_handle<> self) { nextFrame_.push_back(self); }
   // Polls `test(awaiter)` at every routine step until it holds; the awaiter
@@ -91,6 +102,28 @@ class RoutineScheduler {
     void* frame;
     size_t size;
   };
+  // The walk of one wheel's due waits. `record` is the record of the routine
+  // being resumed, `scaledDue` or `realtimeDue` (NaN otherwise, and NaN until
+  // the first routine of the walk waits again) the due time the walked
+  // routines that waited again keep in place, `kept` how many did.
+  static constexpr double kNoDue = std::numeric_limits<double>::quiet_NaN();
+  struct Walk {
+    TimerWheel* wheel = nullptr;  // null between walks
+    TimerWheel::Entry* record = nullptr;
+    double scaledDue = kNoDue, realtimeDue = kNoDue;
+    double now = 0.0;  // of the walked clock: a record due later is kept
+    bool isScaled = true;
+    size_t kept = 0;
+    void Keep(double due) {
+      record->due = due;
+      ++kept;
+    }
+    double& due() { return isScaled ? scaledDue : realtimeDue; }
+  };
+  void WaitTimed(TimerWheel& wheel, double due, std::coroutine_handle<> self);
+  // Puts the waits kept in place so far into their bucket, before a routine
+  // started meanwhile makes waits of its own (first come, first out).
+  void FlushKept();
   void Resume(RoutineHandle handle);  // any handle, stale or foreign ones too
   void ResumeFrames(std::vector<std::coroutine_handle<>>& list);
   void DestroyFrame(uint32_t slot);
@@ -105,8 +138,9 @@ class RoutineScheduler {
            slots_[h.slot].state() == 0;
   }
   void StepWaiting();
-  void ResumeDue(TimerWheel& wheel, double now);
-  [[gnu::noinline]] void ResumeTaken();
+  void ResumeDue(TimerWheel& wheel, double now, bool isScaled);
+  [[gnu::noinline]] void ResumeTaken(TimerWheel& wheel, double now, bool isScaled);
+  Walk walk_;
 
   // Routines are running (a walk, or a routine's first run from Start): a
   // stop then only marks the routine, since it may be on the stack.
@@ -129,13 +163,20 @@ class RoutineScheduler {
 
 // ---- the awaiters that a routine's frame calls on every wait ------------------
 
-inline void WaitForSeconds::await_suspend(Routine::Handle h) const { h.promise().scheduler->WaitScaled(h, seconds); }
-inline void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
-  h.promise().scheduler->WaitRealtime(h, seconds);
+inline std::suspend_always Routine::promise_type::await_transform(WaitForSeconds wait) {
+  scheduler->WaitScaled(Handle::from_promise(*this), wait.seconds);
+  return {};
+}
+inline std::suspend_always Routine::promise_type::await_transform(WaitForSecondsRealtime wait) {
+  scheduler->WaitRealtime(Handle::from_promise(*this), wait.seconds);
+  return {};
+}
+inline std::suspend_always Routine::promise_type::await_transform(NextFrame) {
+  scheduler->WaitNextFrame(Handle::from_promise(*this));
+  return {};
 }
 inline void Routine::promise_type::FinalAwaiter::await_suspend(Handle h) const noexcept {
   if (RoutineScheduler* scheduler = h.promise().scheduler) scheduler->Ended(h.promise().slot);
 }
-inline void NextFrame::await_suspend(Routine::Handle h) const { h.promise().scheduler->WaitNextFrame(h); }
 
 }  // namespace busway

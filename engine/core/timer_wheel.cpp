@@ -121,6 +121,21 @@ void TimerWheel::TakeDue(double now, Entries& out) {
   if (!sorted) std::stable_sort(out.begin(), out.end(), EarlierDue);
 }
 
+void TimerWheel::PutBlock(double due, Entries& block) {
+  if (block.empty()) return;
+  Bucket& bucket = BucketAt(std::max(TickOf(due), cursor_));
+  if (bucket.entries.empty()) {
+    bucket.entries.swap(block);
+    bucket.latest = due;
+    bucket.outOfOrder = false;
+  } else {
+    if (due < bucket.latest) bucket.outOfOrder = true;
+    else bucket.latest = due;
+    bucket.entries.Append(block.begin(), block.end());
+  }
+  block.clear();
+}
+
 void TimerWheel::Clear() {
   lastDue_ = std::numeric_limits<double>::quiet_NaN();
   walked_ = nullptr;

@@ -97,6 +97,12 @@ class TimerWheel {
   }
   // Moves every wait due at `now` into `out` (cleared first), in order.
   void TakeDue(double now, Entries& out);
+  // Whether a wait due at `due` goes into a bucket (rather than the heap).
+  bool WithinReach(double due) const { return std::max(TickOf(due), cursor_) - cursor_ < kBuckets; }
+  // Puts `block`, waits all due at `due` (within reach) and made after every
+  // wait already here with that time, into its bucket. Leaves `block` empty,
+  // with the bucket's storage when the bucket had none in use.
+  void PutBlock(double due, Entries& block);
   // All a step does when nothing waits: the clock moves on to `now`.
   void Pass(double now) { cursor_ = std::max(TickOf(now), cursor_); }
   // Takes out every wait whose frame `gone` names (frames of stopped routines).

@@ -15,9 +15,9 @@ namespace {
 
 // Whether the vehicle's own right side faces the stop: a vehicle driven
 // backwards has its left side there.
-bool RightSideFaces(const VehicleController& vehicle, StopSide side, const Route& route) {
+bool RightSideFaces(const VehicleController& vehicle, StopSide side, const Route& route, int* guess = nullptr) {
   Transform* t = vehicle.transform();
-  RoutePoint here = route.Project(t->position());
+  RoutePoint here = guess ? route.ProjectFrom(t->position(), *guess, guess) : route.Project(t->position());
   float dot = Vector3::Dot(t->right(), route.PoseAt(here.at).right());
   return (dot >= 0.0f) == (side == StopSide::Right);
 }
@@ -29,10 +29,10 @@ void SetDoors(VehicleController* vehicle, bool right, bool open) {
 
 }  // namespace
 
-Vector3 BusStop::DoorPoint(const VehicleController& vehicle, StopSide side, const Route& route) {
+Vector3 BusStop::DoorPoint(const VehicleController& vehicle, StopSide side, const Route& route, int* guess) {
   Transform* t = vehicle.transform();
   auto [centre, halfWidth, halfLength] = BodyOf(vehicle);
-  float across = RightSideFaces(vehicle, side, route) ? halfWidth : -halfWidth;
+  float across = RightSideFaces(vehicle, side, route, guess) ? halfWidth : -halfWidth;
   return centre + t->forward() * (halfLength * 0.5f) + t->right() * across;
 }
 
@@ -47,7 +47,9 @@ void BusStop::FixedUpdate() {
   if (!v || missed_) return;
   const Route* road = route();
   if (!road) return;
-  RoutePoint door = road->Project(DoorPoint(*v, side, *road));
+  // Searched from the pieces the last step found: the same answers as a
+  // search of every piece, in a look or two.
+  RoutePoint door = road->ProjectFrom(DoorPoint(*v, side, *road, &bodyPiece_), doorPiece_, &doorPiece_);
   if (StillFor(*v, area.Contains(door), kStopServeSeconds)) {
     served_ = true;
     servedBy_ = v;

@@ -24,8 +24,10 @@ class BusStop : public GoalArea {
   int boarded() const { return boarded_; }
 
   // Where the door on the stop's side of a vehicle is, in the world: at the
-  // side of the body, a quarter of its length back from the front.
-  static Vector3 DoorPoint(const VehicleController& vehicle, StopSide side, const Route& route);
+  // side of the body, a quarter of its length back from the front. `guess`,
+  // when given, is the piece the body stood on last (Route::ProjectFrom),
+  // and is set to the one it stands on now.
+  static Vector3 DoorPoint(const VehicleController& vehicle, StopSide side, const Route& route, int* guess = nullptr);
 
   void FixedUpdate() override;
 
@@ -40,6 +42,7 @@ class BusStop : public GoalArea {
   bool served_ = false, missed_ = false;
   int boarded_ = 0;
   float boardClock_ = 0.0f;
+  int bodyPiece_ = -1, doorPiece_ = -1;  // the pieces the last step found
 };
 
 }  // namespace busway

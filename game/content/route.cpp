@@ -23,7 +23,18 @@ Route::Route(const std::vector<PieceData>& pieces) {
   Vector3 origin{};
   float heading = 0.0f;
   for (const PieceData& data : pieces) {
-    Placed placed{data, length_, origin, heading, {}};
+    Placed placed;
+    placed.data = data;
+    placed.start = length_;
+    placed.origin = origin;
+    placed.heading = heading;
+    placed.forward = Forward(heading);
+    if (std::fabs(data.curve) >= 1e-3f) {
+      float sign = data.curve > 0 ? 1.0f : -1.0f;
+      float radius = data.length / (std::fabs(data.curve) * Mathf::Deg2Rad);
+      placed.signedRadius = sign * radius;
+      placed.centre = origin + Right(heading) * placed.signedRadius;
+    }
     pieces_.push_back(placed);
     length_ += data.length;
     RoutePose end = PoseAt(length_);
@@ -61,12 +72,9 @@ RoutePose Route::PoseAt(float at) const {
   if (i < 0) return {};
   const Placed& p = pieces_[i];
   float t = Mathf::Clamp(at - p.start, 0.0f, p.data.length);
-  if (std::fabs(p.data.curve) < 1e-3f) return {p.origin + Forward(p.heading) * t, p.heading};
-  float sign = p.data.curve > 0 ? 1.0f : -1.0f;
-  float radius = p.data.length / (std::fabs(p.data.curve) * Mathf::Deg2Rad);
-  Vector3 centre = p.origin + Right(p.heading) * (sign * radius);
+  if (std::fabs(p.data.curve) < 1e-3f) return {p.origin + p.forward * t, p.heading};
   float heading = p.heading + p.data.curve * (t / p.data.length);
-  return {centre - Right(heading) * (sign * radius), heading};
+  return {p.centre - Right(heading) * p.signedRadius, heading};
 }
 
 Vector3 Route::ToWorld(float at, float offset) const {
@@ -79,11 +87,10 @@ RoutePoint Route::ProjectOnPiece(int i, const Vector3& world, float& distance) c
   Vector3 flat{world.x, 0.0f, world.z};
   float t = 0.0f;
   if (std::fabs(p.data.curve) < 1e-3f) {
-    t = Vector3::Dot(flat - p.origin, Forward(p.heading));
+    t = Vector3::Dot(flat - p.origin, p.forward);
   } else {
     float sign = p.data.curve > 0 ? 1.0f : -1.0f;
-    float radius = p.data.length / (std::fabs(p.data.curve) * Mathf::Deg2Rad);
-    Vector3 q = flat - (p.origin + Right(p.heading) * (sign * radius));
+    Vector3 q = flat - p.centre;
     float heading = std::atan2(sign * q.z, -sign * q.x) * Mathf::Rad2Deg;
     t = Mathf::DeltaAngle(p.heading, heading) / p.data.curve * p.data.length;
   }

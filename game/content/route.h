@@ -55,6 +55,12 @@ class Route {
     // Every centre-line point of the piece lies within half its length of
     // this point: a search skips pieces that cannot hold the nearest point.
     Vector3 middle;
+    // Its direction at the start, and for a bend the centre of its circle and
+    // the radius towards it (negative to the left): each pose along it would
+    // otherwise work them out again.
+    Vector3 forward;
+    Vector3 centre;
+    float signedRadius = 0.0f;
   };
   RoutePoint ProjectOnPiece(int i, const Vector3& world, float& distance) const;
   // Takes piece i's point if it is nearer than `best` so far (on a tie, the

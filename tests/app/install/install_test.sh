@@ -1,10 +1,12 @@
 #!/bin/sh
-# install_test.sh BUILD_DIR: `cmake --install --strip` (as the README gives it)
+# install_test.sh BUILD_DIR [window|headless]: `cmake --install --strip` (as the README gives it)
 # into a scratch prefix, then run the installed busway from elsewhere and check
 # it finds the data installed beside it, and that the menu entry (starting the
-# installed program by its path) and icon are in place.
+# installed program by its path) and icon are in place. A build without the
+# window (headless) installs no window module, so its checks are skipped.
 set -e
 build=$1
+kind=${2:-window}
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" --strip >/dev/null
@@ -25,6 +27,10 @@ echo "$out" | grep -q "shipped data $moved/share/busway" || fail "the installed 
 # under lib/, opened only when a window is asked for.
 if readelf -d "$moved/bin/busway" | grep -E "NEEDED.*(SDL2|libGL|libOpenGL|libX11)"; then
   fail "bin/busway links the window's libraries itself"
+fi
+if [ "$kind" = headless ]; then
+  echo "install test: passed (a build without the window: no window module to check)"
+  exit 0
 fi
 [ -n "$(find "$moved" -path "*/lib*/busway/busway-window.so")" ] || fail "no window module under the prefix's lib folder"
 # The windowed game starts from the moved prefix and draws its frames.

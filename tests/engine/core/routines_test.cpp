@@ -91,6 +91,19 @@ struct Host : Component {
     StopCoroutine(victim);
     steps.push_back("stopped it");
   }
+  Routine TicksThenWaitsLonger(int id) {
+    co_await WaitForSeconds{1.0 / 120.0};
+    steps.push_back(std::to_string(id));
+    co_await WaitForSeconds{0.5};
+    steps.push_back(std::to_string(id) + " late");
+  }
+  Routine TicksThenStarts(int id, int times, int newcomer) {
+    for (int i = 0; i < times; ++i) {
+      co_await WaitForSeconds{1.0 / 120.0};
+      steps.push_back(std::to_string(id));
+      if (i == 0) StartCoroutine(Ticks(newcomer, times - 1));
+    }
+  }
   Routine Ticks(int id, int times) {
     for (int i = 0; i < times; ++i) {
       co_await WaitForSeconds{1.0 / 120.0};
@@ -278,6 +291,31 @@ TEST_F(RoutinesTest, ManyRoutinesWakingEveryStepKeepTheirOrder) {
     ASSERT_EQ(host->steps.size(), size_t(kRoutines)) << "step " << step;
     for (int id = 0; id < kRoutines; ++id) ASSERT_EQ(host->steps[id], std::to_string(id)) << "step " << step;
   }
+  EXPECT_EQ(s.RunningCount(), 0u);
+}
+
+TEST_F(RoutinesTest, RoutinesWakingEveryStepKeepTheirOrderAsSomeEndOrWaitLongerOrStartOthers) {
+  // 0 and 4 tick three times, 1 once, 3 switches to a longer wait after its
+  // first tick; 2 starts 9 on its first tick, whose wait falls between 2's
+  // and those made before it.
+  host->StartCoroutine(host->Ticks(0, 3));
+  host->StartCoroutine(host->Ticks(1, 1));
+  host->StartCoroutine(host->TicksThenStarts(2, 3, 9));
+  host->StartCoroutine(host->TicksThenWaitsLonger(3));
+  host->StartCoroutine(host->Ticks(4, 3));
+  RoutineScheduler& s = World::Get().routines();
+  const std::vector<std::vector<std::string>> expected = {
+      {"0", "1", "2", "3", "4"}, {"0", "9", "2", "4"}, {"0", "9", "2", "4"}, {}};
+  double t = Time::time();
+  for (const auto& step : expected) {
+    host->steps.clear();
+    t += 1.0 / 60.0;
+    s.Step(t, t);
+    EXPECT_EQ(host->steps, step);
+  }
+  host->steps.clear();
+  s.Step(t + 0.5, t + 0.5);
+  EXPECT_EQ(host->steps, std::vector<std::string>{"3 late"});
   EXPECT_EQ(s.RunningCount(), 0u);
 }
 

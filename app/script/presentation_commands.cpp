@@ -146,6 +146,20 @@ CommandOutcome ExpectSide(const ScriptLine& l, bool ahead) {
   return CommandOutcome::Fail(want, Num(along) + " m along its facing");
 }
 
+// How far apart two scene objects stand on the ground: a drive that went the
+// wrong way, or nowhere, stays close to where it started.
+CommandOutcome ExpectApart(ScriptContext&, const ScriptLine& l) {
+  float metres = *ParseNumber(l.args[2]);
+  std::string want = Quote(l.args[0]) + " at least " + Num(metres) + " m from " + Quote(l.args[1]);
+  GameObject* o = Named(l.args[0]);
+  GameObject* other = Named(l.args[1]);
+  if (!o || !other) return CommandOutcome::Fail(want, "no object named " + Quote(l.args[o ? 1 : 0]));
+  Vector3 offset = o->transform()->position() - other->transform()->position();
+  float apart = std::hypot(offset.x, offset.z);
+  if (apart >= metres) return CommandOutcome::Pass();
+  return CommandOutcome::Fail(want, Num(apart) + " m");
+}
+
 // Which side of OTHER's facing NAME lies on, on the ground: right is where
 // OTHER would turn to with the wheel to the right.
 CommandOutcome ExpectAbeam(const ScriptLine& l, bool right) {
@@ -171,6 +185,8 @@ void RegisterPresentationCommands() {
                             [](ScriptContext&, const ScriptLine& l) { return ExpectSide(l, true); }});
   ScriptCommands::Register({"expect-behind", "expect-behind NAME OTHER", 2, 2, nullptr,
                             [](ScriptContext&, const ScriptLine& l) { return ExpectSide(l, false); }});
+  ScriptCommands::Register({"expect-apart", "expect-apart NAME OTHER METRES", 3, 3,
+                            [](const ScriptLine& l) { return NeedNumbers(l, 2); }, ExpectApart});
   ScriptCommands::Register({"expect-position", "expect-position NAME X Y", 3, 3,
                             [](const ScriptLine& l) { return NeedNumbers(l, 1); }, ExpectPosition});
   ScriptCommands::Register({"expect-alpha", "expect-alpha NAME A", 2, 2,

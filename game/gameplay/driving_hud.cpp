@@ -10,6 +10,7 @@
 #include "engine/vehicle/vehicle_controller.h"
 #include "game/content/bus_stop.h"
 #include "game/content/level_route.h"
+#include "game/gameplay/player_controls.h"
 #include "game/gameplay/gameplay_controller.h"
 #include "game/gameplay/last_hit.h"
 #include "game/gameplay/level_controller.h"
@@ -48,7 +49,8 @@ std::string DrivingHud::DriveTime(float seconds) {
 
 std::string DrivingHud::ControlsHintLine() {
   auto key = [](GameAction action) { return std::string(KeyName(KeyBindings::KeyOf(action))); };
-  return key(GameAction::Gas) + " gas  \u00b7  " + key(GameAction::Brake) + " brake, reverse  \u00b7  " +
+  return key(GameAction::Gas) + " gas  \u00b7  " + key(GameAction::Brake) +
+         (PlayerControls::SwapsInReverse() ? " brake, reverse  \u00b7  " : " brake  \u00b7  ") +
          key(GameAction::Left) + ", " + key(GameAction::Right) + " steer  \u00b7  " + key(GameAction::AltGas) + " " +
          key(GameAction::AltLeft) + " " + key(GameAction::AltBrake) + " " + key(GameAction::AltRight) + " too";
 }

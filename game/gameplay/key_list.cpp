@@ -1,5 +1,6 @@
 #include "game/gameplay/key_list.h"
 
+#include "game/gameplay/player_controls.h"
 #include "game/state/key_bindings.h"
 
 namespace busway {
@@ -14,7 +15,7 @@ std::string Line(A action) { return std::string(KeyBindings::Info(action).captio
 std::string KeyList::DrivingKeys() {
   std::string text = "KEYS\n";
   text += "Gas: " + Key(A::Gas) + " or " + Key(A::AltGas) + "\n";
-  text += "Brake, reverse: " + Key(A::Brake) + " or " + Key(A::AltBrake) + "\n";
+  text += std::string(PlayerControls::SwapsInReverse() ? "Brake, reverse: " : "Brake: ") + Key(A::Brake) + " or " + Key(A::AltBrake) + "\n";
   text += "Steer: " + Key(A::Left) + " " + Key(A::Right) + " or " + Key(A::AltLeft) + " " + Key(A::AltRight) +
           "\n";
   for (A action : {A::Handbrake, A::Boost, A::Restart, A::Camera, A::Lights, A::LeftIndicator, A::RightIndicator}) {

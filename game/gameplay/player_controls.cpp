@@ -3,6 +3,7 @@
 #include "engine/core/input.h"
 #include "engine/core/time.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "game/state/game_constants.h"
 #include "game/state/key_bindings.h"
 
 namespace busway {
@@ -26,11 +27,11 @@ HeldControls PlayerControls::Held() const {
   bool backward = Either(A::Brake, A::AltBrake);
   float gasTrigger = Input::GetPadAxis(PadAxis::TriggerRight);
   float brakeTrigger = Input::GetPadAxis(PadAxis::TriggerLeft);
-  bool reversing = Reversing();
-  held.gas = reversing ? backward : forward;
-  held.brake = reversing ? forward : backward;
-  held.gasTrigger = reversing ? brakeTrigger : gasTrigger;
-  held.brakeTrigger = reversing ? gasTrigger : brakeTrigger;
+  bool swap = SwapsInReverse() && Reversing();
+  held.gas = swap ? backward : forward;
+  held.brake = swap ? forward : backward;
+  held.gasTrigger = swap ? brakeTrigger : gasTrigger;
+  held.brakeTrigger = swap ? gasTrigger : brakeTrigger;
   held.left = Either(A::Left, A::AltLeft) || Input::GetPadButton(PadButton::DpadLeft);
   held.right = Either(A::Right, A::AltRight) || Input::GetPadButton(PadButton::DpadRight);
   held.handbrake = KeyBindings::Held(A::Handbrake);
@@ -44,11 +45,13 @@ VehicleController* PlayerControls::DrivenVehicle() const {
   return vehicle ? vehicle->GetComponent<VehicleController>() : nullptr;
 }
 
+bool PlayerControls::SwapsInReverse() { return GameConstants::ModeID != kModeReverse; }
+
 void PlayerControls::Update() {
   VehicleController* vehicle = DrivenVehicle();
   bool reversing = Reversing();
   bool asking = reversing ? ForwardHeld() : BackwardHeld();
-  if (!vehicle || !vehicle->takesDriverInput() || !asking || vehicle->speed() >= standstillKmh) {
+  if (!SwapsInReverse() || !vehicle || !vehicle->takesDriverInput() || !asking || vehicle->speed() >= standstillKmh) {
     heldAtStandstill_ = 0.0f;
     return;
   }

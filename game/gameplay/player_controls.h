@@ -9,6 +9,11 @@
 // dashboard's R), and the keys then swap: the brake key drives backwards and
 // the gas key brakes; the gas key held at a standstill selects drive again
 // (the dashboard's D). A pad's triggers do the same.
+//
+// The Reverse mode's camera looks back along the route and its dashboard is
+// hidden, so there the keys mean what the on-screen pads mean: gas drives the
+// way the camera looks (backwards, in R), brake brakes, and no key held at a
+// standstill changes the gear.
 
 #include "engine/core/ref.h"
 #include "engine/vehicle/driver_link.h"
@@ -23,6 +28,10 @@ class PlayerControls : public DriverLink {
   Ref<DashboardButton> reverseGear, driveGear;
   float standstillKmh = 1.0f;
   float holdSeconds = 0.25f;  // real time held at a standstill before the gear changes
+
+  // Classic and Pro face forward: reverse swaps the pedals and a pedal held
+  // at a standstill changes the gear. The Reverse mode does neither.
+  static bool SwapsInReverse();
 
   HeldControls Held() const override;
   bool Reversing() const override { return DashboardButton::isReverse; }
@@ -39,6 +48,7 @@ class PlayerControls : public DriverLink {
   // The player's own forward and backward pedals, before reverse swaps them.
   static bool ForwardHeld();
   static bool BackwardHeld();
+
   float heldAtStandstill_ = 0.0f;
 };
 

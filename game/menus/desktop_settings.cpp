@@ -14,6 +14,13 @@ void Show(const Ref<Text>& text, std::string value) {
   if (Text* t = text.get()) t->set_text(std::move(value));
 }
 
+// The steps a volume has left either way decide which of its buttons can be pressed.
+void ShowVolume(const Ref<Text>& text, const Ref<Button>& down, const Ref<Button>& up, int percent) {
+  Show(text, std::to_string(percent) + "%");
+  if (Button* b = down.get()) b->set_interactable(percent > 0);
+  if (Button* b = up.get()) b->set_interactable(percent < 100);
+}
+
 std::string OnOff(bool on) { return on ? "ON" : "OFF"; }
 
 // What the driver gave once a window reported it; headless, the stored choice.
@@ -65,8 +72,8 @@ void DesktopSettings::ToggleAdverts() {
 void DesktopSettings::Refresh() {
   shownSerial_ = Screen::displayModeSerial();
   shownVSync_ = Screen::vSyncState();
-  Show(musicValue, std::to_string(VolumeSettings::Percent(AudioGroup::Music)) + "%");
-  Show(effectsValue, std::to_string(VolumeSettings::Percent(AudioGroup::Effects)) + "%");
+  ShowVolume(musicValue, musicDown, musicUp, VolumeSettings::Percent(AudioGroup::Music));
+  ShowVolume(effectsValue, effectsDown, effectsUp, VolumeSettings::Percent(AudioGroup::Effects));
   DisplayMode mode = DisplaySettings::Stored();
   Show(fullscreenValue, OnOff(mode.fullScreen));
   Show(windowSizeValue, DisplaySettings::WindowSizeLabel());
@@ -85,6 +92,10 @@ void DesktopSettings::RemapRefs(const RefRemap& remap) {
   remap(windowSizeValue);
   remap(vsyncValue);
   remap(advertsValue);
+  remap(musicDown);
+  remap(musicUp);
+  remap(effectsDown);
+  remap(effectsUp);
 }
 
 }  // namespace busway

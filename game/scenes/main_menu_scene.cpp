@@ -166,18 +166,22 @@ void BuildDesktopSettings(GameObject* box) {
     return t;
   };
   auto small = [&](const std::string& name, const char* label, float x, float y, void (DS::*handler)()) {
-    AddButton(box, name, label, {x, y}, kPlainColor, {90, 90}, 52)->onClick.AddListener(settings, handler);
+    Button* b = AddButton(box, name, label, {x, y}, kPlainColor, {90, 90}, 52);
+    b->onClick.AddListener(settings, handler);
+    return b;
   };
-  auto volume = [&](const char* name, const char* caption, float y, Ref<Text>& shown, void (DS::*down)(),
-                    void (DS::*up)()) {
+  auto volume = [&](const char* name, const char* caption, float y, Ref<Text>& shown, Ref<Button>& downButton,
+                    Ref<Button>& upButton, void (DS::*down)(), void (DS::*up)()) {
     SettingsRow(box, caption, y, [&](float row) {
-      small(std::string(name) + "Down", "-", 405, row, down);
+      downButton = small(std::string(name) + "Down", "-", 405, row, down);
       shown = value(std::string(name) + "Volume", 545, row, 170);
-      small(std::string(name) + "Up", "+", 685, row, up);
+      upButton = small(std::string(name) + "Up", "+", 685, row, up);
     });
   };
-  volume("Music", "MUSIC", 215, settings->musicValue, &DS::MusicDown, &DS::MusicUp);
-  volume("Effects", "EFFECTS", 95, settings->effectsValue, &DS::EffectsDown, &DS::EffectsUp);
+  volume("Music", "MUSIC", 215, settings->musicValue, settings->musicDown, settings->musicUp, &DS::MusicDown,
+         &DS::MusicUp);
+  volume("Effects", "EFFECTS", 95, settings->effectsValue, settings->effectsDown, settings->effectsUp,
+         &DS::EffectsDown, &DS::EffectsUp);
   auto toggle = [&](const char* name, const char* caption, float y, Ref<Text>& shown, void (DS::*handler)(),
                     float width) {
     SettingsRow(box, caption, y, [&](float row) {

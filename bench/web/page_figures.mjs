@@ -11,7 +11,7 @@
 import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {brotliCompressSync, constants, gzipSync} from 'node:zlib';
-import {serve, launch, openPage, waitForLine, pressControl, pageRoot} from '../../tests/web/browser.mjs';
+import {serve, launch, openPage, waitForLine, controlRect, pressControl, pageRoot} from '../../tests/web/browser.mjs';
 
 const kFiles = ['busway.html', 'busway.js', 'busway.worker.js', 'busway.wasm', 'busway.data'];
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
@@ -53,7 +53,9 @@ async function startTimes(base) {
 async function levelFrames(browser, base) {
   const {page, lines} = await openPage(browser, `${base}/busway.html?scene=2`);
   await waitForLine(lines, 'Scene loaded: Gameplay (2)');
-  await sleep(12000);  // the intro's flight
+  await sleep(1000);
+  await page.keyboard.press('KeyX');  // skips the intro's flight
+  await controlRect(page, 'Pause');
   await page.keyboard.down('ArrowUp');
   await sleep(1000);
   const before = await page.evaluate(() => ({...window.buswayFrames, at: performance.now()}));

@@ -1,5 +1,6 @@
 // The loading cover shows how far the files have come while they arrive on
-// a slow line, and goes once the game has started.
+// a slow line (the program, the largest, with the data), and goes once the
+// game has started.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {useBrowser} from './browser.mjs';
@@ -13,7 +14,8 @@ function watchTheBar() {
     const fill = document.getElementById('fill');
     const status = document.getElementById('status');
     new MutationObserver(() => window.buswayBar.push({
-      percent: parseFloat(fill.style.width), status: status.textContent, started: window.buswayReady === true,
+      at: performance.now(), percent: parseFloat(fill.style.width), status: status.textContent,
+      started: window.buswayReady === true,
       coverShown: !document.getElementById('cover').classList.contains('gone'),
     })).observe(fill, {attributes: true});
   });
@@ -34,6 +36,14 @@ test('on a slow line the cover\'s bar rises as the data arrives, and the cover g
     assert.ok(bar[i].percent >= bar[i - 1].percent, `the bar went back: ${JSON.stringify(bar.slice(i - 1, i + 1))}`);
   }
   assert.equal(bar.at(-1).percent, 100);
+  // The data is done first; the bar keeps rising while the program still arrives.
+  const ended = await page.evaluate(() => Object.fromEntries(performance.getEntriesByType('resource')
+    .filter((e) => /busway\.(data|wasm)$/.test(e.name)).map((e) => [e.name.split('.').pop(), e.responseEnd])));
+  assert.ok(ended.data < ended.wasm, `the data arrived after the program: ${JSON.stringify(ended)}`);
+  const whileProgram = bar.filter((b) => b.at > ended.data && b.at < ended.wasm);
+  assert.ok(whileProgram.length >= 3,
+            `the bar moved ${whileProgram.length} times while only the program was arriving (${JSON.stringify(ended)}): ` +
+            JSON.stringify(bar));
   assert.ok(await page.evaluate(() => document.getElementById('cover').classList.contains('gone')), 'the cover stayed');
   await page.close();
 });

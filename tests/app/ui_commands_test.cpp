@@ -76,5 +76,16 @@ TEST_F(UiCommandsTest, ADragNeedsFourPixelsAndADuration) {
   }
 }
 
+TEST_F(UiCommandsTest, AFingerIsANumberFromOneToTen) {
+  for (const char* text : {"touch-down 0 Gas\n", "touch-down 11 Gas\n", "touch-up thumb\n", "touch-up -1\n"}) {
+    Run r = Script(text);
+    EXPECT_EQ(r.status, 2) << text;
+    EXPECT_NE(r.err.find("F must be a finger from 1 to 10"), std::string::npos) << text << " gave: " << r.err;
+  }
+  Run r = Script("touch-up 3\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("finger 3 is not down"), std::string::npos) << r.err;
+}
+
 }  // namespace
 }  // namespace busway

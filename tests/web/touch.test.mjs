@@ -30,9 +30,27 @@ async function placement(page) {
   return at;
 }
 
+// Polls the placement until `done(at)` holds; the last one seen either way,
+// so a slow software-drawn page is given its time rather than a fixed one.
+async function placementWhen(page, done, timeoutMs = 15000) {
+  const start = Date.now();
+  let at = await placement(page);
+  while (!done(at) && Date.now() - start < timeoutMs) {
+    await pause(100);
+    at = await placement(page);
+  }
+  return at;
+}
+
+async function held(page, name) {
+  const pad = await page.evaluate((n) => JSON.parse(window.Module.ccall('busway_held', 'string', ['string'], [n])), name);
+  assert.ok(!pad.error, pad.error);
+  return pad.held;
+}
+
 const centre = (r) => ({x: Math.round(r.x + r.width / 2), y: Math.round(r.y + r.height / 2)});
 
-test('two fingers hold the gas and steer together, and lifting one leaves the other held', async () => {
+test('two fingers hold the gas and steer together; lifting one leaves the other held, and a cancel lets go', async () => {
   const {page, lines} = await session.open('/busway.html?scene=2', {viewport: touchScreen});
   await waitForLine(lines, 'Scene loaded: Gameplay (2)');
   await page.waitForFunction(() => window.buswayReady === true);
@@ -43,24 +61,30 @@ test('two fingers hold the gas and steer together, and lifting one leaves the ot
   const right = centre(await controlRect(page, 'Right'));
   const start = await placement(page);
 
-  // Chromium's touch events list every finger still down: the second
-  // touchStart adds the steering thumb beside the one on the gas.
+  // Chromium's touchStart lists the fingers down, the new one with those
+  // already there; touchEnd lists the ones that lift.
   const cdp = await page.createCDPSession();
   const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {type, touchPoints: points});
   const gasThumb = {...gas, id: 1}, steeringThumb = {...right, id: 2};
   await touch('touchStart', [gasThumb]);
   await pause(100);
   await touch('touchStart', [gasThumb, steeringThumb]);
-  await pause(1500);
-  const turned = await placement(page);
+  const turned = await placementWhen(page, (at) => at.ahead > start.ahead + 1.5);
   assert.ok(turned.ahead > start.ahead + 1, `the bus did not go forward: ${JSON.stringify({start, turned})}`);
   assert.ok(turned.right > start.right + 0.2, `the bus did not turn right: ${JSON.stringify({start, turned})}`);
 
-  await touch('touchMove', [gasThumb]);  // the steering thumb lifts
-  await pause(700);
-  const on = await placement(page);
-  assert.ok(on.ahead > turned.ahead + 0.5, `the gas let go with the steering thumb: ${JSON.stringify({turned, on})}`);
+  assert.ok(await held(page, 'Gas') && await held(page, 'Right'));
+
+  await touch('touchEnd', [steeringThumb]);  // the steering thumb lifts
+  await page.waitForFunction(() => JSON.parse(window.Module.ccall('busway_held', 'string', ['string'], ['Right'])).held === false,
+                             {timeout: 5000, polling: 50});
+  assert.ok(await held(page, 'Gas'), 'the gas let go with the steering thumb');
+  const on = await placementWhen(page, (at) => at.ahead > turned.ahead + 1);
+  assert.ok(on.ahead > turned.ahead + 1, `the bus stopped: ${JSON.stringify({turned, on})}`);
+  // A touch the browser cancels lets go, as a lifted one does.
   await touch('touchCancel', []);
+  await page.waitForFunction(() => JSON.parse(window.Module.ccall('busway_held', 'string', ['string'], ['Gas'])).held === false,
+                             {timeout: 5000, polling: 50});
   await cdp.detach();
   assert.ok(!lines.some((l) => l.startsWith('pageerror')), lines.filter((l) => l.startsWith('pageerror')).join('\n'));
   await page.close();

@@ -285,6 +285,9 @@ if xvfb and os.path.exists(window_exe):
         if paced:
             rows.append(("window %s, draw of a frame paced at 60 Hz, LP_NUM_THREADS=2 (wall-clock)" % size,
                          fmt(paced["draw_ms"], "ms"), "-", "-", "-", aim))
+            if "draw_processor_ms" in paced:
+                rows.append(("  its processor time, every thread (a busy machine's waits left out)",
+                             fmt(paced["draw_processor_ms"], "ms"), "-", "-", "-", ""))
             if size == "1280x720":
                 rows.append(("  the interface alone", fmt(paced["interface_ms"], "ms"), "-", "-", "-", "<= 1 ms"))
             rows.append(("  frames held over 600 (missed)", "%.1f fps (%d)" % (paced["fps"], paced["missed_frames"]),

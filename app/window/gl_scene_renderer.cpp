@@ -258,7 +258,6 @@ void GlSceneRenderer::Clear(const Camera* camera) {
 // horizon sits where the camera sees it, tilted and rolled with it. Under fog
 // the horizon takes the fog's colour, so distant ground melts into the sky.
 void GlSceneRenderer::DrawSky(const Camera& camera) {
-  constexpr int kCells = 16;
   const Color tint = SkyTint();
   const RenderSettingsState& settings = RenderSettings::state();
   const Vector3 eye = camera.transform()->position();
@@ -287,17 +286,66 @@ void GlSceneRenderer::DrawSky(const Camera& camera) {
   glLoadIdentity();
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  for (int row = 0; row < kCells; ++row) {
-    float y0 = static_cast<float>(row) / kCells, y1 = static_cast<float>(row + 1) / kCells;
-    glBegin(GL_TRIANGLE_STRIP);
-    for (int col = 0; col <= kCells; ++col) {
-      float x = static_cast<float>(col) / kCells;
-      vertex(x, y0);
-      vertex(x, y1);
+  std::array<bool, kSkyCells * kSkyCells> covered{};
+  CoveredSkyCells(camera, covered);
+  for (int row = 0; row < kSkyCells; ++row) {
+    float y0 = static_cast<float>(row) / kSkyCells, y1 = static_cast<float>(row + 1) / kSkyCells;
+    // Each run of cells left open as one strip, cut from the whole row's strip:
+    // the same triangles, so the same colours.
+    for (int col = 0; col < kSkyCells;) {
+      if (covered[row * kSkyCells + col]) {
+        ++col;
+        continue;
+      }
+      int end = col;
+      while (end < kSkyCells && !covered[row * kSkyCells + end]) ++end;
+      glBegin(GL_TRIANGLE_STRIP);
+      for (int c = col; c <= end; ++c) {
+        float x = static_cast<float>(c) / kSkyCells;
+        vertex(x, y0);
+        vertex(x, y1);
+      }
+      glEnd();
+      col = end;
     }
-    glEnd();
   }
   glDepthMask(GL_TRUE);
+}
+
+// The sky's cells an opaque plane in view covers whole on the screen (the
+// floor, below the horizon): the sky would fail the depth test at every
+// pixel of them, so they are left out, and with them a pass over most of the
+// screen. Only the part of a plane drawn nearer than the sky counts.
+void GlSceneRenderer::CoveredSkyCells(const Camera& camera, std::array<bool, kSkyCells * kSkyCells>& covered) const {
+  if (occluders_.empty()) return;
+  const glm::mat4 viewProjection = CameraViewProjection(camera);
+  auto row = [&viewProjection](int i) {
+    return glm::vec4(viewProjection[0][i], viewProjection[1][i], viewProjection[2][i], viewProjection[3][i]);
+  };
+  // Nearer than the sky's depth (0.99999), with room to spare: z <= 0.9999 w.
+  const glm::vec4 nearerThanSky = row(3) * 0.9999f - row(2);
+  constexpr int kCorners = kSkyCells + 1;
+  // A pixel's width of margin at the largest screens, so a cell is only left
+  // out where the plane covers every pixel of it.
+  constexpr float kInset = 1.0f / 4096.0f;
+  std::array<bool, kCorners * kCorners> inside{};
+  for (const PlaneOccluder& occluder : occluders_) {
+    std::vector<glm::vec2> outline = occluder.Outline(viewProjection, nearerThanSky);
+    if (outline.empty()) continue;
+    for (int y = 0; y < kCorners; ++y) {
+      for (int x = 0; x < kCorners; ++x) {
+        glm::vec2 corner(static_cast<float>(x) / kSkyCells, static_cast<float>(y) / kSkyCells);
+        inside[y * kCorners + x] = InsideConvex(outline, corner, kInset);
+      }
+    }
+    for (int y = 0; y < kSkyCells; ++y) {
+      for (int x = 0; x < kSkyCells; ++x) {
+        covered[y * kSkyCells + x] = covered[y * kSkyCells + x] ||
+            (inside[y * kCorners + x] && inside[y * kCorners + x + 1] && inside[(y + 1) * kCorners + x] &&
+             inside[(y + 1) * kCorners + x + 1]);
+      }
+    }
+  }
 }
 
 // Solid renderers nearest first: what they hide then fails the depth test
@@ -324,7 +372,13 @@ void GlSceneRenderer::Select(const Camera& camera, bool seeThrough, std::vector<
   if (seeThrough) {
     std::stable_sort(out.begin(), out.end(), [&](const auto* a, const auto* b) { return distance(a) > distance(b); });
   } else {
-    std::stable_sort(out.begin(), out.end(), [&](const auto* a, const auto* b) { return distance(a) < distance(b); });
+    // Opaque planes last: they are the land, under what stands on it, so
+    // where something stands they fail the depth test instead of being
+    // shaded and then covered.
+    std::stable_sort(out.begin(), out.end(), [&](const auto* a, const auto* b) {
+      bool planeA = a->shape() == PrimitiveType::Plane, planeB = b->shape() == PrimitiveType::Plane;
+      return planeA != planeB ? planeB : distance(a) < distance(b);
+    });
   }
 }
 

@@ -62,7 +62,10 @@ class GlSceneRenderer {
   void DrawAt(Camera* camera, int width, int height);
   void Stretch(int fromWidth, int fromHeight, int width, int height);
   void Clear(const Camera* camera);
+  static constexpr int kSkyCells = 16;  // the sky's grid, a side
   void DrawSky(const Camera& camera);
+  // Uses the occluders the solid pass found.
+  void CoveredSkyCells(const Camera& camera, std::array<bool, kSkyCells * kSkyCells>& covered) const;
   static void Select(const Camera& camera, bool seeThrough, std::vector<PlaneOccluder>& occluders,
                      std::vector<const MeshRenderer*>& out);
   static void FindOccluders(const Camera& camera, const ViewFrustum& frustum, std::vector<PlaneOccluder>& out);

@@ -50,6 +50,7 @@ std::optional<PlaneOccluder> PlaneOccluder::Make(const std::array<Vector3, 4>& c
   if (eyeSide > 0.0f) plane = -plane;                   // beyond it, from the eye, is positive
   PlaneOccluder occluder;
   occluder.planes_.push_back(plane);
+  occluder.shape_ = shape;
   glm::vec3 middle(0.0f);
   for (const glm::vec3& p : shape) middle += p;
   middle /= static_cast<float>(shape.size());
@@ -63,6 +64,32 @@ std::optional<PlaneOccluder> PlaneOccluder::Make(const std::array<Vector3, 4>& c
     occluder.planes_.push_back(edge);
   }
   return occluder;
+}
+
+std::vector<glm::vec2> PlaneOccluder::Outline(const glm::mat4& viewProjection, const glm::vec4& within) const {
+  std::vector<glm::vec2> out;
+  for (const glm::vec3& p : ClipTo(shape_, within)) {
+    glm::vec4 clip = viewProjection * glm::vec4(p, 1.0f);
+    if (!(clip.w > 0.0f)) return {};  // only what lies past the near plane is kept, so never
+    out.push_back({(clip.x / clip.w + 1.0f) * 0.5f, (clip.y / clip.w + 1.0f) * 0.5f});
+  }
+  if (out.size() < 3) out.clear();
+  return out;
+}
+
+bool InsideConvex(const std::vector<glm::vec2>& polygon, const glm::vec2& point, float inset) {
+  if (polygon.size() < 3) return false;
+  int sign = 0;
+  for (size_t i = 0; i < polygon.size(); ++i) {
+    glm::vec2 a = polygon[i], edge = polygon[(i + 1) % polygon.size()] - a;
+    float length = glm::length(edge);
+    if (!(length > 1e-9f)) continue;
+    float cross = (edge.x * (point.y - a.y) - edge.y * (point.x - a.x)) / length;  // signed distance
+    int side = cross > inset ? 1 : cross < -inset ? -1 : 0;
+    if (side == 0 || (sign != 0 && side != sign)) return false;
+    sign = side;
+  }
+  return sign != 0;
 }
 
 bool PlaneOccluder::Hides(const Bounds& box) const {

@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/core/bounds.h"
@@ -32,9 +34,18 @@ class PlaneOccluder {
   // True only when the whole box lies in the hidden room; a box touching the
   // shape's plane is never hidden.
   bool Hides(const Bounds& box) const;
+  // The part of the screen the shape covers on this side of `within` (a
+  // plane, inside where n.p + d >= 0), as a convex polygon in viewport
+  // coordinates (0 to 1 from the bottom left); empty when nothing is left.
+  std::vector<glm::vec2> Outline(const glm::mat4& viewProjection, const glm::vec4& within) const;
 
  private:
   std::vector<glm::vec4> planes_;  // the shape's plane first, then one per edge
+  std::vector<glm::vec3> shape_;   // the part of the shape past the near plane
 };
+
+// Whether every point lies inside a convex polygon (either winding), with a
+// margin of `inset` kept clear of its edges.
+bool InsideConvex(const std::vector<glm::vec2>& polygon, const glm::vec2& point, float inset);
 
 }  // namespace busway

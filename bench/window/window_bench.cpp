@@ -7,7 +7,8 @@
 //
 // BM_PacedFrames     frames paced to the display's 60 Hz as the game's loop
 //                    paces them: the rate held and the frames that missed
-//                    their 16.7 ms (game step, draw and swap together).
+//                    their 16.7 ms (game step, draw and swap together), and
+//                    the draw's processor time over all threads.
 // BM_RendererAgainstPlainGl  one frame drawn by the game's renderers, scene
 //                    and interface, and the same triangles, light and fog
 //                    drawn by a plain program from one buffer with the same
@@ -59,6 +60,16 @@ constexpr double kFrameBudget = 1.0 / 60.0;
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Processor seconds the whole process has spent, every thread (the software
+// renderer's own included): on a busy machine the wall clock also counts the
+// time its threads waited for a core, this does not.
+double ProcessorSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 std::string FreshDataDir() {
   auto dir = std::filesystem::temp_directory_path() / ("busway-window-bench-" + std::to_string(getpid()));
@@ -156,13 +167,15 @@ void BM_PacedFrames(benchmark::State& state) {
   Stage* stage = SharedStage(state);
   if (!stage) return;
   int frames = 0, missed = 0;
-  double worst = 0.0, work = 0.0, step = 0.0, draw = 0.0, ui = 0.0;
+  double worst = 0.0, work = 0.0, step = 0.0, draw = 0.0, ui = 0.0, drawProcessor = 0.0;
   Clock::time_point begin = Clock::now(), next = begin;
   for (auto _ : state) {
     Clock::time_point start = Clock::now();
     stage->Step();
     Clock::time_point stepped = Clock::now();
+    double processor = ProcessorSeconds();
     ui += stage->Draw();
+    drawProcessor += ProcessorSeconds() - processor;
     Clock::time_point drawn = Clock::now();
     stage->window().Swap();
     double spent = Seconds(Clock::now() - start);
@@ -181,6 +194,7 @@ void BM_PacedFrames(benchmark::State& state) {
   state.counters["worst_frame_ms"] = worst * 1000.0;
   state.counters["game_step_ms"] = step / frames * 1000.0;
   state.counters["draw_ms"] = draw / frames * 1000.0;
+  state.counters["draw_processor_ms"] = drawProcessor / frames * 1000.0;
   state.counters["interface_ms"] = ui / frames * 1000.0;
   state.counters["renderers_drawn"] = static_cast<double>(stage->scene().drawnLastFrame());
 }

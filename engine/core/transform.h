@@ -84,6 +84,9 @@ class Transform : public Component {
   // pose relative to `stop`) matters.
   uint32_t version() const { return version_; }
   uint64_t ChainVersion(const Transform* stop = nullptr) const;
+  // Goes up by one with every change of any transform: a system that mirrors
+  // many of them can tell with one comparison that none moved at all.
+  static uint64_t changeSerial() { return changes_; }
 
   // A system that mirrors transforms elsewhere (the physics' static colliders)
   // watches them, and their ancestors, instead of polling them: the first
@@ -99,10 +102,12 @@ class Transform : public Component {
   friend class World;
   void Changed() {
     ++version_;
+    ++changes_;
     if (watchers_ > 0 && !changeQueued_) QueueChange();
   }
   void QueueChange();
 
+  static inline uint64_t changes_ = 0;  // main thread only, as every transform
   uint32_t version_ = 0;
   uint16_t watchers_ = 0;
   bool changeQueued_ = false;

@@ -150,6 +150,7 @@ class World {
   // each once; swapped into `out`, which is cleared first.
   void QueueChangedTransform(Transform* t);
   void TakeChangedTransforms(std::vector<Ref<Transform>>& out);
+  bool anyChangedTransforms() const { return !changedTransforms_.empty(); }
 
   void RunQuitHooks();
   void NotifyPause(bool paused);

@@ -10,6 +10,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/ground_plane.h"
 #include "engine/physics/rigidbody.h"
@@ -39,8 +40,15 @@ PhysicsScene::PhysicsScene(Scene* scene) : scene_(scene), world_(b2Vec2(0.0f, 0.
 
 PhysicsScene::~PhysicsScene() = default;
 
-void PhysicsScene::Step(float dt) {
+void PhysicsScene::Pull() {
   PullPoses();
+  pulled_ = true;
+}
+
+void PhysicsScene::Step(float dt) {
+  // A scene made during this step (a body enabled by a listener) pulls now.
+  if (!pulled_) PullPoses();
+  pulled_ = false;
   world_.Step(dt, kVelocityIterations, kPositionIterations);
   if (!carried_.empty()) EndUnrenewed();
   PushPoses();
@@ -52,6 +60,7 @@ void PhysicsScene::Step(float dt) {
 void PhysicsScene::AddBody(Rigidbody* body) {
   body->slot_ = static_cast<int>(bodies_.size());
   bodies_.push_back(body);
+  bodiesQuiet_ = false;  // a new body has its transform to take up
 }
 
 void PhysicsScene::RemoveBody(Rigidbody* body) {
@@ -272,7 +281,11 @@ void PhysicsScene::PullBody(Rigidbody* body) {
 }
 
 void PhysicsScene::PullPoses() {
-  for (Rigidbody* body : bodies_) PullBody(body);
+  const bool untouched = bodiesQuiet_ && Transform::changeSerial() == changesAtPush_ &&
+                         World::Get().hierarchySerial() == hierarchyAtPush_;
+  if (!untouched) {
+    for (Rigidbody* body : bodies_) PullBody(body);
+  }
   // careful: nothing here may add or remove statics; moves that need that wait in rehome_.
   for (Collider* c : movedStatics_) {
     c->moveQueued_ = false;
@@ -304,6 +317,9 @@ void PhysicsScene::PushPoses() {
     body->planeY_ = p.y;
     body->planeAngle_ = angle;
   }
+  changesAtPush_ = Transform::changeSerial();
+  hierarchyAtPush_ = World::Get().hierarchySerial();
+  bodiesQuiet_ = true;
 }
 
 // ---- contacts ------------------------------------------------------------------

@@ -35,7 +35,10 @@ class PhysicsScene : public b2ContactListener {
   // walls cost a step nothing this way.
   b2Body* staticBody() const { return staticBody_; }
 
-  // One fixed step: teleports, the Box2D step, poses back, then the hooks.
+  // One fixed step in two halves. Pull: teleports and moved statics, so the
+  // bodies stand where their transforms say. Step: the Box2D step (pulling
+  // first if this step has not), poses back, then the hooks.
+  void Pull();
   void Step(float dt);
   // Lets go of every body without calling Box2D (the world goes with this
   // object) and hands back the components that still want physics but now
@@ -111,6 +114,12 @@ class PhysicsScene : public b2ContactListener {
   b2World world_;
   b2Body* staticBody_ = nullptr;
   bool suppressEndings_ = false;
+  bool pulled_ = false;  // this step's Pull has run
+  // Transform::changeSerial and the world's hierarchy serial as the last
+  // step left them: while both stand, no body's transform (nor any collider
+  // below one) can have been touched, and pulling looks at no body.
+  uint64_t changesAtPush_ = 0, hierarchyAtPush_ = 0;
+  bool bodiesQuiet_ = false;
   std::vector<Rigidbody*> bodies_;
   std::vector<Collider*> statics_;
   std::vector<Collider*> movedStatics_;  // since the last step; each once

@@ -17,12 +17,18 @@ PhysicsSystem::~PhysicsSystem() = default;
 
 void PhysicsSystem::FixedStep(float dt) {
   ++stepCount_;
+  // Teleports first: a listener then reads a body that stands where its
+  // transform says (a vehicle put back on the road steers from there).
+  TakeMoves();
+  for (size_t i = 0; i < scenes_.size(); ++i) scenes_[i]->Pull();
   // careful: a listener may remove itself (or others) while we call it.
   for (size_t i = 0; i < listeners_.size(); ++i) {
     if (listeners_[i]) listeners_[i]->BeforePhysicsStep(dt);
   }
-  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), nullptr), listeners_.end());
-  TakeMoves();
+  if (listenerHoles_) {
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), nullptr), listeners_.end());
+    listenerHoles_ = false;
+  }
   // careful: contact hooks may enable the first body of another scene.
   for (size_t i = 0; i < scenes_.size(); ++i) scenes_[i]->Step(dt);
 }
@@ -50,7 +56,9 @@ Collider* PhysicsSystem::AsCollider(Component* component) {
 }
 
 void PhysicsSystem::TakeMoves() {
-  World::Get().TakeChangedTransforms(changed_);
+  World& world = World::Get();
+  if (!world.anyChangedTransforms()) return;
+  world.TakeChangedTransforms(changed_);
   for (auto& ref : changed_) {
     Transform* t = ref.get();
     if (!t) continue;
@@ -97,7 +105,10 @@ void PhysicsSystem::AddStepListener(PhysicsStepListener* listener) {
 
 void PhysicsSystem::RemoveStepListener(PhysicsStepListener* listener) {
   // Left as a hole so that a walk in progress stays valid; FixedStep compacts.
-  std::replace(listeners_.begin(), listeners_.end(), listener, static_cast<PhysicsStepListener*>(nullptr));
+  auto it = std::find(listeners_.begin(), listeners_.end(), listener);
+  if (it == listeners_.end()) return;
+  *it = nullptr;
+  listenerHoles_ = true;
 }
 
 }  // namespace busway

@@ -16,7 +16,9 @@ class Component;
 class PhysicsScene;
 
 // Called at every fixed step just before the plane worlds step, after the
-// components' FixedUpdate: the place for inputs that become forces.
+// components' FixedUpdate and after the bodies took up what was done to their
+// transforms: the place for inputs that become forces. A transform moved
+// here is taken up at the next step (Rigidbody::MovePosition works at once).
 class PhysicsStepListener {
  public:
   virtual ~PhysicsStepListener() = default;
@@ -55,6 +57,7 @@ class PhysicsSystem : public EngineSystem {
   Collider* AsCollider(Component* component);
 
   std::vector<PhysicsStepListener*> listeners_;
+  bool listenerHoles_ = false;  // left by RemoveStepListener, closed after the walk
   // Which classes of component are colliders, by their type_info: a
   // dynamic_cast compares class names along the whole class tree, and the
   // step asks about the same few classes again and again.

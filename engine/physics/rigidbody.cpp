@@ -226,6 +226,11 @@ void Rigidbody::set_velocity(const Vector3& v) {
   body_->SetAwake(true);
 }
 
+float Rigidbody::yaw() const {
+  if (!body_) return GroundPlane::YawOf(transform()->rotation());
+  return GroundPlane::YawFromAngle(body_->GetAngle());
+}
+
 float Rigidbody::angularVelocity() const {
   if (!body_) return startAngularVelocity_;
   return GroundPlane::YawRateFromSpin(body_->GetAngularVelocity());

@@ -36,6 +36,9 @@ class Rigidbody : public Component {
   float mass() const { return mass_; }
   // Non-positive or non-finite masses are refused with a log line.
   void set_mass(float mass);
+  // Whether the physics has it now: enabled and active in a loaded scene,
+  // its body made (what isActiveAndEnabled says, without the walk up).
+  bool simulated() const { return body_ != nullptr; }
   bool isKinematic() const { return isKinematic_; }
   // Making a body kinematic stops it where it is: both velocities go to zero.
   void set_isKinematic(bool kinematic);
@@ -51,6 +54,9 @@ class Rigidbody : public Component {
   // bodies ignore set_velocity (they stay where they are).
   Vector3 velocity() const;
   void set_velocity(const Vector3& v);
+  // Heading in degrees about y, as the physics has it (the transform's until
+  // the body exists).
+  float yaw() const;
   // Degrees per second about y.
   float angularVelocity() const;
   void set_angularVelocity(float degreesPerSecond);

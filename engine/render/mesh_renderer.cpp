@@ -64,8 +64,18 @@ Bounds MeshRenderer::bounds() const {
   return world;
 }
 
-void MeshRenderer::OnEnable() { RenderSystem::Track(RenderSystem::Get().rendererList(), this); }
+// A level enables thousands of renderers at once: the list is not searched
+// for one already there, the renderer knows whether it is.
+void MeshRenderer::OnEnable() {
+  if (tracked_) return;
+  RenderSystem::Get().rendererList().push_back(this);
+  tracked_ = true;
+}
 
-void MeshRenderer::OnDisable() { RenderSystem::Untrack(RenderSystem::Get().rendererList(), this); }
+void MeshRenderer::OnDisable() {
+  if (!tracked_) return;
+  RenderSystem::Untrack(RenderSystem::Get().rendererList(), this);
+  tracked_ = false;
+}
 
 }  // namespace busway

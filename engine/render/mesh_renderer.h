@@ -54,6 +54,7 @@ class MeshRenderer : public Component {
   PrimitiveType shape_ = PrimitiveType::Box;
   std::shared_ptr<Material> material_;
   bool ownsMaterial_ = true;
+  bool tracked_ = false;  // in the render system's list of renderers
 };
 
 }  // namespace busway

@@ -30,10 +30,6 @@ const bool kRegistered = [] {
 
 constexpr float kStandstill = 0.5f;  // m/s: slow enough to change direction
 
-float YawRadians(const Transform& t) {
-  Vector3 f = t.forward();
-  return std::atan2(f.x, f.z);
-}
 }  // namespace
 
 void VehicleController::OnEnable() {
@@ -128,7 +124,7 @@ DriveFrame VehicleController::GatherFrame() {
 
 void VehicleController::BeforePhysicsStep(float dt) {
   Rigidbody* body = rt_.body.get();
-  if (!body || !body->isActiveAndEnabled()) return;
+  if (!body || !body->simulated()) return;
   DriveFrame frame = GatherFrame();
   if (body->isKinematic()) {
     rt_.drive.u = rt_.drive.v = rt_.drive.r = 0.0f;
@@ -154,8 +150,9 @@ DriveInputs VehicleController::AutoReverse(DriveInputs in) {
 
 void VehicleController::ApplyFrame(const DriveFrame& frame, Rigidbody& body, float dt) {
   if (frame.gearRequest != DriveFrame::kNoGearRequest) rt_.gearbox.Request(tuning.gearbox, frame.gearRequest);
-  const Transform& t = *transform();
-  const float yaw = YawRadians(t);
+  // The body's own heading: the one the physics turns, read without going
+  // through the transform's copy of it (the step pulled teleports already).
+  const float yaw = body.yaw() * Mathf::Deg2Rad;
   const Vector3 forward{std::sin(yaw), 0.0f, std::cos(yaw)};
   const Vector3 right{std::cos(yaw), 0.0f, -std::sin(yaw)};
 

@@ -73,11 +73,11 @@ std::vector<Obstacle> CollectObstacles(const Route& route, const GameObject* sel
       // Circles of the short side's radius, overlapping, cover the box's
       // footprint to within a few centimetres of its corners.
       int n = std::max(1, static_cast<int>(std::ceil(longSide / std::max(r, 0.05f))));
+      const Vector3 middle = t->TransformPoint(box->center());
+      const Vector3 dir = alongZ ? t->forward() : t->right();
       for (int k = 0; k <= n; ++k) {
         float u = (static_cast<float>(k) / n - 0.5f) * (longSide - shortSide);
-        Vector3 local = box->center();
-        Vector3 dir = alongZ ? t->forward() : t->right();
-        Vector3 world = t->TransformPoint(local) + dir * u;
+        Vector3 world = middle + dir * u;
         RoutePoint p = route.ProjectFrom(world, piece, &piece);
         float half = route.HalfWidthAt(p.at);
         if (std::fabs(p.offset) - r * 1.42f < half) out.push_back({p.at, p.offset, r * 1.42f, std::fabs(p.offset) >= half});

@@ -29,6 +29,11 @@ class CellRow {
     from = std::max(from, lo_);
     to = std::min(to, hi_);
     if (from > to) return;
+    BlockInside(from, to);
+  }
+  // Blocks cells from..to of a band already cut to the open range and not
+  // empty: what Block does once it has cut the band.
+  void BlockInside(int from, int to) {
     ++marks_[static_cast<size_t>(from)];
     --marks_[static_cast<size_t>(to) + 1];
   }

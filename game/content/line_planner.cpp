@@ -49,6 +49,18 @@ float RoadCurvature(const Route& route, float at) {
   return p.curve * Mathf::Deg2Rad / p.length;
 }
 
+// The road's bend (radians a metre) and half width at `at`, from one look
+// for its piece.
+struct Road {
+  float kappa = 0.0f, halfWidth = 0.0f;
+};
+Road RoadAt(const Route& route, float at) {
+  int i = route.PieceAt(at);
+  if (i < 0) return {};
+  const PieceData& p = route.Piece(i);
+  return {p.curve * Mathf::Deg2Rad / p.length, p.width * 0.5f};
+}
+
 // FNV-1a over the bytes of plain values.
 struct Hash {
   uint64_t value = 1469598103934665603ull;
@@ -99,8 +111,10 @@ uint64_t LinePlanner::Fingerprint() const {
 }
 
 // Chosen by the processor as the program starts: eight lanes wide with AVX2.
-// WebAssembly has one instruction set (and no loader to choose with).
-#if defined(__x86_64__)
+// WebAssembly has one instruction set (and no loader to choose with), and
+// clang 14 leaves a cloned member function unresolved at link time (the fuzz
+// build), so the clones are GCC's alone.
+#if defined(__x86_64__) && !defined(__clang__)
 #define BUSWAY_PER_PROCESSOR __attribute__((target_clones("avx2", "default")))
 #else
 #define BUSWAY_PER_PROCESSOR
@@ -163,14 +177,20 @@ BUSWAY_PER_PROCESSOR LinePlanner::Stretch LinePlanner::Plan(float from, State st
     if (i == 0) continue;  // the start is where the line stands
     const Band* holding = band < bands_.size() && bands_[band].from <= at ? &bands_[band] : nullptr;
     const bool nearing = band < bands_.size() && bands_[band].from - kBandApproach <= at;
-    const float kappaHere = RoadCurvature(route_, at);
+    const Road here = RoadAt(route_, at);
+    const float kappaHere = here.kappa;
     for (int e = 0; e < 3; ++e) {
-      edgeKappa[e] = 0.5f * (kappaHere + RoadCurvature(route_, at + xs[e]));
-      edgeHalf[e] = route_.HalfWidthAt(at + xs[e]);
+      const Road edge = xs[e] == 0.0f ? here : RoadAt(route_, at + xs[e]);
+      edgeKappa[e] = 0.5f * (kappaHere + edge.kappa);
+      edgeHalf[e] = edge.halfWidth;
     }
     // A state of heading k2 comes from the live cells of headings k2 - 1..k2 + 1,
     // moved by its slope, and must stand where the body fits the road.
     int kLo = kSlopes, kHi = -1;
+    // The open cells of the rows this step writes; none in the others.
+    std::array<int, kSlopes> openLo, openHi;
+    openLo.fill(0);
+    openHi.fill(-1);
     for (int k = 0; k < kSlopes; ++k) {
       Span from3 = live[k];
       if (k > 0) from3 = from3.Join(live[k - 1]);
@@ -201,6 +221,8 @@ BUSWAY_PER_PROCESSOR LinePlanner::Stretch LinePlanner::Plan(float from, State st
       // Origins d = d2 - shift on the grid, and the body on the road.
       reach[k] = reach[k].Cut(std::max({0, shift, rows[k].lo()}), std::min({cells - 1, cells - 1 + shift, rows[k].hi()}));
       if (reach[k].empty()) continue;
+      openLo[k] = rows[k].lo();
+      openHi[k] = rows[k].hi();
       kLo = std::min(kLo, k);
       kHi = std::max(kHi, k);
     }
@@ -212,18 +234,22 @@ BUSWAY_PER_PROCESSOR LinePlanner::Stretch LinePlanner::Plan(float from, State st
         float along = ob.at - at;
         if (along < x0 - reachOf || along > x1 + reachOf) continue;
         float x = Mathf::Clamp(along, x0, x1);
-        const float kappa = 0.5f * (kappaHere + RoadCurvature(route_, at + x));
+        // At the body's ends and middle the road's bend is the edges' own.
+        const float kappa = x == x0   ? edgeKappa[0]
+                            : x == x1 ? edgeKappa[2]
+                                      : 0.5f * (kappaHere + RoadCurvature(route_, at + x));
         const float bend = kappa * x * x * 0.5f;
         // All headings at once: plain arithmetic the compiler runs several
-        // slopes at a time.
+        // slopes at a time, the bands cut to the open cells there too.
         for (int k = 0; k < kSlopes; ++k) {
           float centre = ob.offset - (slopeQ[k] * x - bend);
           float r = slopeHalf[k] - clearance + kept + ob.radius;
-          bandLo[k] = FloorToInt((centre - r) / kCell) + mid;
-          bandHi[k] = CeilToInt((centre + r) / kCell) + mid;
+          bandLo[k] = std::max(FloorToInt((centre - r) / kCell) + mid, openLo[k]);
+          bandHi[k] = std::min(CeilToInt((centre + r) / kCell) + mid, openHi[k]);
         }
-        // A row not opened this step is not read either: its bands do no harm.
-        for (int k = kLo; k <= kHi; ++k) rows[k].Block(bandLo[k], bandHi[k]);
+        for (int k = kLo; k <= kHi; ++k) {
+          if (bandLo[k] <= bandHi[k]) rows[k].BlockInside(bandLo[k], bandHi[k]);
+        }
       }
     }
 

@@ -121,14 +121,21 @@ RoutePoint Route::Project(const Vector3& world, int hint, int* pieceOut) const {
   int n = pieceCount();
   if (n == 0) return {};
   int first = 0, last = n - 1;
-  if (hint >= 0 && hint < n) {
-    first = hint > 0 ? hint - 1 : 0;
-    last = hint + 1 < n ? hint + 1 : n - 1;
-  }
   RoutePoint best;
   float bestDistance = Mathf::Infinity;
   int bestPiece = first;
-  for (int i = first; i <= last; ++i) TryPiece(i, world, best, bestDistance, bestPiece);
+  if (hint >= 0 && hint < n) {
+    first = hint > 0 ? hint - 1 : 0;
+    last = hint + 1 < n ? hint + 1 : n - 1;
+    bestPiece = first;
+    // The hinted piece first: it holds the answer nearly always, and its
+    // distance lets the check skip the neighbours (the answer is the same in
+    // any order, ties going to the lower number).
+    TryPiece(hint, world, best, bestDistance, bestPiece);
+  }
+  for (int i = first; i <= last; ++i) {
+    if (i != hint) TryPiece(i, world, best, bestDistance, bestPiece);
+  }
   if (pieceOut) *pieceOut = bestPiece;
   return best;
 }

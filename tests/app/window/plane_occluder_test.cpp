@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "app/window/plane_occluder.h"
 
@@ -60,6 +61,38 @@ TEST(PlaneOccluderTest, OnlyThePartOfTheShapePastTheNearPlaneHides) {
 
   EXPECT_FALSE(PlaneOccluder::Make(pane, eye, NearPlane(eye, forward, 3.0f))) << "wholly nearer than the near plane";
   EXPECT_FALSE(PlaneOccluder::Make(kFloor, {0, 0, -60}, NearPlane({0, 0, -60}, forward))) << "seen edge on";
+}
+
+TEST(PlaneOccluderTest, OutlinesTheScreenTheShapeCoversNearerThanALimit) {
+  // Looking along the floor from 5 m up: it covers the screen below the horizon.
+  const Vector3 eye{0, 5, -10}, forward{0, -0.2f, 1};
+  const glm::vec3 e(eye.x, eye.y, eye.z), f = glm::normalize(glm::vec3(forward.x, forward.y, forward.z));
+  const glm::mat4 viewProjection =
+      glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 500.0f) * glm::lookAt(e, e + f, glm::vec3(0, 1, 0));
+  auto occluder = PlaneOccluder::Make(kFloor, eye, NearPlane(eye, forward));
+  ASSERT_TRUE(occluder);
+
+  const glm::vec4 everywhere(0, 0, 0, 1);
+  std::vector<glm::vec2> whole = occluder->Outline(viewProjection, everywhere);
+  EXPECT_TRUE(InsideConvex(whole, {0.5f, 0.05f}, 0.0f)) << "the floor just ahead";
+  EXPECT_TRUE(InsideConvex(whole, {0.02f, 0.3f}, 0.0f)) << "the floor to the left";
+  EXPECT_FALSE(InsideConvex(whole, {0.5f, 0.9f}, 0.0f)) << "the sky";
+
+  // Only the floor nearer than z = 10 (20 m on from the eye): the distant part
+  // of it, just below the horizon, is left out.
+  std::vector<glm::vec2> near = occluder->Outline(viewProjection, glm::vec4(0, 0, -1, 10));
+  EXPECT_TRUE(InsideConvex(near, {0.5f, 0.05f}, 0.0f));
+  glm::vec4 far = viewProjection * glm::vec4(0, 0, 40, 1);
+  glm::vec2 distant((far.x / far.w + 1) * 0.5f, (far.y / far.w + 1) * 0.5f);
+  EXPECT_TRUE(InsideConvex(whole, distant, 0.0f));
+  EXPECT_FALSE(InsideConvex(near, distant, 0.0f));
+
+  EXPECT_TRUE(occluder->Outline(viewProjection, glm::vec4(0, 0, -1, -60)).empty()) << "nothing nearer than z = -60";
+  // A point closer to an edge than the margin does not count as inside.
+  const std::vector<glm::vec2> square = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  EXPECT_TRUE(InsideConvex(square, {0.5f, 0.01f}, 0.001f));
+  EXPECT_FALSE(InsideConvex(square, {0.5f, 0.0005f}, 0.001f));
+  EXPECT_FALSE(InsideConvex(square, {1.5f, 0.5f}, 0.0f));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace busway {
@@ -213,6 +215,46 @@ TEST_F(SyncTest, MovesWaitingForTheStepSurviveDisableEnableAndDestroy) {
   wall->transform()->Translate({0, 0, -10});
   Steps(1);
   EXPECT_NEAR(ReachAlongZ(0), 14.5f, 0.02f);
+}
+
+// Steps in which no transform anywhere changed pull no body at all; the first
+// touch after them, of whatever kind, must still be taken up.
+TEST_F(SyncTest, ABodyLeftAloneForLongTakesUpTheNextTouchOfItsTransforms) {
+  GameObject* rack = GameObject::Create("Rack");
+  Rigidbody* crate = DynamicBox("Crate", {0, 0, 5});
+  crate->transform()->SetParent(rack->transform());
+  GameObject* lid = GameObject::Create("Lid");
+  lid->transform()->SetParent(crate->transform(), false);
+  lid->AddComponent<BoxCollider>()->set_size({1, 1, 1});
+  Steps(100);
+  ASSERT_TRUE(crate->IsSleeping());
+  auto reach = [] { return ReachAlongZ(0); };
+  ASSERT_NEAR(reach(), 4.5f, 0.02f);
+
+  struct Touch {
+    const char* what;
+    std::function<void()> touch;
+    float reach;
+  } touches[] = {
+      {"its own transform", [&] { crate->transform()->set_position({0, 0, 8}); }, 7.5f},
+      {"an ancestor", [&] { rack->transform()->Translate({0, 0, 2}); }, 9.5f},
+      {"a collider below it", [&] { lid->transform()->set_localPosition({0, 0, -3}); }, 6.5f},
+      {"a new parent", [&] { crate->transform()->SetParent(nullptr, false); }, 4.5f},
+  };
+  for (const Touch& t : touches) {
+    SCOPED_TRACE(t.what);
+    Steps(20);  // quiet again
+    t.touch();
+    Steps(1);
+    EXPECT_NEAR(reach(), t.reach, 0.02f);
+  }
+
+  // A body that joins after quiet steps stands where its transform says.
+  Steps(20);
+  Rigidbody* late = DynamicBox("Late", {3, 0, 2});
+  Steps(1);
+  EXPECT_NEAR(ReachAlongZ(3), 1.5f, 0.02f);
+  EXPECT_NEAR(late->transform()->position().z, 2.0f, 1e-4f);
 }
 
 }  // namespace

@@ -128,6 +128,19 @@ TEST_F(VehicleTest, SteeringTurnsTheBodyItself) {
   EXPECT_GT(bus->transform()->position().x, 1.0f) << "turned right toward +x";
 }
 
+// Game code that puts the vehicle back on the road writes its transform; the
+// very next step drives along the heading it was given, not the old one.
+TEST_F(VehicleTest, AVehiclePutBackOnTheRoadDrivesOffAlongItsNewHeading) {
+  VehicleController* bus = Bus();  // facing +z
+  Seconds(1);
+  bus->transform()->SetPositionAndRotation({20, 0, 0}, Quaternion::Euler(0, 90, 0));
+  bus->throttleInput = 1.0f;
+  Steps(1);
+  Vector3 v = bus->rigid()->velocity();
+  EXPECT_GT(v.x, 0.01f);
+  EXPECT_NEAR(v.z, 0.0f, 1e-4f) << "not along the heading it had before";
+}
+
 TEST_F(VehicleTest, ActivePlayerIsTheLastEnabledMarkedController) {
   EXPECT_EQ(VehicleController::ActivePlayer(), nullptr);
   VehicleController* traffic = Bus("Traffic");

@@ -1,5 +1,6 @@
 // A projection that starts from a guessed piece answers exactly as the search
-// of every piece does, whatever the guess: on a road that bends back beside
+// of every piece does, whatever the guess, and so does one hinted at the
+// answer's piece or a neighbour of it: on a road that bends back beside
 // itself, at the joints between pieces, and off the road's ends. A distance
 // along the route finds its piece at every joint.
 
@@ -33,6 +34,16 @@ void ExpectSameAnswers(const Route& route, const Vector3& world) {
     EXPECT_EQ(piece, fullPiece) << "guess " << guess << " at " << world.x << ", " << world.z;
     EXPECT_EQ(p.at, full.at) << "guess " << guess << " at " << world.x << ", " << world.z;
     EXPECT_EQ(p.offset, full.offset) << "guess " << guess << " at " << world.x << ", " << world.z;
+  }
+  // A hint next to the answer's piece, or on it, searches that piece and its
+  // neighbours and finds the same answer.
+  for (int hint = fullPiece - 1; hint <= fullPiece + 1; ++hint) {
+    if (hint < 0 || hint >= route.pieceCount()) continue;
+    int piece = -7;
+    RoutePoint p = route.Project(world, hint, &piece);
+    EXPECT_EQ(piece, fullPiece) << "hint " << hint << " at " << world.x << ", " << world.z;
+    EXPECT_EQ(p.at, full.at) << "hint " << hint << " at " << world.x << ", " << world.z;
+    EXPECT_EQ(p.offset, full.offset) << "hint " << hint << " at " << world.x << ", " << world.z;
   }
 }
 

@@ -111,8 +111,10 @@ uint64_t LinePlanner::Fingerprint() const {
 }
 
 // Chosen by the processor as the program starts: eight lanes wide with AVX2.
-// WebAssembly has one instruction set (and no loader to choose with).
-#if defined(__x86_64__)
+// WebAssembly has one instruction set (and no loader to choose with), and
+// clang 14 leaves a cloned member function unresolved at link time (the fuzz
+// build), so the clones are GCC's alone.
+#if defined(__x86_64__) && !defined(__clang__)
 #define BUSWAY_PER_PROCESSOR __attribute__((target_clones("avx2", "default")))
 #else
 #define BUSWAY_PER_PROCESSOR

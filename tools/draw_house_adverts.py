@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Draws the full-screen house adverts of data/cross-promo/ (inter-*.png,
-640x360), one for each campaign the configuration lists. A picture shows
-the game it sells driving down a road at dusk, the game's name in large
-letters and a PLAY NOW button, as a network's own house advert would.
+"""Draws the house adverts of data/cross-promo/: the full-screen pictures
+(inter-*.png, 640x360) and the menu's icons (icon-*.png, 128x128), one for
+each campaign the configuration lists. A picture shows the game it sells
+driving down a road at dusk, the game's name in large letters and a PLAY NOW
+button, as a network's own house advert would; an icon shows the game's
+vehicle (or its sign) on a tile of the game's colour.
 
 Drawn with the standard library alone (a 5x7 block font, filled shapes), so
 the same input always gives the same files.
@@ -40,6 +42,13 @@ FONT = {
     "!": "00100 00100 00100 00100 00100 00000 00100",
     " ": "00000 00000 00000 00000 00000 00000 00000",
 }
+
+# The icons' campaigns: file stem, tile colour, what is drawn.
+ICONS = [
+    ("citycoach", (230, 160, 30), "coach"),
+    ("truckhaul", (200, 50, 40), "truck"),
+    ("parkingpro", (40, 90, 200), "parking"),
+]
 
 CAMPAIGNS = [
     # file stem, name, tag line, body colour, what is drawn
@@ -157,6 +166,40 @@ def picture(name, tag, body, kind):
     return c
 
 
+def halved(c):
+    """The canvas at half its size, each pixel the mean of four: smooth edges."""
+    out = Canvas(c.w // 2, c.h // 2)
+    for y in range(out.h):
+        a, b = c.px[2 * y], c.px[2 * y + 1]
+        row = out.px[y]
+        for x in range(out.w):
+            for k in range(3):
+                i = 6 * x + k
+                row[3 * x + k] = (a[i] + a[i + 3] + b[i] + b[i + 3] + 2) // 4
+    return out
+
+
+def icon(body, kind):
+    """Drawn at 256x256 and halved to the 128x128 the file holds."""
+    w = 256
+    # The whole square is the tile (a button shows it as it is, corners too),
+    # its lower edge a shade darker.
+    c = Canvas(w, w, mix(body, (0, 0, 0), 0.35))
+    c.rect(0, 0, w, w - 10, body)
+    if kind == "parking":
+        c.round_rect(58, 30, 198, 170, 20, (255, 255, 255))
+        c.text("P", 92, 44, 16, body)
+        c.rect(40, 226, 216, 232, (255, 255, 255))  # a bay's lines under the sign
+        c.rect(40, 190, 46, 232, (255, 255, 255))
+        c.rect(210, 190, 216, 232, (255, 255, 255))
+    else:
+        c.rect(0, 150, w, 206, (60, 62, 70))        # a strip of road
+        c.rect(10, 176, 50, 180, (240, 240, 240))
+        c.rect(206, 176, 246, 180, (240, 240, 240))
+        draw_vehicle(c, kind, 13, 170, (255, 255, 255) if kind == "coach" else (250, 200, 60))
+    return halved(c)
+
+
 def main():
     data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
     folder = os.path.join(data, "cross-promo")
@@ -164,6 +207,9 @@ def main():
     for stem, name, tag, body, kind in CAMPAIGNS:
         with open(os.path.join(folder, "inter-" + stem + ".png"), "wb") as f:
             f.write(picture(name, tag, body, kind).png())
+    for stem, body, kind in ICONS:
+        with open(os.path.join(folder, "icon-" + stem + ".png"), "wb") as f:
+            f.write(icon(body, kind).png())
 
 
 if __name__ == "__main__":

@@ -1,12 +1,14 @@
 // expect-layout-fits: the interface a player sees now is laid out cleanly at
 // this window size. Every shown button lies on the screen and overlaps no other
 // shown button, its caption fits inside it at the size the window draws it,
-// and no shown label outside a button runs into a button.
+// no shown label outside a button runs into a button, and no shown button or
+// label runs under a banner on show, which the window draws over them all.
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/script/layout_commands.h"
@@ -16,6 +18,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/ui.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "sdk/ads/banner_frame.h"
 
 namespace busway {
 namespace {
@@ -84,6 +87,20 @@ Vector2 Measure(const Text& text) {
   return Measurer()(text.text(), pixels, text.bold());
 }
 
+// The banners on show where the window draws them, by the network's unit id.
+std::vector<std::pair<std::string, Rect>> BannersOnShow() {
+  Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+  float scale = Canvas::ScaleFactorFor(screen);
+  std::vector<std::pair<std::string, Rect>> shown;
+  for (const BannerSnapshot& b : AdNetwork::Get().banners()) {
+    if (!b.visible) continue;
+    BannerFrame f = PlaceBanner(b, screen.x, screen.y, scale);
+    shown.emplace_back("the banner " + Quote(b.unitId) + " " + Describe({f.x, f.y, f.width, f.height}),
+                       Rect{f.x, f.y, f.width, f.height});
+  }
+  return shown;
+}
+
 std::string FirstProblem() {
   std::vector<Button*> buttons;
   std::vector<Text*> labels;
@@ -96,6 +113,7 @@ std::string FirstProblem() {
     }
   });
   Rect screen{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+  const auto banners = BannersOnShow();
   for (size_t i = 0; i < buttons.size(); ++i) {
     Rect r = buttons[i]->GetComponent<RectTransform>()->screenRect();
     const std::string& name = buttons[i]->gameObject()->name();
@@ -106,12 +124,20 @@ std::string FirstProblem() {
       Rect o = buttons[j]->GetComponent<RectTransform>()->screenRect();
       if (Overlap(r, o)) return Quote(name) + " overlaps " + Quote(buttons[j]->gameObject()->name());
     }
+    for (const auto& [banner, frame] : banners) {
+      if (Overlap(r, frame)) return Quote(name) + " " + Describe(r) + " lies under " + banner;
+    }
   }
   for (Text* t : labels) {
     Rect box = t->rectTransform()->screenRect();
     Vector2 size = Measure(*t);
     Rect ink = InkRect(*t, box, size);
     const std::string& name = t->gameObject()->name();
+    for (const auto& [banner, frame] : banners) {
+      if (Overlap(ink, frame)) {
+        return "the label " + Quote(t->text()) + " of " + Quote(name) + " " + Describe(ink) + " lies under " + banner;
+      }
+    }
     if (InsideButton(t->gameObject())) {
       bool underShownButton = false;
       for (Button* b : buttons) underShownButton = underShownButton || t->transform()->IsChildOf(b->transform());

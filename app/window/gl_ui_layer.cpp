@@ -24,36 +24,10 @@ void GlUiLayer::Present(const std::vector<UiItem>& items, int width, int height,
     for (const UiItem& item : items) paint(item);
     return;
   }
-  Split(items);
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  if (Dirty(kept_, x0, y0, x1, y1)) Repaint(kept_, x0, y0, x1, y1, paint);
-  last_ = kept_;
-  DrawUnder(paint);
-  Composite(kept_);
-}
-
-// An opaque flat-coloured quad with nothing drawn before it where it stands
-// (a button's face) is drawn straight onto the window, under the layer: it
-// costs a plain fill where a pixel of the layer costs a texture read and a
-// blend. What is drawn over it (its caption) stays in the layer, whose
-// colours, kept premultiplied, lay over it as they would have been painted.
-void GlUiLayer::Split(const std::vector<UiItem>& items) {
-  under_.clear();
-  kept_.clear();
-  for (const UiItem& item : items) {
-    bool opaque = item.texture == 0 && item.color.a >= 1.0f && item.turn == 0.0f && item.fill < 0.0f;
-    bool covers = std::any_of(kept_.begin(), kept_.end(),
-                              [&item](const UiItem& below) { return Meets(below, item.x0, item.y0, item.x1, item.y1); });
-    (opaque && !covers ? under_ : kept_).push_back(item);
-  }
-}
-
-void GlUiLayer::DrawUnder(const Painter& paint) {
-  if (under_.empty()) return;
-  glViewport(0, 0, width_, height_);
-  glDisable(GL_BLEND);  // opaque: the same colours without reading what is behind
-  for (const UiItem& item : under_) paint(item);
-  glEnable(GL_BLEND);
+  if (Dirty(items, x0, y0, x1, y1)) Repaint(items, x0, y0, x1, y1, paint);
+  last_ = items;
+  Composite(items);
 }
 
 // The layer's texture at the window's size, made again when the size changes.
@@ -145,23 +119,37 @@ void GlUiLayer::Composite(const std::vector<UiItem>& items) {
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glColor4f(1, 1, 1, 1);
   const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+  auto quad = [&](const Span& span, int rowEnd) {
+    float x0 = static_cast<float>(span.c0 * kTile), x1 = std::min(w, static_cast<float>(span.c1 * kTile));
+    float y0 = static_cast<float>(span.r0 * kTile), y1 = std::min(h, static_cast<float>(rowEnd * kTile));
+    glTexCoord2f(x0 / w, y0 / h); glVertex2f(x0, y0);
+    glTexCoord2f(x1 / w, y0 / h); glVertex2f(x1, y0);
+    glTexCoord2f(x1 / w, y1 / h); glVertex2f(x1, y1);
+    glTexCoord2f(x0 / w, y1 / h); glVertex2f(x0, y1);
+  };
+  // A run of squares the row below also has, end to end, grows into one
+  // rectangle: the software renderer sets up each triangle it is given, so a
+  // row of buttons is one quad rather than a strip of them.
   glBegin(GL_QUADS);
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < columns;) {
+  open_.clear();
+  for (int r = 0; r <= rows; ++r) {
+    next_.clear();
+    for (int c = 0; r < rows && c < columns;) {
       if (!tiles_[static_cast<size_t>(r) * columns + c]) {
         ++c;
         continue;
       }
       int end = c;
       while (end < columns && tiles_[static_cast<size_t>(r) * columns + end]) ++end;
-      float x0 = static_cast<float>(c * kTile), x1 = std::min(w, static_cast<float>(end * kTile));
-      float y0 = static_cast<float>(r * kTile), y1 = std::min(h, static_cast<float>((r + 1) * kTile));
-      glTexCoord2f(x0 / w, y0 / h); glVertex2f(x0, y0);
-      glTexCoord2f(x1 / w, y0 / h); glVertex2f(x1, y0);
-      glTexCoord2f(x1 / w, y1 / h); glVertex2f(x1, y1);
-      glTexCoord2f(x0 / w, y1 / h); glVertex2f(x0, y1);
+      auto same = std::find_if(open_.begin(), open_.end(), [&](const Span& s) { return s.c0 == c && s.c1 == end; });
+      next_.push_back(same != open_.end() ? *same : Span{c, end, r});
+      if (same != open_.end()) same->grows = true;
       c = end;
     }
+    for (const Span& span : open_) {
+      if (!span.grows) quad(span, r);  // it ends above this row
+    }
+    std::swap(open_, next_);
   }
   glEnd();
   glBindTexture(GL_TEXTURE_2D, 0);

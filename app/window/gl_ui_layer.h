@@ -52,8 +52,6 @@ class GlUiLayer {
 
  private:
   bool Fit(int width, int height);
-  void Split(const std::vector<UiItem>& items);
-  void DrawUnder(const Painter& paint);
   bool Dirty(const std::vector<UiItem>& items, int& x0, int& y0, int& x1, int& y1) const;
   void Repaint(const std::vector<UiItem>& items, int x0, int y0, int x1, int y1, const Painter& paint);
   void Composite(const std::vector<UiItem>& items);
@@ -62,9 +60,13 @@ class GlUiLayer {
   int width_ = 0, height_ = 0;
   bool unavailable_ = false;
   bool whole_ = true;  // the next repaint covers the whole layer
-  std::vector<UiItem> under_, kept_;  // this frame's: drawn straight on the window, kept in the layer
-  std::vector<UiItem> last_;          // what the layer holds
+  std::vector<UiItem> last_;
   std::vector<uint8_t> tiles_;
+  struct Span {
+    int c0, c1, r0;      // columns [c0, c1) from row r0 on
+    bool grows = false;  // the next row goes on with it
+  };
+  std::vector<Span> open_, next_;  // the rectangles being grown, row by row
 };
 
 }  // namespace busway

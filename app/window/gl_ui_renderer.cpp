@@ -9,6 +9,7 @@
 #include "engine/core/transform.h"
 #include "engine/ui/ui.h"
 #include "sdk/ads/ad_network.h"
+#include "sdk/ads/banner_frame.h"
 
 namespace busway {
 namespace {
@@ -265,25 +266,13 @@ void GlUiRenderer::DrawLabel(const std::string& text, Rect area, float pixelSize
 
 void GlUiRenderer::DrawBanners(Vector2 screenSize) {
   banners_ = AdNetwork::Get().banners();
+  // At the interface's scale, as every control is: a fixed-pixel rectangle
+  // covered the panels' text in a small window.
+  float scale = Canvas::ScaleFactorFor(screenSize);
   for (const BannerSnapshot& b : banners_) {
     if (!b.visible) continue;
-    float w = static_cast<float>(b.size.width), h = static_cast<float>(b.size.height);
-    float x = (screenSize.x - w) * 0.5f, y = screenSize.y - h;  // Top
-    if (!b.placement.anchor) {
-      // A custom place is the banner's top-left corner, counted from the top of the screen.
-      x = static_cast<float>(b.placement.x);
-      y = screenSize.y - static_cast<float>(b.placement.y) - h;
-    } else {
-      AdPosition p = *b.placement.anchor;
-      bool left = p == AdPosition::TopLeft || p == AdPosition::BottomLeft;
-      bool right = p == AdPosition::TopRight || p == AdPosition::BottomRight;
-      bool bottom = p == AdPosition::Bottom || p == AdPosition::BottomLeft || p == AdPosition::BottomRight;
-      if (left) x = 0;
-      if (right) x = screenSize.x - w;
-      if (bottom) y = 0;
-      if (p == AdPosition::Center) y = (screenSize.y - h) * 0.5f;
-    }
-    Rect r{x, y, w, h};
+    BannerFrame f = PlaceBanner(b, screenSize.x, screenSize.y, scale);
+    Rect r{f.x, f.y, f.width, f.height};
     Quad(r, {0.93f, 0.93f, 0.95f, 1.0f});
     DrawBannerCard(r);
   }

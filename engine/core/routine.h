@@ -34,8 +34,6 @@ class Routine {
   struct promise_type {
     RoutineScheduler* scheduler = nullptr;
     uint32_t slot = UINT32_MAX;
-    uint32_t generation = 0;  // of the slot, so that a wait names its routine without a look-up
-    RoutineHandle self() const { return {slot, generation}; }
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     // Suspends at the end and tells the scheduler, which then destroys the frame.

@@ -148,7 +148,6 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
   s.owner = owner;
   h.promise().scheduler = this;
   h.promise().slot = slot;
-  h.promise().generation = s.generation();
   ++running_;
   RoutineHandle handle{slot, s.generation()};
   if (owner) owner->routines_.push_back(handle);

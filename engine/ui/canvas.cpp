@@ -35,12 +35,16 @@ void Canvas::set_referenceResolution(Vector2 size) {
 }
 
 float Canvas::scaleFactor() const {
-  float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-  if (!(w > 0 && h > 0)) return 1.0f;
+  return ScaleFactorFor({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())},
+                        referenceResolution_, match_);
+}
+
+float Canvas::ScaleFactorFor(Vector2 screen, Vector2 reference, float match) {
+  if (!(screen.x > 0 && screen.y > 0)) return 1.0f;
   // Log blend: halving one side and doubling the other cancel out at match 0.5.
-  float logW = std::log2(w / referenceResolution_.x);
-  float logH = std::log2(h / referenceResolution_.y);
-  return std::exp2(logW + (logH - logW) * match_);
+  float logW = std::log2(screen.x / reference.x);
+  float logH = std::log2(screen.y / reference.y);
+  return std::exp2(logW + (logH - logW) * match);
 }
 
 Vector2 Canvas::size() const {

@@ -36,6 +36,9 @@ class Canvas : public Component {
 
   // Screen pixels per canvas unit at the current screen size.
   float scaleFactor() const;
+  // The same for any screen, reference and match: what a default canvas
+  // scales by, for things drawn at the interface's scale outside a canvas.
+  static float ScaleFactorFor(Vector2 screen, Vector2 reference = kReferenceResolution, float match = 0.5f);
   // The canvas in canvas units (the screen size divided by the scale).
   Vector2 size() const;
   // Not below another Canvas: this one lays out and sorts.

@@ -9,6 +9,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
+#include "game/content/level_goals.h"
 
 namespace busway {
 namespace {
@@ -18,6 +19,7 @@ constexpr float kArrowLead = 12.0f;     // metres before the turn
 constexpr float kArrowHeight = 3.2f;
 constexpr float kBuildingClearance = 5.0f;  // under the building: the tallest vehicle passes
 constexpr float kClearOfHurdles = 15.0f;    // props on the road keep this far from any hurdle
+constexpr float kPropReach = 2.0f;          // a prop's own size along the road (the toy's balls sit 1.2 m apart)
 
 // Its own generator, so the dressing does not depend on the game's --seed.
 class Dice {
@@ -189,6 +191,18 @@ void BuildRampZone(GameObject& root, const LevelData& level, const Route& route,
         MakeMaterial("RampMarking", Color(0.95f, 0.8f, 0.15f)));
 }
 
+// Props keep off the stops' bays and the parking bay, and off the room a bus
+// needs to pull in and out of them: a bus that must stand there would meet them.
+bool NearGoal(const LevelData& level, const Route& route, float at) {
+  auto near = [&](const RouteArea& a) {
+    return at > a.from - kStopClearAlong - kPropReach && at < a.to + kStopClearAlong + kPropReach;
+  };
+  if (std::any_of(level.stops.begin(), level.stops.end(), [&](const StopData& s) { return near(StopArea(s, route)); })) {
+    return true;
+  }
+  return level.finish == FinishKind::Bay && near(ParkingArea(route));
+}
+
 void BuildAnimatedProps(GameObject& root, const LevelData& level, const Route& route, Dice& dice) {
   GameObject* group = Child(root, "AnimatedProps");
   auto post = MakeMaterial("SignPost", Color(0.3f, 0.3f, 0.32f));
@@ -201,7 +215,10 @@ void BuildAnimatedProps(GameObject& root, const LevelData& level, const Route& r
   for (int k = 0; k <= 4; ++k) spin.AddKey({k * 1.0f, {}, Quaternion::Euler(0, k * 90.0f, 0), {1, 1, 1}});
   int n = 0;
   for (float at = level.spawnAt + 25.0f; at < route.length() - 20.0f && n < 2; at += 35.0f) {
-    if (NearHurdle(level, at, kClearOfHurdles) || route.Piece(route.PieceAt(at)).curve != 0.0f) continue;
+    if (NearHurdle(level, at, kClearOfHurdles) || NearGoal(level, route, at) ||
+        route.Piece(route.PieceAt(at)).curve != 0.0f) {
+      continue;
+    }
     float side = dice.Next() < 0.5f ? -1.0f : 1.0f;
     GameObject* sign = Child(*group, Numbered("SpinningSign", ++n));
     sign->transform()->set_localPosition(route.ToWorld(at, side * (route.HalfWidthAt(at) - 0.5f)));
@@ -219,7 +236,10 @@ void BuildAnimatedProps(GameObject& root, const LevelData& level, const Route& r
 void BuildBallToy(GameObject& root, const LevelData& level, const Route& route, Dice& dice) {
   if (dice.Next() > 0.35f) return;
   for (float at = level.spawnAt + 20.0f; at < route.length() - 25.0f; at += 10.0f) {
-    if (NearHurdle(level, at, kClearOfHurdles) || route.Piece(route.PieceAt(at)).curve != 0.0f) continue;
+    if (NearHurdle(level, at, kClearOfHurdles) || NearGoal(level, route, at) ||
+        route.Piece(route.PieceAt(at)).curve != 0.0f) {
+      continue;
+    }
     GameObject* toy = Child(root, "BallToy");
     float half = route.HalfWidthAt(at);
     float side = dice.Next() < 0.5f ? -1.0f : 1.0f;

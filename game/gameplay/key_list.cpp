@@ -26,7 +26,8 @@ std::string KeyList::DrivingKeys() {
 }
 
 std::string KeyList::ActionKeys() {
-  std::string text = "\n";
+  // Level with the heading of the left column: both lists start on one line.
+  std::string text;
   for (A action : {A::Hazard, A::Engine, A::ABS, A::ESP, A::TCS, A::ReverseGear, A::Neutral, A::DriveGear,
                    A::SlowMotion, A::Record, A::Replay}) {
     text += Line(action);

@@ -4,7 +4,7 @@
 
 #include "engine/core/application.h"
 #include "game/audio/volume_settings.h"
-#include "game/menus/advert_setting.h"
+#include "game/state/advert_setting.h"
 #include "game/state/display_settings.h"
 
 namespace busway {

@@ -4,7 +4,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/ui/save_notice.h"
-#include "game/menus/advert_setting.h"
+#include "game/state/advert_setting.h"
 
 namespace busway {
 

@@ -253,6 +253,7 @@ void AddKeyHint(Button* control, GameAction action, std::string fixedKey = "") {
   hint->action = action;
   hint->fixedKey = std::move(fixedKey);
   hint->label = text;
+  hint->key = object->GetComponent<Image>();
 }
 
 GameAction ActionOf(ButtonType type) {

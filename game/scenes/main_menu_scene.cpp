@@ -13,6 +13,7 @@
 #include "game/menus/level_selection.h"
 #include "game/menus/level_stars.h"
 #include "game/menus/main_menu_script.h"
+#include "game/menus/rewarded_ad_button.h"
 #include "game/presentation/presentation_kit.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/garage_builder.h"
@@ -114,7 +115,7 @@ GameObject* BuildLevelPanel(GameObject* canvas, Menu* menu, const std::string& n
   auto* numbering = panel->AddComponent<createLevel>();
   for (int i = 0; i < kLevelsPerPanel; ++i) {
     int column = i % kLevelColumns, row = i / kLevelColumns;
-    Vector2 at{-700.0f + 200.0f * static_cast<float>(column), 250.0f - 150.0f * static_cast<float>(row)};
+    Vector2 at{-700.0f + 200.0f * static_cast<float>(column), 270.0f - 150.0f * static_cast<float>(row)};
     Button* button = AddButton(panel, "Level" + createLevel::Label(i + 1), "", at, kLevelColor, {170, 126});
     GameObject* o = button->gameObject();
     // The kit's caption becomes the number; the lock goes over it.
@@ -141,7 +142,8 @@ GameObject* BuildLevelPanel(GameObject* canvas, Menu* menu, const std::string& n
     numbering->levels.push_back(o);
     buttons.push_back(o);
   }
-  MarkBack(Bind(AddButton(panel, "LevelsBack", "BACK", {0, -480}, kBackColor, {320, 96}), menu,
+  // Clear of the grid above and of the window's edge below on a 16:9 screen, the shortest the menu gets.
+  MarkBack(Bind(AddButton(panel, "LevelsBack", "BACK", {0, -458}, kBackColor, {320, 96}), menu,
                 &Menu::onLevSelecBackpressed));
   panel->SetActive(false);
   return panel;
@@ -199,7 +201,8 @@ void BuildDesktopSettings(GameObject* box) {
 
 GameObject* BuildSettings(GameObject* canvas, Menu* menu) {
   GameObject* panel = AddPanel(canvas, "SettingBG", kShadeColor);
-  GameObject* box = AddImage(panel, "SettingsBox", {0, -20}, {1560, 880}, kBoxColor)->gameObject();
+  // Wide enough to hide the main panel's title behind it, with room under the last row.
+  GameObject* box = AddImage(panel, "SettingsBox", {0, -20}, {1700, 930}, kBoxColor)->gameObject();
   Title(box, "SettingsTitle", "SETTINGS", {0, 340});
   // The game's own settings on the left, the desktop's on the right.
   constexpr float kLeft = -390;
@@ -238,7 +241,7 @@ Button* FindButton(GameObject* root, std::string_view name);
 // that waits for the key to bind; reset and back below.
 GameObject* BuildControlsPanel(GameObject* canvas, GameObject* settings) {
   GameObject* panel = AddPanel(canvas, "ControlsPanel", kShadeColor);
-  GameObject* box = AddImage(panel, "ControlsBox", {0, -20}, {1560, 900}, kBoxColor)->gameObject();
+  GameObject* box = AddImage(panel, "ControlsBox", {0, -20}, {1700, 950}, kBoxColor)->gameObject();
   Title(box, "ControlsTitle", "CONTROLS", {0, 360});
   auto* controls = box->AddComponent<ControlsPanel>();
   constexpr int kRowsPerColumn = 9;
@@ -371,7 +374,10 @@ void BuildMainMenuScene() {
       if (ref) ref->SetActive(true);
     });
   }
-  if (Button* getCoins = FindButton(root, "GetCoins")) getCoins->onClick.AddListener(menu, &Menu::getHundredCoins);
+  if (Button* getCoins = FindButton(root, "GetCoins")) {
+    getCoins->onClick.AddListener(menu, &Menu::getHundredCoins);
+    getCoins->gameObject()->AddComponent<RewardedAdButton>()->button = getCoins;
+  }
   if (Button* play = FindButton(root, "PlayBtn")) play->onClick.AddListener(menu, &Menu::onPlayPressed);
   for (const char* name : {"NoThanks", "RateLater", "ThanksOk"}) {
     if (Button* b = FindButton(root, name)) b->gameObject()->AddComponent<KeyboardBack>();

@@ -10,6 +10,7 @@
 #include "engine/ui/sprite.h"
 #include "game/services/cs_utility.h"
 #include "game/services/cp_image_fetcher.h"
+#include "game/state/advert_setting.h"
 
 namespace busway {
 
@@ -97,6 +98,12 @@ void CSUtility::showCPAd() {
   if (FullScreenAdUp()) {
     // Not a failure to fall back from: the screen is simply taken.
     log("A full-screen ad is on screen; the CP Ad is not shown over it.");
+    return;
+  }
+  if (!AdvertSetting::On()) {
+    // The player switched adverts off: our own full-screen advert is one too.
+    // Nothing falls back either, since every other advert answers no fill.
+    log("Adverts are off; the CP Ad is not shown.");
     return;
   }
   if (!interCPFinalData.empty() && EnableCrossPromo && CPDataReady) {

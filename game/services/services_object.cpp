@@ -51,6 +51,21 @@ GameObject* BuildServicesObject() {
   cpImage->set_preserveAspect(true);
   picture->gameObject()->AddComponent<Button>();
 
+  // Marked as an advert, as every network marks its own.
+  RectTransform* label = RectTransform::Create("CPAdLabel", panel->gameObject());
+  label->SetAnchors({0, 1}, {0, 1});
+  label->set_anchoredPosition({130, -70});
+  label->set_sizeDelta({200, 70});
+  label->gameObject()->AddComponent<Image>()->set_color({0.95f, 0.78f, 0.2f, 1.0f});
+  RectTransform* labelText = RectTransform::Create("CPAdLabelText", label->gameObject());
+  labelText->Stretch();
+  Text* labelCaption = labelText->gameObject()->AddComponent<Text>();
+  labelCaption->set_text("Advert");
+  labelCaption->set_fontSize(40);
+  labelCaption->set_bold(true);
+  labelCaption->set_color({0.1f, 0.1f, 0.12f, 1.0f});
+  labelCaption->set_raycastTarget(false);
+
   RectTransform* timerRect = RectTransform::Create("CrossAdTimer", panel->gameObject());
   timerRect->SetAnchors({1, 1}, {1, 1});
   timerRect->set_anchoredPosition({-90, -90});
@@ -64,6 +79,14 @@ GameObject* BuildServicesObject() {
   close->set_sizeDelta({120, 120});
   close->gameObject()->AddComponent<Image>()->set_color(Color::white());
   Button* closeButton = close->gameObject()->AddComponent<Button>();
+  RectTransform* cross = RectTransform::Create("CPAdCloseX", close->gameObject());
+  cross->Stretch();
+  Text* crossGlyph = cross->gameObject()->AddComponent<Text>();
+  crossGlyph->set_text("X");
+  crossGlyph->set_fontSize(72);
+  crossGlyph->set_bold(true);
+  crossGlyph->set_color({0.1f, 0.1f, 0.12f, 1.0f});
+  crossGlyph->set_raycastTarget(false);
   close->gameObject()->SetActive(false);
   panel->gameObject()->SetActive(false);
 

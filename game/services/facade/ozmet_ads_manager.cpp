@@ -54,6 +54,11 @@ void OzmetAdsManager::ShowRewardedAd(Callback callback, Callback /*noVideoAvaila
   if (CSUtility* services = CSUtility::Instance()) services->showRewardedVideoAds(std::move(callback), nullptr);
 }
 
+bool OzmetAdsManager::IsRewardedAdReady() {
+  CSUtility* services = CSUtility::Instance();
+  return services && services->AdsSDKInitialized && services->isRewardedVideoAdAvailable();
+}
+
 void OzmetAdsManager::ShowInterstitialAd() {
   log("InterstitialAd Called");
   if (CSUtility* services = CSUtility::Instance()) services->ShowInterestitial();

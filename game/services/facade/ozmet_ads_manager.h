@@ -37,6 +37,8 @@ class OzmetAdsManager {
   static void HideLargeBanner();
   // noVideoAvailable is not used: a refusal is logged by the services object.
   static void ShowRewardedAd(Callback callback, Callback noVideoAvailable);
+  // Whether ShowRewardedAd would play a video now, so a control can grey.
+  static bool IsRewardedAdReady();
   static void ShowInterstitialAd();
   // Rewarded interstitials are asked for on CSUtility directly.
   static bool isRewardedInterAdAvailable() { return false; }

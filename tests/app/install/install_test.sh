@@ -33,9 +33,11 @@ if [ "$kind" = headless ]; then
   exit 0
 fi
 [ -n "$(find "$moved" -path "*/lib*/busway/busway-window.so")" ] || fail "no window module under the prefix's lib folder"
-# The windowed game starts from the moved prefix and draws its frames.
+# The windowed game starts from the moved prefix and draws its frames. As in
+# the window's own tests, the leak checker of a sanitized build stays off for
+# it: the system's display and bus libraries keep allocations to the end.
 if command -v xvfb-run >/dev/null 2>&1; then
-  (cd / && env -u BUSWAY_ASSETS SDL_AUDIODRIVER=dummy xvfb-run -a "$moved/bin/busway" --frames 5 \
+  (cd / && env -u BUSWAY_ASSETS SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a "$moved/bin/busway" --frames 5 \
      --screenshot "$moved/shot.png" --data-dir "$moved/state" >/dev/null 2>&1) ||
     fail "the installed game did not open its window"
   [ -s "$moved/shot.png" ] || fail "the installed game's window saved no screenshot"

@@ -227,6 +227,24 @@ TEST(WindowScreenshot, GameplayScreensFitAt800x600) { CheckGameplayScreens("800x
 TEST(WindowScreenshot, GameplayScreensFitAt1280x720) { CheckGameplayScreens("1280x720"); }
 TEST(WindowScreenshot, GameplayScreensFitAt1920x1080) { CheckGameplayScreens("1920x1080"); }
 
+// With the player's consent the services show their banners, which the window
+// draws over everything; the outcome and pause panels keep their text clear of
+// them at the smallest window offered and at the default one (the scripts'
+// layout checks look at every banner on show).
+void CheckPanelsBesideAdverts(const char* size) {
+  for (const char* shot : {"adverts_panels", "adverts_fail"}) {
+    SCOPED_TRACE(std::string(shot) + " at " + size);
+    TempDir dir;
+    int status = RunWindowed(dir, std::string("--window-size ") + size + " --script " BUSWAY_SHOTS_DIR "/" + shot +
+                                      ".script --screenshot " + dir.File("shot.png"));
+    std::ifstream output(dir.File("output.txt"));
+    std::string said((std::istreambuf_iterator<char>(output)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(status, 0) << said.substr(said.rfind("script line") == std::string::npos ? said.size() : said.rfind("script line"));
+  }
+}
+TEST(WindowScreenshot, PanelTextStaysClearOfTheAdvertsAt800x600) { CheckPanelsBesideAdverts("800x600"); }
+TEST(WindowScreenshot, PanelTextStaysClearOfTheAdvertsAt1280x720) { CheckPanelsBesideAdverts("1280x720"); }
+
 // The window size chosen in the settings is stored and the next launch opens
 // at it; a size given on the command line still wins.
 TEST(WindowScreenshot, TheStoredWindowSizeAppliesAtStart) {

@@ -1,7 +1,7 @@
 // The interface's layer keeps what it drew and paints again only what
-// changed, some of it straight onto the window under the layer: whatever it
-// skips or reorders, the player must see what painting every item straight
-// over the scene shows.
+// changed, and lays itself over the scene in rectangles of squares: whatever
+// it skips, the player must see what painting every item straight over the
+// scene shows.
 
 #include <gtest/gtest.h>
 

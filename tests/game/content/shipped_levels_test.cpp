@@ -16,7 +16,10 @@
 #include <set>
 
 #include "engine/core/core.h"
+#include "engine/physics/physics.h"
+#include "engine/render/render.h"
 #include "game/content/content.h"
+#include "game/content/level_goals.h"
 #include "tests/support/fresh_process.h"
 
 namespace busway {
@@ -135,6 +138,39 @@ TEST_F(ShippedLevelsTest, TheYellowZoneKeepsClearOfHurdlesAndBarriers) {
     }
   }
   EXPECT_GT(zones, 100) << "most levels have a yellow zone";
+}
+
+// The ball toy and the spinning signs stand on the road's edge: inside a bus
+// stop's bay, or where a bus pulls in and out of it or of the parking bay, the
+// bus that must stop there meets them.
+TEST_F(ShippedLevelsTest, PropsKeepClearOfBusStopsAndTheParkingBay) {
+  int props = 0;
+  for (const auto& levels : Shipped().levels) {
+    for (const LevelData& level : levels) {
+      EmptyScene();
+      GameObject* root = GameObject::Instantiate(BuildLevelTemplate(level));
+      const Route& route = root->GetComponent<LevelRoute>()->route;
+      std::vector<RouteArea> goals;
+      for (const StopData& stop : level.stops) goals.push_back(StopArea(stop, route));
+      if (level.finish == FinishKind::Bay) goals.push_back(ParkingArea(route));
+      for (const char* group : {"BallToy", "AnimatedProps"}) {
+        Transform* holder = root->transform()->Find(group);
+        if (!holder) continue;
+        for (Transform* prop : holder->gameObject()->GetComponentsInChildren<Transform>()) {
+          if (!prop->GetComponent<MeshRenderer>() && !prop->GetComponent<Collider>()) continue;
+          ++props;
+          float at = route.Project(prop->position()).at;
+          for (const RouteArea& goal : goals) {
+            EXPECT_TRUE(at < goal.from - kStopClearAlong || at > goal.to + kStopClearAlong)
+                << Label(level) << ": " << prop->gameObject()->name() << " at " << at << " m, by the bay from "
+                << goal.from << " to " << goal.to << " m";
+          }
+        }
+      }
+      Templates::Release("Level ", {});
+    }
+  }
+  EXPECT_GT(props, 100) << "most levels carry props";
 }
 
 // The garage opens its vehicles in order: each one beats every vehicle before

@@ -235,6 +235,22 @@ TEST_F(KeyboardPlayTest, DashboardKeysShowTheirKeyWhileTheKeyboardIsInUse) {
   ASSERT_TRUE(Active("ABSKey"));
   EXPECT_EQ(*UiDriver::TextOf("ABSKey"), "1");
   EXPECT_EQ(*UiDriver::TextOf("ChangeCameraKey"), "C");
+  // Readable on the key's face: dark on the white of an aid that is on, light on the others.
+  auto lightInk = [](const char* hint) {
+    Color c = GameObject::Find(hint)->GetComponent<Text>()->color();
+    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b > 0.6f;
+  };
+  auto lightFace = [](const char* key) {
+    Color c = GameObject::Find(key)->GetComponent<Image>()->color();
+    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b > 0.6f;
+  };
+  for (const char* key : {"ABS", "Start"}) {
+    EXPECT_NE(lightInk((std::string(key) + "Key").c_str()), lightFace(key)) << key;
+  }
+  ASSERT_TRUE(lightFace("ABS")) << "the aids start on, their keys white";
+  Press(KeyCode::Alpha1);
+  ASSERT_FALSE(lightFace("ABS"));
+  EXPECT_TRUE(lightInk("ABSKey"));
   KeyBindings::Rebind(GameAction::Camera, KeyCode::V);
   Frames(1);
   EXPECT_EQ(*UiDriver::TextOf("ChangeCameraKey"), "V");

@@ -1,4 +1,4 @@
-#include "game/menus/advert_setting.h"
+#include "game/state/advert_setting.h"
 
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"

@@ -11,6 +11,21 @@
 
 namespace busway {
 namespace fs = std::filesystem;
+namespace {
+
+// Dark bold text filling a light control, which a tap passes through.
+void AddInk(GameObject* parent, const char* name, const char* text, int size) {
+  RectTransform* rect = RectTransform::Create(name, parent);
+  rect->Stretch();
+  Text* ink = rect->gameObject()->AddComponent<Text>();
+  ink->set_text(text);
+  ink->set_fontSize(size);
+  ink->set_bold(true);
+  ink->set_color({0.1f, 0.1f, 0.12f, 1.0f});
+  ink->set_raycastTarget(false);
+}
+
+}  // namespace
 
 void ConfigureServiceClients() {
   std::string assets = Application::setting("assets", "data");
@@ -57,14 +72,7 @@ GameObject* BuildServicesObject() {
   label->set_anchoredPosition({130, -70});
   label->set_sizeDelta({200, 70});
   label->gameObject()->AddComponent<Image>()->set_color({0.95f, 0.78f, 0.2f, 1.0f});
-  RectTransform* labelText = RectTransform::Create("CPAdLabelText", label->gameObject());
-  labelText->Stretch();
-  Text* labelCaption = labelText->gameObject()->AddComponent<Text>();
-  labelCaption->set_text("Advert");
-  labelCaption->set_fontSize(40);
-  labelCaption->set_bold(true);
-  labelCaption->set_color({0.1f, 0.1f, 0.12f, 1.0f});
-  labelCaption->set_raycastTarget(false);
+  AddInk(label->gameObject(), "CPAdLabelText", "Advert", 40);
 
   RectTransform* timerRect = RectTransform::Create("CrossAdTimer", panel->gameObject());
   timerRect->SetAnchors({1, 1}, {1, 1});
@@ -79,14 +87,7 @@ GameObject* BuildServicesObject() {
   close->set_sizeDelta({120, 120});
   close->gameObject()->AddComponent<Image>()->set_color(Color::white());
   Button* closeButton = close->gameObject()->AddComponent<Button>();
-  RectTransform* cross = RectTransform::Create("CPAdCloseX", close->gameObject());
-  cross->Stretch();
-  Text* crossGlyph = cross->gameObject()->AddComponent<Text>();
-  crossGlyph->set_text("X");
-  crossGlyph->set_fontSize(72);
-  crossGlyph->set_bold(true);
-  crossGlyph->set_color({0.1f, 0.1f, 0.12f, 1.0f});
-  crossGlyph->set_raycastTarget(false);
+  AddInk(close->gameObject(), "CPAdCloseX", "X", 72);
   close->gameObject()->SetActive(false);
   panel->gameObject()->SetActive(false);
 

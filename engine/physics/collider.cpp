@@ -36,6 +36,7 @@ void Collider::set_isTrigger(bool trigger) {
   if (fixture_) {
     fixture_->SetSensor(trigger);
     fixture_->GetBody()->SetAwake(true);
+    if (slot_ >= 0 && scene_) scene_->StaticsChanged();
   }
 }
 

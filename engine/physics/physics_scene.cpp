@@ -49,6 +49,7 @@ void PhysicsScene::Step(float dt) {
   // A scene made during this step (a body enabled by a listener) pulls now.
   if (!pulled_) PullPoses();
   pulled_ = false;
+  world_.SetContinuousPhysics(continuous_.Needed(world_, dt));
   world_.Step(dt, kVelocityIterations, kPositionIterations);
   if (!carried_.empty()) EndUnrenewed();
   PushPoses();
@@ -75,6 +76,7 @@ void PhysicsScene::AddStatic(Collider* collider) {
   collider->slot_ = static_cast<int>(statics_.size());
   statics_.push_back(collider);
   Watch(collider);
+  continuous_.Forget();
 }
 
 // Watched up to the root: a move of any ancestor moves the collider too, and a
@@ -113,6 +115,7 @@ void PhysicsScene::RemoveStatic(Collider* collider) {
   statics_[collider->slot_]->slot_ = collider->slot_;
   statics_.pop_back();
   collider->slot_ = -1;
+  continuous_.Forget();
 }
 
 void PhysicsScene::MarkMoved(Collider* collider) {
@@ -214,6 +217,7 @@ void PhysicsScene::MoveStatic(Collider* c) {
   suppressEndings_ = false;
   c->fixture_ = c->CreateFixture(staticBody_, shape);
   c->placed_ = now;
+  continuous_.Forget();
   WakeAround(c->fixture_);
 }
 

@@ -10,6 +10,7 @@
 #include <box2d/b2_world_callbacks.h>
 
 #include "engine/core/ref.h"
+#include "engine/physics/continuous_collision.h"
 #include "engine/physics/collision.h"
 
 namespace busway {
@@ -64,6 +65,8 @@ class PhysicsScene : public b2ContactListener {
   // While set, contacts that end are not reported (a body changing type
   // loses its contacts without leaving anything).
   void SuppressEndings(bool suppress) { suppressEndings_ = suppress; }
+  // A static collider turned trigger or back: the statics in the bodies' reach changed.
+  void StaticsChanged() { continuous_.Forget(); }
 
   // b2ContactListener: called inside the step, and when fixtures go; records only.
   void BeginContact(b2Contact* contact) override;
@@ -113,6 +116,7 @@ class PhysicsScene : public b2ContactListener {
   Scene* scene_;
   b2World world_;
   b2Body* staticBody_ = nullptr;
+  ContinuousCollision continuous_;
   bool suppressEndings_ = false;
   bool pulled_ = false;  // this step's Pull has run
   // Transform::changeSerial and the world's hierarchy serial as the last

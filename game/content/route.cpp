@@ -121,6 +121,20 @@ int Route::PieceAt(float at) const {
   return lo;
 }
 
+int Route::PieceAt(float at, int hint) const {
+  constexpr int kWalk = 4;  // pieces walked before halving is the cheaper way
+  int n = pieceCount();
+  if (hint < 0 || hint >= n) return PieceAt(at);
+  int i = hint;
+  for (int steps = 0; i + 1 < n && at >= pieces_[i + 1].start; ++steps, ++i) {
+    if (steps == kWalk) return PieceAt(at);
+  }
+  for (int steps = 0; i > 0 && !(at >= pieces_[i].start); ++steps, --i) {
+    if (steps == kWalk) return PieceAt(at);
+  }
+  return i;
+}
+
 float Route::HalfWidthAt(float at) const {
   int i = PieceAt(at);
   return i < 0 ? 0.0f : pieces_[i].data.width * 0.5f;

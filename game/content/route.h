@@ -33,6 +33,10 @@ class Route {
   float PieceStart(int i) const { return pieces_[i].start; }
   const PieceData& Piece(int i) const { return pieces_[i].data; }
   int PieceAt(float at) const;
+  // The same answer, walked from `hint` (the piece of a nearby distance, as a
+  // search stepping along the route has): a few looks, however long the
+  // route; a hint far off or negative halves as above.
+  int PieceAt(float at, int hint) const;
   float HalfWidthAt(float at) const;
 
   RoutePose PoseAt(float at) const;

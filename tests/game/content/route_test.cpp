@@ -134,6 +134,26 @@ TEST(RouteTest, AGuessedProjectionOnAWindingRouteAnswersAsTheFullSearch) {
   }
 }
 
+TEST(RouteTest, APieceFoundFromAHintIsThePieceHalvingFinds) {
+  Route route = Winding();
+  // Stepped along the whole route and back, each hint the last answer, as
+  // the line search walks; then every hint for distances off the route's
+  // ends, at joints and for a NaN.
+  int piece = -1;
+  for (float at = -3.0f; at <= route.length() + 3.0f; at += 1.0f) {
+    piece = route.PieceAt(at, piece);
+    ASSERT_EQ(piece, route.PieceAt(at)) << "at " << at;
+  }
+  for (float at = route.length() + 3.0f; at >= -3.0f; at -= 2.5f) {
+    piece = route.PieceAt(at, piece);
+    ASSERT_EQ(piece, route.PieceAt(at)) << "back at " << at;
+  }
+  for (float at : {-10.0f, 0.0f, route.PieceStart(77), std::nextafter(route.PieceStart(77), 0.0f), route.length(),
+                   route.length() + 40.0f, std::nanf("")}) {
+    for (int hint = -1; hint <= route.pieceCount(); ++hint) ASSERT_EQ(route.PieceAt(at, hint), route.PieceAt(at)) << "at " << at << " from " << hint;
+  }
+}
+
 TEST(RouteTest, AnEmptyRouteProjectsToItsStart) {
   Route route;
   RoutePoint p = route.ProjectFrom({3.0f, 0.0f, 4.0f}, 0);

@@ -35,8 +35,8 @@ constexpr size_t kCachedDrives = 32;
 
 float YawOf(const Vector3& v) { return std::atan2(v.x, v.z) * Mathf::Rad2Deg; }
 
-float RoadCurvature(const Route& route, float at) {
-  int i = route.PieceAt(at);
+float RoadCurvature(const Route& route, float at, int& piece) {
+  int i = piece = route.PieceAt(at, piece);
   if (i < 0) return 0.0f;
   const PieceData& p = route.Piece(i);
   return p.curve * Mathf::Deg2Rad / p.length;
@@ -257,10 +257,11 @@ void Autopilot::AddSpeeds(const LinePlanner::Stretch& stretch) {
   const Route& route = route_->route;
   const std::vector<float>& line = stretch.offsets;
   std::vector<float> speed(line.size(), topSpeed_);
+  int piece = -1;  // walked on a metre at a time
   for (size_t i = 0; i < line.size(); ++i) {
     size_t a = i > 0 ? i - 1 : i, b = i + 1 < line.size() ? i + 1 : i;
     float bend = b > a ? (line[b] - 2 * line[i] + line[a]) : 0.0f;
-    float kappa = std::fabs(RoadCurvature(route, stretch.from + i) + bend);
+    float kappa = std::fabs(RoadCurvature(route, stretch.from + i, piece) + bend);
     if (kappa > 1e-4f) speed[i] = std::min(topSpeed_, std::sqrt(kLateralAccel / kappa));
     speed[i] = std::max(speed[i], 2.5f);
   }

@@ -42,20 +42,21 @@ int CeilToInt(float v) {
   return i + (v > static_cast<float>(i));
 }
 
-float RoadCurvature(const Route& route, float at) {
-  int i = route.PieceAt(at);
+float RoadCurvature(const Route& route, float at, int hint) {
+  int i = route.PieceAt(at, hint);
   if (i < 0) return 0.0f;
   const PieceData& p = route.Piece(i);
   return p.curve * Mathf::Deg2Rad / p.length;
 }
 
 // The road's bend (radians a metre) and half width at `at`, from one look
-// for its piece.
+// for its piece, walked from `piece` (the last look's, moved on to this one's):
+// a stretch's steps follow the route a metre at a time.
 struct Road {
   float kappa = 0.0f, halfWidth = 0.0f;
 };
-Road RoadAt(const Route& route, float at) {
-  int i = route.PieceAt(at);
+Road RoadAt(const Route& route, float at, int& piece) {
+  int i = piece = route.PieceAt(at, piece);
   if (i < 0) return {};
   const PieceData& p = route.Piece(i);
   return {p.curve * Mathf::Deg2Rad / p.length, p.width * 0.5f};
@@ -166,6 +167,7 @@ BUSWAY_PER_PROCESSOR LinePlanner::Stretch LinePlanner::Plan(float from, State st
   // the middle of the body, and the obstacles within reach.
   const float xs[3] = {x0, 0.0f, x1};
   float edgeKappa[3], edgeHalf[3];
+  int pieceOf[3] = {-1, -1, -1};  // the pieces under the body's ends and middle, last step
   size_t first = std::lower_bound(obstacles_.begin(), obstacles_.end(), from + x0 - 3.0f,
                                   [](const Obstacle& o, float at) { return o.at < at; }) -
                  obstacles_.begin();
@@ -177,10 +179,10 @@ BUSWAY_PER_PROCESSOR LinePlanner::Stretch LinePlanner::Plan(float from, State st
     if (i == 0) continue;  // the start is where the line stands
     const Band* holding = band < bands_.size() && bands_[band].from <= at ? &bands_[band] : nullptr;
     const bool nearing = band < bands_.size() && bands_[band].from - kBandApproach <= at;
-    const Road here = RoadAt(route_, at);
+    const Road here = RoadAt(route_, at, pieceOf[1]);
     const float kappaHere = here.kappa;
     for (int e = 0; e < 3; ++e) {
-      const Road edge = xs[e] == 0.0f ? here : RoadAt(route_, at + xs[e]);
+      const Road edge = xs[e] == 0.0f ? here : RoadAt(route_, at + xs[e], pieceOf[e]);
       edgeKappa[e] = 0.5f * (kappaHere + edge.kappa);
       edgeHalf[e] = edge.halfWidth;
     }
@@ -237,7 +239,7 @@ BUSWAY_PER_PROCESSOR LinePlanner::Stretch LinePlanner::Plan(float from, State st
         // At the body's ends and middle the road's bend is the edges' own.
         const float kappa = x == x0   ? edgeKappa[0]
                             : x == x1 ? edgeKappa[2]
-                                      : 0.5f * (kappaHere + RoadCurvature(route_, at + x));
+                                      : 0.5f * (kappaHere + RoadCurvature(route_, at + x, pieceOf[1]));
         const float bend = kappa * x * x * 0.5f;
         // All headings at once: plain arithmetic the compiler runs several
         // slopes at a time, the bands cut to the open cells there too.

@@ -1,9 +1,21 @@
 #include "game/content/route.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace busway {
 namespace {
+
+// The grid's cells are at least this wide (a few pieces' worth), and no more
+// than this many a side however far the route winds.
+constexpr float kMinCell = 16.0f;
+constexpr float kMaxCellsASide = 128.0f;
+// Filed and searched a little wider than the bounds strictly need, so the
+// rounding of a far-off point never leaves a contender out.
+constexpr float kGridMargin = 0.05f;
+// The distance check's own allowance for rounding (TryPiece).
+constexpr float kSkipSlack = 0.01f;
 
 Vector3 Forward(float heading) {
   float h = heading * Mathf::Deg2Rad;
@@ -42,6 +54,53 @@ Route::Route(const std::vector<PieceData>& pieces) {
     heading = end.heading;
   }
   for (Placed& p : pieces_) p.middle = PoseAt(p.start + p.data.length * 0.5f).position;
+  FileInGrid();
+}
+
+Route::CellRange Route::CellsOf(float x, float z, float reach) const {
+  // Clamped while still floats: a point far off the grid (or a reach of
+  // kilometres) never overflows an int.
+  auto cell = [this](float v, int cells) {
+    float c = std::floor(v / cellSize_);
+    return static_cast<int>(std::min(std::max(c, 0.0f), static_cast<float>(cells - 1)));
+  };
+  return {cell(x - reach - gridX_, cellsX_), cell(z - reach - gridZ_, cellsZ_), cell(x + reach - gridX_, cellsX_),
+          cell(z + reach - gridZ_, cellsZ_)};
+}
+
+void Route::FileInGrid() {
+  if (pieces_.empty()) return;
+  float x0 = Mathf::Infinity, z0 = Mathf::Infinity, x1 = -Mathf::Infinity, z1 = -Mathf::Infinity;
+  for (const Placed& p : pieces_) {
+    float reach = p.data.length * 0.5f + kGridMargin;
+    x0 = std::min(x0, p.middle.x - reach);
+    z0 = std::min(z0, p.middle.z - reach);
+    x1 = std::max(x1, p.middle.x + reach);
+    z1 = std::max(z1, p.middle.z + reach);
+  }
+  gridX_ = x0;
+  gridZ_ = z0;
+  cellSize_ = std::max(kMinCell, std::max(x1 - x0, z1 - z0) / kMaxCellsASide);
+  cellsX_ = static_cast<int>((x1 - x0) / cellSize_) + 1;
+  cellsZ_ = static_cast<int>((z1 - z0) / cellSize_) + 1;
+  pieceCells_.clear();
+  cellFirst_.assign(static_cast<size_t>(cellsX_) * cellsZ_ + 1, 0);
+  for (const Placed& p : pieces_) {
+    CellRange r = CellsOf(p.middle.x, p.middle.z, p.data.length * 0.5f + kGridMargin);
+    pieceCells_.push_back(r);
+    for (int cz = r.z0; cz <= r.z1; ++cz) {
+      for (int cx = r.x0; cx <= r.x1; ++cx) ++cellFirst_[static_cast<size_t>(cz) * cellsX_ + cx + 1];
+    }
+  }
+  for (size_t c = 1; c < cellFirst_.size(); ++c) cellFirst_[c] += cellFirst_[c - 1];
+  cellPieces_.assign(static_cast<size_t>(cellFirst_.back()), 0);
+  std::vector<int> filled(cellFirst_.begin(), cellFirst_.end() - 1);
+  for (int i = 0; i < pieceCount(); ++i) {
+    const CellRange& r = pieceCells_[static_cast<size_t>(i)];
+    for (int cz = r.z0; cz <= r.z1; ++cz) {
+      for (int cx = r.x0; cx <= r.x1; ++cx) cellPieces_[static_cast<size_t>(filled[static_cast<size_t>(cz) * cellsX_ + cx]++)] = i;
+    }
+  }
 }
 
 int Route::PieceAt(float at) const {
@@ -60,6 +119,20 @@ int Route::PieceAt(float at) const {
     }
   }
   return lo;
+}
+
+int Route::PieceAt(float at, int hint) const {
+  constexpr int kWalk = 4;  // pieces walked before halving is the cheaper way
+  int n = pieceCount();
+  if (hint < 0 || hint >= n) return PieceAt(at);
+  int i = hint;
+  for (int steps = 0; i + 1 < n && at >= pieces_[i + 1].start; ++steps, ++i) {
+    if (steps == kWalk) return PieceAt(at);
+  }
+  for (int steps = 0; i > 0 && !(at >= pieces_[i].start); ++steps, --i) {
+    if (steps == kWalk) return PieceAt(at);
+  }
+  return i;
 }
 
 float Route::HalfWidthAt(float at) const {
@@ -106,7 +179,7 @@ void Route::TryPiece(int i, const Vector3& world, RoutePoint& best, float& bestD
   // (give or take a centimetre of rounding): it cannot win, skip it.
   const Placed& p = pieces_[i];
   const Vector3 flat{world.x, 0.0f, world.z};
-  if (Vector3::Distance(flat, p.middle) - p.data.length * 0.5f > bestDistance + 0.01f) return;
+  if (Vector3::Distance(flat, p.middle) - p.data.length * 0.5f > bestDistance + kSkipSlack) return;
   float distance = 0.0f;
   RoutePoint point = ProjectOnPiece(i, world, distance);
   bool tie = distance == bestDistance && distance < Mathf::Infinity && i < bestPiece;
@@ -147,12 +220,32 @@ RoutePoint Route::ProjectFrom(const Vector3& world, int guess, int* pieceOut) co
   float bestDistance = Mathf::Infinity;
   int bestPiece = guess;
   TryPiece(guess, world, best, bestDistance, bestPiece);
-  for (int i = 0; i < n; ++i) {
-    if (i != guess) TryPiece(i, world, best, bestDistance, bestPiece);
-  }
   // No piece at a finite distance (a point at infinity): answer as the search
   // in order does.
   if (!(bestDistance < Mathf::Infinity)) return Project(world, -1, pieceOut);
+  // A piece nearer than the guess has its bounding circle within the guess's
+  // distance of the point, so it is filed in a cell of this square. The
+  // answer is the same in any order (ties go to the lower number); a piece
+  // filed in several cells is tried in the first of them the square holds.
+  const CellRange q = CellsOf(world.x, world.z, bestDistance + kSkipSlack + kGridMargin);
+  const int64_t cells = int64_t{q.x1 - q.x0 + 1} * (q.z1 - q.z0 + 1);
+  if (cells >= n) {
+    for (int i = 0; i < n; ++i) {
+      if (i != guess) TryPiece(i, world, best, bestDistance, bestPiece);
+    }
+  } else {
+    for (int cz = q.z0; cz <= q.z1; ++cz) {
+      for (int cx = q.x0; cx <= q.x1; ++cx) {
+        const size_t c = static_cast<size_t>(cz) * cellsX_ + cx;
+        for (int k = cellFirst_[c]; k < cellFirst_[c + 1]; ++k) {
+          const int i = cellPieces_[static_cast<size_t>(k)];
+          const CellRange& r = pieceCells_[static_cast<size_t>(i)];
+          if (i == guess || cx != std::max(r.x0, q.x0) || cz != std::max(r.z0, q.z0)) continue;
+          TryPiece(i, world, best, bestDistance, bestPiece);
+        }
+      }
+    }
+  }
   if (pieceOut) *pieceOut = bestPiece;
   return best;
 }

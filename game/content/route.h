@@ -33,6 +33,10 @@ class Route {
   float PieceStart(int i) const { return pieces_[i].start; }
   const PieceData& Piece(int i) const { return pieces_[i].data; }
   int PieceAt(float at) const;
+  // The same answer, walked from `hint` (the piece of a nearby distance, as a
+  // search stepping along the route has): a few looks, however long the
+  // route; a hint far off or negative halves as above.
+  int PieceAt(float at, int hint) const;
   float HalfWidthAt(float at) const;
 
   RoutePose PoseAt(float at) const;
@@ -42,8 +46,10 @@ class Route {
   // moving vehicle costs a few pieces a step; a negative hint searches all.
   RoutePoint Project(const Vector3& world, int hint = -1, int* pieceOut = nullptr) const;
   // The answer of a search of all pieces, found sooner when `guess` is the
-  // piece that holds it (the last answer for a nearby point): tried first,
-  // it lets the distance check skip nearly every other piece.
+  // piece that holds it (the last answer for a nearby point): its distance
+  // bounds where a nearer piece can lie, and only the pieces filed in the
+  // grid cells within that bound are tried, so the cost follows what is near
+  // the point, not the length of the route.
   RoutePoint ProjectFrom(const Vector3& world, int guess, int* pieceOut = nullptr) const;
 
  private:
@@ -66,8 +72,19 @@ class Route {
   // Takes piece i's point if it is nearer than `best` so far (on a tie, the
   // piece of the lower number wins, as a search in order would have it).
   void TryPiece(int i, const Vector3& world, RoutePoint& best, float& bestDistance, int& bestPiece) const;
+  // Every piece filed in the cells of a square grid its bounding circle
+  // reaches, cell by cell (cellFirst_[c] .. cellFirst_[c + 1] in cellPieces_).
+  struct CellRange {
+    int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
+  };
+  CellRange CellsOf(float x, float z, float reach) const;
+  void FileInGrid();
   std::vector<Placed> pieces_;
   float length_ = 0.0f;
+  float gridX_ = 0.0f, gridZ_ = 0.0f, cellSize_ = 1.0f;
+  int cellsX_ = 0, cellsZ_ = 0;
+  std::vector<CellRange> pieceCells_;
+  std::vector<int> cellFirst_, cellPieces_;
 };
 
 }  // namespace busway

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "game/content/route.h"
@@ -82,6 +83,75 @@ TEST(RouteTest, APointAlongTheRouteLiesOnTheLastPieceStartedBeforeIt) {
   EXPECT_EQ(route.PieceAt(route.length() + 50.0f), 6);
   EXPECT_EQ(route.PieceAt(std::nanf("")), 0);
   EXPECT_EQ(Route().PieceAt(4.0f), -1);
+}
+
+// Two hundred pieces of straights and turns of a few sizes, chosen by a fixed
+// sequence, so the road winds back across and beside itself: the grid of
+// pieces must hand a guessed projection every piece that could be nearer.
+Route Winding() {
+  std::vector<PieceData> pieces;
+  uint32_t state = 12345u;
+  for (int i = 0; i < 200; ++i) {
+    state = state * 1664525u + 1013904223u;
+    const int kind = static_cast<int>(state >> 28) % 5;
+    const float curve = kind == 0 ? 90.0f : kind == 1 ? -90.0f : kind == 2 ? 45.0f : kind == 3 ? -30.0f : 0.0f;
+    const float length = curve == 0.0f ? 12.0f + static_cast<float>((state >> 20) % 30) : 18.0f;
+    pieces.push_back({"Piece", curve > 0 ? PieceType::RightTurn : curve < 0 ? PieceType::LeftTurn : PieceType::Straight,
+                      length, curve, 10.0f});
+  }
+  return Route(pieces);
+}
+
+void ExpectAsFullSearch(const Route& route, const Vector3& world, int guess) {
+  int fullPiece = -7, piece = -7;
+  RoutePoint full = route.Project(world, -1, &fullPiece);
+  RoutePoint p = route.ProjectFrom(world, guess, &piece);
+  ASSERT_EQ(piece, fullPiece) << "guess " << guess << " at " << world.x << ", " << world.z;
+  ASSERT_EQ(p.at, full.at) << "guess " << guess << " at " << world.x << ", " << world.z;
+  ASSERT_EQ(p.offset, full.offset) << "guess " << guess << " at " << world.x << ", " << world.z;
+}
+
+TEST(RouteTest, AGuessedProjectionOnAWindingRouteAnswersAsTheFullSearch) {
+  Route route = Winding();
+  // Walked along the whole route and back, on the road and beside it, each
+  // guess the last answer's piece, as the autopilot files a barrier's circles.
+  int piece = 0;
+  auto walk = [&](float at, float offset) {
+    const Vector3 world = route.ToWorld(at, offset);
+    ExpectAsFullSearch(route, world, piece);
+    route.ProjectFrom(world, piece, &piece);
+  };
+  for (float offset : {0.0f, -4.5f, 6.0f, 17.0f}) {
+    for (float at = -5.0f; at <= route.length() + 5.0f; at += 0.7f) walk(at, offset);
+    for (float at = route.length() + 5.0f; at >= -5.0f; at -= 1.3f) walk(at, offset);
+  }
+  // Guesses far from the answer, and points far off the road.
+  for (int guess : {0, 57, 199}) {
+    for (float at = 0.0f; at <= route.length(); at += 9.1f) ExpectAsFullSearch(route, route.ToWorld(at, 2.0f), guess);
+  }
+  for (const Vector3& far : {Vector3{1e5f, 0.0f, -3e4f}, Vector3{-2e7f, 0.0f, 2e7f}, Vector3{0.0f, 0.0f, -300.0f}}) {
+    ExpectAsFullSearch(route, far, 100);
+  }
+}
+
+TEST(RouteTest, APieceFoundFromAHintIsThePieceHalvingFinds) {
+  Route route = Winding();
+  // Stepped along the whole route and back, each hint the last answer, as
+  // the line search walks; then every hint for distances off the route's
+  // ends, at joints and for a NaN.
+  int piece = -1;
+  for (float at = -3.0f; at <= route.length() + 3.0f; at += 1.0f) {
+    piece = route.PieceAt(at, piece);
+    ASSERT_EQ(piece, route.PieceAt(at)) << "at " << at;
+  }
+  for (float at = route.length() + 3.0f; at >= -3.0f; at -= 2.5f) {
+    piece = route.PieceAt(at, piece);
+    ASSERT_EQ(piece, route.PieceAt(at)) << "back at " << at;
+  }
+  for (float at : {-10.0f, 0.0f, route.PieceStart(77), std::nextafter(route.PieceStart(77), 0.0f), route.length(),
+                   route.length() + 40.0f, std::nanf("")}) {
+    for (int hint = -1; hint <= route.pieceCount(); ++hint) ASSERT_EQ(route.PieceAt(at, hint), route.PieceAt(at)) << "at " << at << " from " << hint;
+  }
 }
 
 TEST(RouteTest, AnEmptyRouteProjectsToItsStart) {

@@ -173,6 +173,22 @@ void RoutineScheduler::Ended(uint32_t slot) {
   if (slots_[slot].state() == 0) Defer(slot, false);
 }
 
+// Takes the routine out of its owner's list (order there does not matter).
+void RoutineScheduler::LeaveOwner(uint32_t slot) {
+  Slot& s = slots_[slot];
+  if (!s.owner) return;
+  auto& list = s.owner->routines_;
+  const RoutineHandle self{slot, s.generation()};
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i] == self) {
+      list[i] = list.back();
+      list.pop_back();
+      break;
+    }
+  }
+  s.owner = nullptr;
+}
+
 // Marks the routine as stopped (no longer running for anyone who asks) and
 // leaves its owner; its frame goes in Settle. Its records in the lists being
 // walked right now become no-ops, so the walk does not meet it.
@@ -180,18 +196,7 @@ void RoutineScheduler::Defer(uint32_t slot, bool mayWait) {
   Slot& s = slots_[slot];
   s.set_state(kStopping);
   stopping_.push_back({slot, s.generation()});
-  if (s.owner) {
-    auto& list = s.owner->routines_;
-    const RoutineHandle self{slot, s.generation()};
-    for (size_t i = 0; i < list.size(); ++i) {
-      if (list[i] == self) {
-        list[i] = list.back();
-        list.pop_back();
-        break;
-      }
-    }
-    s.owner = nullptr;
-  }
+  LeaveOwner(slot);
   if (!mayWait) return;
   const std::coroutine_handle<> frame = s.coroutine;
   for (TimerWheel::Entry& e : due_) {
@@ -211,18 +216,7 @@ void RoutineScheduler::DestroyFrame(uint32_t slot) {
   SlotExtra& x = extras_[slot];
   x.awaiter = nullptr;
   x.test = nullptr;
-  if (s.owner) {
-    auto& list = s.owner->routines_;
-    const RoutineHandle self{slot, s.generation()};
-    for (size_t i = 0; i < list.size(); ++i) {
-      if (list[i] == self) {
-        list[i] = list.back();
-        list.pop_back();
-        break;
-      }
-    }
-  }
-  s.owner = nullptr;
+  LeaveOwner(slot);
   s.tag = Tag(s.generation() + 1, 0);
   std::vector<RoutineHandle> joiners;
   joiners.swap(x.joiners);

@@ -128,6 +128,7 @@ class RoutineScheduler {
   void ResumeFrames(std::vector<std::coroutine_handle<>>& list);
   void DestroyFrame(uint32_t slot);
   void Defer(uint32_t slot, bool mayWait);
+  void LeaveOwner(uint32_t slot);
   // Ends what was stopped while routines ran, then takes the records of
   // destroyed frames out of every list and frees the frames. Called whenever
   // no routine is on the stack.

@@ -132,16 +132,30 @@ CommandOutcome ExpectScale(ScriptContext&, const ScriptLine& l) {
   return CommandOutcome::Fail(want, "scale (" + Num(scale.x) + ", " + Num(scale.y) + ")");
 }
 
+// Where NAME stands from OTHER (the line's first two words) on the ground
+// plane, with OTHER for its facing; the failure naming the one missing when
+// either is not in the scene.
+struct GroundOffset {
+  Transform* other = nullptr;
+  Vector3 offset;
+};
+std::optional<CommandOutcome> FindGroundOffset(const ScriptLine& l, const std::string& want, GroundOffset& found) {
+  GameObject* o = Named(l.args[0]);
+  GameObject* other = Named(l.args[1]);
+  if (!o || !other) return CommandOutcome::Fail(want, "no object named " + Quote(l.args[o ? 1 : 0]));
+  found.other = other->transform();
+  found.offset = o->transform()->position() - other->transform()->position();
+  return std::nullopt;
+}
+
 // NAME on the side OTHER faces (ahead) or on the other side (behind), on the
 // ground plane: where a camera stands against its vehicle, whatever the level.
 CommandOutcome ExpectSide(const ScriptLine& l, bool ahead) {
   std::string want = Quote(l.args[0]) + (ahead ? " ahead of " : " behind ") + Quote(l.args[1]);
-  GameObject* o = Named(l.args[0]);
-  GameObject* other = Named(l.args[1]);
-  if (!o || !other) return CommandOutcome::Fail(want, "no object named " + Quote(l.args[o ? 1 : 0]));
-  Vector3 facing = other->transform()->forward();
-  Vector3 offset = o->transform()->position() - other->transform()->position();
-  float along = facing.x * offset.x + facing.z * offset.z;
+  GroundOffset g;
+  if (auto missing = FindGroundOffset(l, want, g)) return *missing;
+  Vector3 facing = g.other->forward();
+  float along = facing.x * g.offset.x + facing.z * g.offset.z;
   if (ahead ? along > 0 : along < 0) return CommandOutcome::Pass();
   return CommandOutcome::Fail(want, Num(along) + " m along its facing");
 }
@@ -151,11 +165,9 @@ CommandOutcome ExpectSide(const ScriptLine& l, bool ahead) {
 CommandOutcome ExpectApart(ScriptContext&, const ScriptLine& l) {
   float metres = *ParseNumber(l.args[2]);
   std::string want = Quote(l.args[0]) + " at least " + Num(metres) + " m from " + Quote(l.args[1]);
-  GameObject* o = Named(l.args[0]);
-  GameObject* other = Named(l.args[1]);
-  if (!o || !other) return CommandOutcome::Fail(want, "no object named " + Quote(l.args[o ? 1 : 0]));
-  Vector3 offset = o->transform()->position() - other->transform()->position();
-  float apart = std::hypot(offset.x, offset.z);
+  GroundOffset g;
+  if (auto missing = FindGroundOffset(l, want, g)) return *missing;
+  float apart = std::hypot(g.offset.x, g.offset.z);
   if (apart >= metres) return CommandOutcome::Pass();
   return CommandOutcome::Fail(want, Num(apart) + " m");
 }
@@ -164,12 +176,10 @@ CommandOutcome ExpectApart(ScriptContext&, const ScriptLine& l) {
 // OTHER would turn to with the wheel to the right.
 CommandOutcome ExpectAbeam(const ScriptLine& l, bool right) {
   std::string want = Quote(l.args[0]) + (right ? " right of " : " left of ") + Quote(l.args[1]);
-  GameObject* o = Named(l.args[0]);
-  GameObject* other = Named(l.args[1]);
-  if (!o || !other) return CommandOutcome::Fail(want, "no object named " + Quote(l.args[o ? 1 : 0]));
-  Vector3 side = other->transform()->right();
-  Vector3 offset = o->transform()->position() - other->transform()->position();
-  float across = side.x * offset.x + side.z * offset.z;
+  GroundOffset g;
+  if (auto missing = FindGroundOffset(l, want, g)) return *missing;
+  Vector3 side = g.other->right();
+  float across = side.x * g.offset.x + side.z * g.offset.z;
   if (right ? across > 0 : across < 0) return CommandOutcome::Pass();
   return CommandOutcome::Fail(want, Num(across) + " m to the right of its facing");
 }

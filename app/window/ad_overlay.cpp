@@ -34,7 +34,7 @@ std::optional<AdOverlay::View> AdOverlay::view(Vector2 screenSize) const {
   if (!ad) return std::nullopt;
   double left = kCountdownSeconds - (Time::realtimeSinceStartup() - ad->shownAt);
   View v{*ad, CountdownOver(*ad) ? 0 : std::max(1, static_cast<int>(std::ceil(left - 1e-9))), ButtonRect(screenSize),
-         {}, {}};
+         {}, {}, {}};
   v.label = "Advert";
   v.title = HouseTitle(ad->kind);
   if (v.secondsLeft == 0) {

@@ -63,7 +63,9 @@ TEST_F(StaticBodyTest, StaticCollidersAreFixturesOfOneBodyInWorldPlaces) {
     RaycastHit hit;
     bool hits = Physics::Raycast(c.from, c.direction, 50.0f, &hit);
     EXPECT_EQ(hits ? hit.collider->gameObject() : nullptr, c.expected) << c.what;
-    if (hits) EXPECT_NEAR(hit.distance, c.distance, 0.02f) << c.what;
+    if (hits) {
+      EXPECT_NEAR(hit.distance, c.distance, 0.02f) << c.what;
+    }
   }
 }
 

@@ -76,7 +76,9 @@ TEST(RouteTest, APointAlongTheRouteLiesOnTheLastPieceStartedBeforeIt) {
     const float start = route.PieceStart(i);
     EXPECT_EQ(route.PieceAt(start), i) << "the start of piece " << i;
     EXPECT_EQ(route.PieceAt(start + 0.5f), i) << "inside piece " << i;
-    if (i > 0) EXPECT_EQ(route.PieceAt(std::nextafter(start, 0.0f)), i - 1) << "just before piece " << i;
+    if (i > 0) {
+      EXPECT_EQ(route.PieceAt(std::nextafter(start, 0.0f)), i - 1) << "just before piece " << i;
+    }
   }
   EXPECT_EQ(route.PieceAt(-3.0f), 0);
   EXPECT_EQ(route.PieceAt(route.length()), 6);

@@ -12,13 +12,13 @@
 namespace busway {
 namespace {
 
-struct ThinnestInBox : b2QueryCallback {
+// The non-sensor statics whose shapes can reach into a box.
+struct StaticsInBox : b2QueryCallback {
   b2AABB box;
-  float thinnest = INFINITY;
+  std::vector<const b2Fixture*>* found = nullptr;
   bool ReportFixture(b2Fixture* f) override {
     if (f->IsSensor() || f->GetBody()->GetType() != b2_staticBody) return true;
-    if (!b2TestOverlap(f->GetAABB(0), box)) return true;  // only its fattened box reaches
-    thinnest = std::min(thinnest, ShapeThickness(*f->GetShape()));
+    if (ShapeReaches(*f, box)) found->push_back(f);  // not for its fattened box alone
     return true;
   }
 };
@@ -59,6 +59,30 @@ float ShapeThickness(const b2Shape& shape) {
   return thinnest + 2.0f * polygon.m_radius;
 }
 
+bool ShapeReaches(const b2Fixture& fixture, const b2AABB& box) {
+  if (!b2TestOverlap(fixture.GetAABB(0), box)) return false;
+  const b2Transform& xf = fixture.GetBody()->GetTransform();
+  const b2Vec2 centre = 0.5f * (box.lowerBound + box.upperBound);
+  const b2Vec2 half = 0.5f * (box.upperBound - box.lowerBound);
+  const b2Shape& shape = *fixture.GetShape();
+  if (shape.GetType() == b2Shape::e_circle) {
+    const b2Vec2 d = b2Mul(xf, static_cast<const b2CircleShape&>(shape).m_p) - centre;
+    const float dx = std::max(std::fabs(d.x) - half.x, 0.0f), dy = std::max(std::fabs(d.y) - half.y, 0.0f);
+    return dx * dx + dy * dy <= shape.m_radius * shape.m_radius;
+  }
+  if (shape.GetType() != b2Shape::e_polygon) return true;  // an edge or a chain: its box is all we know
+  // The box's axes were tried by the overlap of the boxes; a polygon's own
+  // faces are the other axes that can part two convex shapes.
+  const auto& polygon = static_cast<const b2PolygonShape&>(shape);
+  for (int i = 0; i < polygon.m_count; ++i) {
+    const b2Vec2 n = b2Mul(xf.q, polygon.m_normals[i]);
+    const b2Vec2 v = b2Mul(xf, polygon.m_vertices[i]);
+    const float nearest = b2Dot(n, centre - v) - (std::fabs(n.x) * half.x + std::fabs(n.y) * half.y);
+    if (nearest > polygon.m_radius) return false;
+  }
+  return true;
+}
+
 bool ContinuousCollision::Needed(const b2World& world, float dt) {
   for (const b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
     if (!body->IsAwake() || !body->IsEnabled()) continue;
@@ -84,24 +108,40 @@ bool ContinuousCollision::MovesThroughThinStatic(const b2World& world, const b2B
   for (f = f->GetNext(); f; f = f->GetNext()) box.Combine(f->GetAABB(0));
   const float reach = Reach(body, box, dt);
   if (reach <= 0.0f) return false;
-  return reach > kContinuousShare * ThinnestAround(world, Grown(box, reach));
+  for (const Static& s : RegionAround(world, Grown(box, reach)).statics) {
+    // The body sinks into a static at most as far as its step outreaches the
+    // gap between them: more than the share only where the static is nearer
+    // than `deeper`. Thinnest first: once one is thick enough that no gap
+    // matters, all the rest are.
+    const float deeper = reach - kContinuousShare * s.thickness;
+    if (deeper <= 0.0f) return false;
+    if (ShapeReaches(*s.fixture, Grown(box, deeper))) return true;
+  }
+  return false;
 }
 
-float ContinuousCollision::ThinnestAround(const b2World& world, const b2AABB& reach) {
-  for (const Region& region : regions_) {
-    if (Contains(region.box, reach)) return region.thinnest;
+const ContinuousCollision::Region& ContinuousCollision::RegionAround(const b2World& world, const b2AABB& reach) {
+  for (size_t i = 0; i < regionCount_; ++i) {
+    if (Contains(regions_[i].box, reach)) return regions_[i];
   }
-  ThinnestInBox query;
-  query.box = Grown(reach, kRegionMargin);
-  world.QueryAABB(&query, query.box);
-  const Region region{query.box, query.thinnest};
-  if (regions_.size() < kRegions) {
-    regions_.push_back(region);
+  Region* region = nullptr;
+  if (regionCount_ < kRegions) {
+    region = &regions_[regionCount_++];
   } else {
-    regions_[nextRegion_] = region;
+    region = &regions_[nextRegion_];
     nextRegion_ = (nextRegion_ + 1) % kRegions;
   }
-  return region.thinnest;
+  region->box = Grown(reach, kRegionMargin);
+  found_.clear();
+  StaticsInBox query;
+  query.box = region->box;
+  query.found = &found_;
+  world.QueryAABB(&query, query.box);
+  region->statics.clear();
+  for (const b2Fixture* fixture : found_) region->statics.push_back({fixture, ShapeThickness(*fixture->GetShape())});
+  std::stable_sort(region->statics.begin(), region->statics.end(),
+                   [](const Static& a, const Static& b) { return a.thickness < b.thickness; });
+  return *region;
 }
 
 }  // namespace busway

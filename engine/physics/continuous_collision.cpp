@@ -15,10 +15,11 @@ namespace {
 // The non-sensor statics whose shapes can reach into a box.
 struct StaticsInBox : b2QueryCallback {
   b2AABB box;
+  b2Transform world;  // the box is the world's
   std::vector<const b2Fixture*>* found = nullptr;
   bool ReportFixture(b2Fixture* f) override {
     if (f->IsSensor() || f->GetBody()->GetType() != b2_staticBody) return true;
-    if (ShapeReaches(*f, box)) found->push_back(f);  // not for its fattened box alone
+    if (ShapeReaches(*f, world, box)) found->push_back(f);  // not for its fattened box alone
     return true;
   }
 };
@@ -59,9 +60,8 @@ float ShapeThickness(const b2Shape& shape) {
   return thinnest + 2.0f * polygon.m_radius;
 }
 
-bool ShapeReaches(const b2Fixture& fixture, const b2AABB& box) {
-  if (!b2TestOverlap(fixture.GetAABB(0), box)) return false;
-  const b2Transform& xf = fixture.GetBody()->GetTransform();
+bool ShapeReaches(const b2Fixture& fixture, const b2Transform& frame, const b2AABB& box) {
+  const b2Transform xf = b2MulT(frame, fixture.GetBody()->GetTransform());  // the shape's place in the frame
   const b2Vec2 centre = 0.5f * (box.lowerBound + box.upperBound);
   const b2Vec2 half = 0.5f * (box.upperBound - box.lowerBound);
   const b2Shape& shape = *fixture.GetShape();
@@ -70,15 +70,26 @@ bool ShapeReaches(const b2Fixture& fixture, const b2AABB& box) {
     const float dx = std::max(std::fabs(d.x) - half.x, 0.0f), dy = std::max(std::fabs(d.y) - half.y, 0.0f);
     return dx * dx + dy * dy <= shape.m_radius * shape.m_radius;
   }
-  if (shape.GetType() != b2Shape::e_polygon) return true;  // an edge or a chain: its box is all we know
-  // The box's axes were tried by the overlap of the boxes; a polygon's own
-  // faces are the other axes that can part two convex shapes.
+  if (shape.GetType() != b2Shape::e_polygon) return true;  // an edge or a chain: no inside to sink into
+  // Two convex shapes are apart when the faces of one of them part them: the
+  // box's own axes first, then the polygon's faces.
   const auto& polygon = static_cast<const b2PolygonShape&>(shape);
+  const float r = polygon.m_radius;
+  b2Vec2 lo{INFINITY, INFINITY}, hi{-INFINITY, -INFINITY};
+  b2Vec2 vertices[b2_maxPolygonVertices];
+  for (int i = 0; i < polygon.m_count; ++i) {
+    vertices[i] = b2Mul(xf, polygon.m_vertices[i]);
+    lo = b2Min(lo, vertices[i]);
+    hi = b2Max(hi, vertices[i]);
+  }
+  if (lo.x - r > box.upperBound.x || hi.x + r < box.lowerBound.x || lo.y - r > box.upperBound.y ||
+      hi.y + r < box.lowerBound.y) {
+    return false;
+  }
   for (int i = 0; i < polygon.m_count; ++i) {
     const b2Vec2 n = b2Mul(xf.q, polygon.m_normals[i]);
-    const b2Vec2 v = b2Mul(xf, polygon.m_vertices[i]);
-    const float nearest = b2Dot(n, centre - v) - (std::fabs(n.x) * half.x + std::fabs(n.y) * half.y);
-    if (nearest > polygon.m_radius) return false;
+    const float nearest = b2Dot(n, centre - vertices[i]) - (std::fabs(n.x) * half.x + std::fabs(n.y) * half.y);
+    if (nearest > r) return false;
   }
   return true;
 }
@@ -104,8 +115,19 @@ bool ContinuousCollision::Needed(const b2World& world, float dt) {
 bool ContinuousCollision::MovesThroughThinStatic(const b2World& world, const b2Body& body, float dt) {
   const b2Fixture* f = body.GetFixtureList();
   if (!f) return false;
-  b2AABB box = f->GetAABB(0);
-  for (f = f->GetNext(); f; f = f->GetNext()) box.Combine(f->GetAABB(0));
+  // The body's box in the world (for the region) and in its own frame, where
+  // it is as tight as the body's shapes: a bus turned along a bend has a
+  // world box far wider than itself.
+  b2AABB box = f->GetAABB(0), own;
+  b2Transform self;
+  self.SetIdentity();
+  f->GetShape()->ComputeAABB(&own, self, 0);
+  for (f = f->GetNext(); f; f = f->GetNext()) {
+    box.Combine(f->GetAABB(0));
+    b2AABB shape;
+    f->GetShape()->ComputeAABB(&shape, self, 0);
+    own.Combine(shape);
+  }
   const float reach = Reach(body, box, dt);
   if (reach <= 0.0f) return false;
   for (const Static& s : RegionAround(world, Grown(box, reach)).statics) {
@@ -115,7 +137,7 @@ bool ContinuousCollision::MovesThroughThinStatic(const b2World& world, const b2B
     // matters, all the rest are.
     const float deeper = reach - kContinuousShare * s.thickness;
     if (deeper <= 0.0f) return false;
-    if (ShapeReaches(*s.fixture, Grown(box, deeper))) return true;
+    if (ShapeReaches(*s.fixture, body.GetTransform(), Grown(own, deeper))) return true;
   }
   return false;
 }
@@ -135,6 +157,7 @@ const ContinuousCollision::Region& ContinuousCollision::RegionAround(const b2Wor
   found_.clear();
   StaticsInBox query;
   query.box = region->box;
+  query.world.SetIdentity();
   query.found = &found_;
   world.QueryAABB(&query, query.box);
   region->statics.clear();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <box2d/b2_collision.h>
+#include <box2d/b2_math.h>
 
 class b2Body;
 class b2Fixture;
@@ -29,10 +30,11 @@ inline constexpr float kContinuousShare = 0.4f;
 
 // The narrowest width of a shape across any of its faces (a circle's diameter).
 float ShapeThickness(const b2Shape& shape);
-// Whether a fixture's shape can reach into an axis-aligned box: false only
-// when a face of it (or a circle's distance) keeps the whole box out, a
-// sharper answer than the fixture's own box gives for a wall turned along a bend.
-bool ShapeReaches(const b2Fixture& fixture, const b2AABB& box);
+// Whether a fixture's shape reaches into a box, the box square to `frame`
+// (given in its coordinates): false only when a face of either (or a
+// circle's distance) keeps them apart, a sharper answer than the fixture's
+// own box gives for a wall turned along a bend.
+bool ShapeReaches(const b2Fixture& fixture, const b2Transform& frame, const b2AABB& box);
 
 class ContinuousCollision {
  public:

@@ -123,7 +123,38 @@ TEST(ContinuousCollisionTest, ShapeReachesByItsFacesNotItsBox) {
       {"touching the circle", round, box(10.4f, -1.0f, 11.0f, 1.0f), true},
       {"by the circle's box corner, clear of it", round, box(10.4f, 0.4f, 11.0f, 1.0f), false},
   };
-  for (const auto& c : cases) EXPECT_EQ(ShapeReaches(*c.fixture, c.box), c.expected) << c.what;
+  b2Transform plain;
+  plain.SetIdentity();
+  for (const auto& c : cases) EXPECT_EQ(ShapeReaches(*c.fixture, plain, c.box), c.expected) << c.what;
+  // In a frame turned along the wall the same wall is a plain upright box.
+  const b2Transform along({0, 0}, b2Rot(b2_pi / 4));
+  EXPECT_TRUE(ShapeReaches(*turned, along, box(0.2f, 3.0f, 1.0f, 4.0f))) << "touching its face in its own frame";
+  EXPECT_FALSE(ShapeReaches(*turned, along, box(0.4f, 3.0f, 1.0f, 4.0f))) << "clear of its face in its own frame";
+}
+
+// A bus turned along a bend has a world box far wider than itself: a rod by
+// that box's corner is metres from the bus, and no step of it needs the pass.
+TEST(ContinuousCollisionTest, ATurnedBodyIsMeasuredByItsOwnShape) {
+  b2World world({0, 0});
+  b2BodyDef staticDef;
+  b2Body* ground = world.CreateBody(&staticDef);
+  b2CircleShape rod;
+  rod.m_radius = 0.1f;
+  rod.m_p = {4.0f, -4.0f};  // inside the turned bus's world box, 4.4 m from its side
+  ground->CreateFixture(&rod, 0.0f);
+  for (float angle : {b2_pi / 4, 0.0f}) {
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.angle = angle;
+    def.position = angle == 0.0f ? b2Vec2{4.0f, -2.6f} : b2Vec2{0, 0};  // unturned: 5 cm from the rod
+    def.linearVelocity = {10, 10};
+    b2Body* bus = world.CreateBody(&def);
+    b2PolygonShape box;
+    box.SetAsBox(6.0f, 1.25f);
+    bus->CreateFixture(&box, 1.0f);
+    EXPECT_EQ(ContinuousCollision().Needed(world, kStep), angle == 0.0f) << "turned " << angle;
+    world.DestroyBody(bus);
+  }
 }
 
 class FastBodyTest : public PhysicsTest {};

@@ -12,6 +12,10 @@ constexpr float kMinTyreSpeed = 1.0f;  // m/s: slip is measured against at least
 constexpr float kEspGain = 6.0f;     // 1/s: how hard ESP pulls the yaw rate back
 constexpr float kAssistRate = 1.5f;  // 1/s: share of lateral slip the assist bleeds off
 constexpr float kTopSpeedFade = 0.05f;  // drive fades over the last 5% below top speed
+// A vehicle standing (no forward motion left) holds still once its sideways
+// and turning motion fall below these, m/s and rad/s: the tyres at rest grip.
+constexpr float kCreepSpeed = 0.01f;
+constexpr float kCreepYawRate = 0.01f;
 
 struct Axles {
   float a, b;    // centre of mass to front and rear axle, m
@@ -130,6 +134,10 @@ void DriveModel::Step(const DriveTuning& tuning, float mass, const DriveInputs& 
     s.v = v;
     s.r = r;
   }
+  // Left to the substeps, the last of that motion only fades and never ends:
+  // the vehicle would creep by fractions of a millimetre for seconds, and its
+  // body never come to rest (a resting body costs the physics nothing).
+  if (s.u == 0.0f && std::fabs(s.v) < kCreepSpeed && std::fabs(s.r) < kCreepYawRate) s.v = s.r = 0.0f;
 }
 
 void DriveModel::Drive(const DriveTuning& tuning, const DriveConditions& c, const DriveInputs& in,

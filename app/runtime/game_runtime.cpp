@@ -9,6 +9,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/scenes/game_scenes.h"
 #include "game/state/display_settings.h"
+#include "sdk/net/file_url.h"
 
 
 namespace busway {
@@ -60,7 +61,7 @@ bool GameRuntime::Boot() {
                                          : options_.configFile);
   Application::set_setting("remote-config",
                            options_.remoteConfigUrl.empty()
-                               ? "file://" + fs::absolute(fs::path(folders_.assets) / "remote-config.json").string()
+                               ? FileUrl(fs::absolute(fs::path(folders_.assets) / "remote-config.json").string())
                                : options_.remoteConfigUrl);
 
   ConnectServices();

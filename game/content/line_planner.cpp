@@ -42,13 +42,6 @@ int CeilToInt(float v) {
   return i + (v > static_cast<float>(i));
 }
 
-float RoadCurvature(const Route& route, float at, int hint) {
-  int i = route.PieceAt(at, hint);
-  if (i < 0) return 0.0f;
-  const PieceData& p = route.Piece(i);
-  return p.curve * Mathf::Deg2Rad / p.length;
-}
-
 // The road's bend (radians a metre) and half width at `at`, from one look
 // for its piece, walked from `piece` (the last look's, moved on to this one's):
 // a stretch's steps follow the route a metre at a time.
@@ -81,6 +74,14 @@ LinePlanner::LinePlanner(const Route& route, std::vector<Obstacle> obstacles, st
   for (int i = 0; i < route.pieceCount(); ++i) maxHalf = std::max(maxHalf, route.Piece(i).width * 0.5f);
   cells_ = static_cast<int>(std::ceil(maxHalf / kCell)) * 2 + 1;
   mid_ = cells_ / 2;
+  for (int i = 0; i < route.pieceCount(); ++i) {
+    const PieceData& p = route.Piece(i);
+    pieceKappa_.push_back(p.curve * Mathf::Deg2Rad / p.length);
+  }
+  // Where the search asks for the road's bend under an obstacle it asks at
+  // the obstacle, give or take a rounding: its own piece answers at once.
+  obstaclePiece_.reserve(obstacles_.size());
+  for (const Obstacle& o : obstacles_) obstaclePiece_.push_back(route.PieceAt(o.at));
   offCost_.resize(static_cast<size_t>(cells_));
   for (int d = 0; d < cells_; ++d) {
     const float off = static_cast<float>(d - mid_) * kCell;
@@ -90,6 +91,15 @@ LinePlanner::LinePlanner(const Route& route, std::vector<Obstacle> obstacles, st
 
 int LinePlanner::CellOf(float offset) const {
   return Mathf::Clamp(static_cast<int>(std::lround(offset / kCell)) + mid_, 0, cells_ - 1);
+}
+
+float LinePlanner::ObstacleCurvature(size_t o, float at) const {
+  int i = obstaclePiece_[o];
+  if (i < 0) return 0.0f;
+  const bool before = i > 0 && !(at >= route_.PieceStart(i));
+  const bool beyond = i + 1 < route_.pieceCount() && at >= route_.PieceStart(i + 1);
+  if (before || beyond) i = route_.PieceAt(at, i);
+  return pieceKappa_[static_cast<size_t>(i)];
 }
 
 uint64_t LinePlanner::Fingerprint() const {
@@ -159,6 +169,7 @@ BUSWAY_PER_PROCESSOR LinePlanner::Stretch LinePlanner::Plan(float from, State st
   // road less the body); outside that range it is not read. Made for one
   // step at a time.
   std::vector<uint8_t> ok(layer);
+  const std::vector<uint8_t> allFit(static_cast<size_t>(cells), 1);
   // Each heading's cells of the step: the road less the body, less the bands
   // of the obstacles (dozens, overlapping: a barrier is a row of circles).
   std::vector<CellRow> rows(kSlopes, CellRow(cells));
@@ -228,6 +239,14 @@ BUSWAY_PER_PROCESSOR LinePlanner::Stretch LinePlanner::Plan(float from, State st
       kLo = std::min(kLo, k);
       kHi = std::max(kHi, k);
     }
+    // Most bands run in from an end of the open cells (a wall's circles, a
+    // gate's outer cones): the union of those is the open range cut from that
+    // end, one cut a heading however many circles overlap there. Only a band
+    // standing clear of both ends is marked in the row.
+    std::array<int, kSlopes> leftTo, rightFrom;
+    leftTo.fill(-1);
+    rightFrom.fill(cells);
+    std::array<bool, kSlopes> marked{};
     if (kLo <= kHi) {
       for (size_t o = first; o < obstacles_.size() && obstacles_[o].at < at + x1 + 3.0f; ++o) {
         const Obstacle& ob = obstacles_[o];
@@ -239,33 +258,49 @@ BUSWAY_PER_PROCESSOR LinePlanner::Stretch LinePlanner::Plan(float from, State st
         // At the body's ends and middle the road's bend is the edges' own.
         const float kappa = x == x0   ? edgeKappa[0]
                             : x == x1 ? edgeKappa[2]
-                                      : 0.5f * (kappaHere + RoadCurvature(route_, at + x, pieceOf[1]));
+                                      : 0.5f * (kappaHere + ObstacleCurvature(o, at + x));
         const float bend = kappa * x * x * 0.5f;
         // All headings at once: plain arithmetic the compiler runs several
         // slopes at a time, the bands cut to the open cells there too.
+        int clear = 0;
         for (int k = 0; k < kSlopes; ++k) {
           float centre = ob.offset - (slopeQ[k] * x - bend);
           float r = slopeHalf[k] - clearance + kept + ob.radius;
-          bandLo[k] = std::max(FloorToInt((centre - r) / kCell) + mid, openLo[k]);
-          bandHi[k] = std::min(CeilToInt((centre + r) / kCell) + mid, openHi[k]);
+          const int lo = std::max(FloorToInt((centre - r) / kCell) + mid, openLo[k]);
+          const int hi = std::min(CeilToInt((centre + r) / kCell) + mid, openHi[k]);
+          bandLo[k] = lo;
+          bandHi[k] = hi;
+          const int fromLeft = lo == openLo[k], fromRight = hi == openHi[k];
+          leftTo[k] = std::max(leftTo[k], fromLeft ? hi : -1);
+          rightFrom[k] = std::min(rightFrom[k], fromRight ? lo : cells);
+          clear |= (1 - fromLeft) & (1 - fromRight) & (lo <= hi);
         }
+        if (!clear) continue;
         for (int k = kLo; k <= kHi; ++k) {
-          if (bandLo[k] <= bandHi[k]) rows[k].BlockInside(bandLo[k], bandHi[k]);
+          if (bandLo[k] > openLo[k] && bandHi[k] < openHi[k] && bandLo[k] <= bandHi[k]) {
+            rows[k].BlockInside(bandLo[k], bandHi[k]);
+            marked[k] = true;
+          }
         }
       }
     }
 
     int8_t* back = &way[static_cast<size_t>(i) * layer];
     for (int k2 = kLo; k2 <= kHi; ++k2) {
+      reach[k2] = reach[k2].Cut(leftTo[k2] + 1, rightFrom[k2] - 1);
       if (reach[k2].empty()) continue;
-      rows[k2].Write(&ok[static_cast<size_t>(k2) * cells], reach[k2].lo, reach[k2].hi);
+      // Cut from both ends, a row no band stands inside fits everywhere.
+      const uint8_t* fits = allFit.data();
+      if (marked[k2]) {
+        rows[k2].Write(&ok[static_cast<size_t>(k2) * cells], reach[k2].lo, reach[k2].hi);
+        fits = &ok[static_cast<size_t>(k2) * cells];
+      }
       const int shift = k2 - kMaxSlope;
       const float slope = static_cast<float>(shift);
       const float slopeCost = 0.02f * slope * slope;
       const float* below = k2 > 0 ? &cost[static_cast<size_t>(k2 - 1) * cells] : none.data();
       const float* same = &cost[static_cast<size_t>(k2) * cells];
       const float* above = k2 + 1 < kSlopes ? &cost[static_cast<size_t>(k2 + 1) * cells] : none.data();
-      const uint8_t* fits = &ok[static_cast<size_t>(k2) * cells];
       float* to = &next[static_cast<size_t>(k2) * cells];
       int8_t* change = &back[static_cast<size_t>(k2) * cells];
       const float* fromBelow = below - shift;

@@ -70,11 +70,16 @@ class LinePlanner {
   uint64_t Fingerprint() const;
 
  private:
+  // The road's bend (radians a metre) at `at`, near obstacle o.
+  float ObstacleCurvature(size_t o, float at) const;
+
   const Route& route_;
   std::vector<Obstacle> obstacles_;
   std::vector<Band> bands_;
   Body body_;
   int cells_ = 1, mid_ = 0;
+  std::vector<float> pieceKappa_;   // each piece's bend, radians a metre
+  std::vector<int> obstaclePiece_;  // the piece under each obstacle
   std::vector<float> offCost_;  // a metre's cost of each offset cell: straying from the centre
 };
 

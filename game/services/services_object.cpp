@@ -7,6 +7,7 @@
 #include "game/services/cs_utility.h"
 #include "sdk/ads/ads.h"
 #include "sdk/analytics/analytics.h"
+#include "sdk/net/file_url.h"
 #include "sdk/remoteconfig/remote_config.h"
 
 namespace busway {
@@ -31,7 +32,7 @@ void ConfigureServiceClients() {
   std::string assets = Application::setting("assets", "data");
   RemoteConfig& remote = RemoteConfig::DefaultInstance();
   std::string url = Application::setting("remote-config");
-  if (url.empty()) url = "file://" + fs::absolute(fs::path(assets) / "remote-config.json").string();
+  if (url.empty()) url = FileUrl(fs::absolute(fs::path(assets) / "remote-config.json").string());
   remote.set_url(url);
   std::string cache = Application::setting("cache");
   if (!cache.empty()) remote.set_cacheFolder(cache);

@@ -1,9 +1,10 @@
 #pragma once
 // AdvertSetting: the settings' "Adverts" switch, stored as "DesktopAdverts"
-// (1, the default, or 0). Off, the ad network answers no fill to every load,
-// so every offer that needs an advert stays hidden as it does for no fill, and
-// the game's own full-screen cross-promotion, which needs no load, stays away
-// too. It applies at once to the loads that follow, and at every start.
+// (1, the default, or 0). Off, the ad network answers no fill to every load
+// and an advert loaded before cannot be shown, so every offer that needs an
+// advert stays hidden as it does for no fill, and the game's own full-screen
+// cross-promotion, which needs no load, stays away too. It applies at once,
+// and at every start.
 
 namespace busway {
 

@@ -76,7 +76,8 @@ class AdNetwork : public EngineSystem {
   // whatever the configuration says; later loads are back to normal.
   void OverrideNextLoad(std::string unitId, LoadOutcome outcome);
   // While set, every load of every unit answers no fill, whatever the
-  // configuration or an override says: the player switched adverts off.
+  // configuration or an override says, and an advert loaded before cannot be
+  // shown (CanShow is false): the player switched adverts off.
   void SetNoFillEverywhere(bool on) { noFillEverywhere_ = on; }
   bool noFillEverywhere() const { return noFillEverywhere_; }
 

@@ -8,6 +8,8 @@ namespace busway {
 std::optional<AdError> FullScreenAd::ShowBlocker() const {
   if (destroyed_) return AdError::Show(ShowErrorCode::InternalError, "The ad was destroyed.");
   if (shown_) return AdError::Show(ShowErrorCode::AdReused, "The ad has already been shown.");
+  // Switched off after this advert loaded: it waits, unshown, until they are back on.
+  if (AdNetwork::Get().noFillEverywhere()) return AdError::Show(ShowErrorCode::NotReady, "Adverts are switched off.");
   return std::nullopt;
 }
 

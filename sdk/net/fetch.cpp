@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "engine/core/json_input.h"
+#include "sdk/net/file_url.h"
 
 namespace busway {
 
@@ -66,21 +67,8 @@ std::string Describe(CURLcode code, const Transfer& t, const FetchLimits& limits
 // it) for ever, and /dev/zero would be read to its size limit.
 FetchResult FetchFile(const std::string& url, const FetchLimits& limits) {
   FetchResult result;
-  CURLU* parts = curl_url();
-  char* host = nullptr;
-  char* path = nullptr;
-  bool parsed = parts && curl_url_set(parts, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-                curl_url_get(parts, CURLUPART_PATH, &path, CURLU_URLDECODE) == CURLUE_OK;
-  if (parsed) curl_url_get(parts, CURLUPART_HOST, &host, 0);
-  std::string hostName = host ? host : "";
-  std::string filePath = path ? path : "";
-  curl_free(host);
-  curl_free(path);
-  curl_url_cleanup(parts);
-  if (!parsed || (!hostName.empty() && hostName != "localhost") || filePath.empty()) {
-    result.error = "not a link to a local file: \"" + url + "\"";
-    return result;
-  }
+  std::string filePath;
+  if (!FileUrlPath(url, filePath, result.error)) return result;
   std::string why;
   if (ReadInputFile(filePath, limits.maxBytes, result.body, &why) != FileRead::Ok) {
     result.body.clear();

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "engine/core/json_input.h"
+#include "sdk/net/file_url.h"
 
 namespace busway {
 
@@ -24,11 +25,12 @@ namespace {
 
 FetchResult ReadBundled(const std::string& url, const FetchLimits& limits) {
   FetchResult result;
-  std::string path = url.substr(std::strlen("file://"));
+  std::string path;
+  if (!FileUrlPath(url, path, result.error)) return result;
   std::string why;
   if (ReadInputFile(path, limits.maxBytes, result.body, &why) != FileRead::Ok) {
     result.body.clear();
-    result.error = why;
+    result.error = path + ": " + why;
   }
   return result;
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -101,6 +102,41 @@ TEST(LinePlannerTest, AStretchGoesOnFromWhereTheLastOneEnded) {
     float offset = line[static_cast<size_t>(g[0])];
     EXPECT_GE(offset, g[1] + 0.69f) << "the gap at " << g[0] << " m";
     EXPECT_LE(offset, g[2] - 0.69f) << "the gap at " << g[0] << " m";
+  }
+}
+
+// What stands across the road leaves exactly one cell free between the bands
+// (the car's half width and clearance beyond each obstacle): the line threads
+// that cell, not its neighbour on the centre line's side, whichever side is
+// the nearer the centre, and whether the bands run in from the road's ends
+// (one wide circle a side) or stand clear of them (a wall's inner circles).
+TEST(LinePlannerTest, AOneCellGapIsThreadedExactly) {
+  Route road = Straight();
+  struct Case {
+    float leftEdge, rightEdge;  // where the bands end either side of the gap
+    bool wide;                  // one wide circle a side, else walls of small ones
+    int freeCell;               // the one cell left, from the centre line
+  };
+  // Each edge stands a fifth of a cell clear of a cell's border, so no
+  // rounding moves it.
+  const Case cases[] = {
+      {-0.01f, 0.11f, true, 1}, {-0.11f, 0.01f, true, -1}, {-0.01f, 0.11f, false, 1}, {-0.11f, 0.01f, false, -1}};
+  for (const Case& c : cases) {
+    // A band reaches the car's half width and clearance, 0.6 m, past its circle.
+    std::vector<LinePlanner::Obstacle> walls;
+    if (c.wide) {
+      walls.push_back({40.0f, c.leftEdge - 2.89f, 2.29f});
+      walls.push_back({40.0f, c.rightEdge + 2.89f, 2.29f});
+    } else {
+      for (float offset = c.leftEdge - 0.7f; offset > -5.0f; offset -= 0.1f) walls.push_back({40.0f, offset, 0.1f});
+      for (float offset = c.rightEdge + 0.7f; offset < 5.0f; offset += 0.1f) walls.push_back({40.0f, offset, 0.1f});
+    }
+    std::sort(walls.begin(), walls.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
+    LinePlanner planner(road, walls, {}, kCar);
+    LinePlanner::Stretch stretch = planner.Plan(0.0f, {planner.CellOf(0.0f), kMaxSlope}, 60, 60);
+    ASSERT_TRUE(stretch.ok) << "free cell " << c.freeCell << (c.wide ? ", wide" : ", walls");
+    EXPECT_FLOAT_EQ(stretch.offsets[40], c.freeCell * kCell) << (c.wide ? "wide" : "walls");
+    ExpectMovesAsTheGridAllows(stretch);
   }
 }
 

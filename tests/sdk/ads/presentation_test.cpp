@@ -101,6 +101,28 @@ TEST_F(PresentationTest, ShowsThatCannotHappenReportFailedToShow) {
   EXPECT_FALSE(net().onScreen());
 }
 
+// The player switches adverts off while one is loaded and waiting: it is not
+// shown until they are back on.
+TEST_F(PresentationTest, AnAdvertLoadedBeforeAdvertsWentOffWaitsUnshown) {
+  auto ad = LoadNow<InterstitialAd>("fast");
+  ASSERT_TRUE(ad && ad->CanShow());
+  Watch(*ad);
+  net().SetNoFillEverywhere(true);
+  EXPECT_FALSE(ad->CanShow());
+  ad->Show();
+  Frames(1);
+  EXPECT_EQ(journal.entries(), Entries{"failed 2"});
+  EXPECT_FALSE(net().onScreen());
+  EXPECT_TRUE(Logged("Adverts are switched off."));
+
+  journal.Clear();
+  net().SetNoFillEverywhere(false);
+  ASSERT_TRUE(ad->CanShow());
+  ad->Show();
+  Frames(1);
+  EXPECT_TRUE(net().onScreen()) << "back on, the advert loaded earlier shows";
+}
+
 TEST_F(PresentationTest, EventsOfAnAdvertDestroyedOnScreenStop) {
   auto ad = LoadNow<InterstitialAd>("fast");
   Watch(*ad);

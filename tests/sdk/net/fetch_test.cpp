@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "sdk/net/fetch.h"
+#include "sdk/net/file_url.h"
 #include "tests/sdk/net/local_server.h"
 #include "tests/support/fresh_process.h"
 
@@ -118,6 +119,53 @@ TEST(FetchLinks, AFileLinkToAFifoOrADeviceIsRefusedAtOnce) {
   allowFile.maxBytes = 10;
   EXPECT_NE(Fetch("file://" + dir.File("big.json"), allowFile).error.find("more than 10"), std::string::npos);
   EXPECT_FALSE(Fetch("file://elsewhere.example" + dir.File("big.json"), allowFile).ok()) << "another host's file";
+}
+
+// The bundled data may live in any folder: a space, a '%', a '#' or a '?' in
+// its name goes into the link escaped and comes back out as the same path.
+TEST(FetchLinks, AFileLinkNamesItsFolderWhateverTheFolderIsCalled) {
+  TempDir dir;
+  std::string folder = dir.File("My Games 100% #1?");
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  std::ofstream(folder + "/doc.json") << "{}";
+  FetchLimits allowFile;
+  allowFile.allowFile = true;
+  FetchResult r = Fetch(FileUrl(folder + "/doc.json"), allowFile);
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.body, "{}");
+  r = Fetch(FileUrl(folder + "/none.json"), allowFile);
+  EXPECT_NE(r.error.find(folder + "/none.json"), std::string::npos) << "the error names the decoded path: " << r.error;
+}
+
+TEST(FetchLinks, AFileLinkIsReadAsALocalPathOrRefused) {
+  struct Case {
+    const char* url;
+    const char* path;  // nullptr: refused
+  };
+  const Case cases[] = {
+      {"file:///data/a.json", "/data/a.json"},
+      {"FILE://LocalHost/data/a.json", "/data/a.json"},
+      {"file:///data/a%20b.json?v=2#top", "/data/a b.json"},
+      {"file:///data/%e2%82%ac.json", "/data/\xe2\x82\xac.json"},
+      {"file://elsewhere.example/data/a.json", nullptr},
+      {"file://", nullptr},
+      {"file://localhost", nullptr},
+      {"file:///data/a%2", nullptr},
+      {"file:///data/a%zz", nullptr},
+      {"file:///data/a%00.json", nullptr},
+      {"https:///data/a.json", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    std::string path, error;
+    bool ok = FileUrlPath(c.url, path, error);
+    EXPECT_EQ(ok, c.path != nullptr) << error;
+    if (c.path) {
+      EXPECT_EQ(path, c.path);
+    } else {
+      EXPECT_NE(error.find("not a link to a local file"), std::string::npos);
+    }
+  }
 }
 
 }  // namespace

@@ -33,7 +33,9 @@
 #                   the renderer's triangles with the same interface (on a
 #                   virtual display, two software-renderer threads, not
 #                   pinned; skipped without xvfb-run)
-#   peak memory     the kernel's peak resident size of the child process
+#   peak memory     the kernel's peak resident size of the child process; the
+#                   windowed run's beside a blank SDL2 + OpenGL window of the
+#                   same size and frames (bench/window/blank_window)
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -298,9 +300,10 @@ if xvfb and os.path.exists(window_exe):
                          ratio_text(plain["renderer_ms"], plain["plain_gl_ms"]), "<= 1.2"))
 
 print("    peak memory", flush=True)
-def peak_kib(cmd):
+def peak_kib(cmd, data_dir=True):
     with tempfile.TemporaryDirectory() as data:
-        p = subprocess.Popen(cmd + ["--data-dir", data], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        p = subprocess.Popen(cmd + (["--data-dir", data] if data_dir else []), stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
         _, status, usage = os.wait4(p.pid, 0)
         if os.waitstatus_to_exitcode(status) != 0:
             return None
@@ -310,10 +313,16 @@ headless = ["--headless", "--scene", "2", "--frames", "600"]
 h, hb = peak_kib([app] + headless), peak_kib([base_app] + headless)
 rows.append(("peak memory, busway --headless --scene 2 --frames 600 (anchor: " + base + ")",
              fmt(h and h / 1024, "MiB"), fmt(hb and hb / 1024, "MiB"), "-", "-", "<= 20 MiB"))
+blank_exe = os.path.join(bench_dir, "window", "blank_window")
 if xvfb:
     w = peak_kib([xvfb, "-a", app, "--scene", "2", "--frames", "600", "--window-size", "1280x720"])
-    rows.append(("peak memory, windowed 1280x720 --scene 2 --frames 600 (with xvfb-run)", fmt(w and w / 1024, "MiB"),
-                 "-", "-", "-", "<= 110 MiB"))
+    # The anchor: a blank SDL2 + OpenGL window of the same size and frames, the
+    # floor the driver lays under any windowed program.
+    wb = peak_kib([xvfb, "-a", blank_exe, "1280x720", "600"], data_dir=False) if os.path.exists(blank_exe) else None
+    rows.append(("peak memory, windowed 1280x720 --scene 2 --frames 600 (with xvfb-run; anchor: a blank window)",
+                 fmt(w and w / 1024, "MiB"), fmt(wb and wb / 1024, "MiB"), "-", "-", "<= 110 MiB"))
+    if w and wb:
+        rows.append(("  the game's own share over the blank window", fmt((w - wb) / 1024, "MiB"), "-", "-", "-", ""))
 
 shown = ("BM_LevelFrame_", "BM_LevelPhysics_", "BM_Routines_1kResumedPerStep", "BM_FunctionTimers_1kFiredPerStep",
          "BM_WorldFrame_10kUpdateHooks", "BM_ValueLoop_10k", "BM_CompactVirtualLoop_10k")

@@ -1,10 +1,16 @@
 #include "app/window/gl_text_cache.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 
 #include "app/window/gl_texture_cache.h"
-#include "engine/core/json_input.h"
 
 namespace busway {
 namespace {
@@ -12,11 +18,43 @@ namespace {
 constexpr uint64_t kKeepFrames = 120;
 constexpr size_t kMaxFontBytes = 32u << 20;
 
-// Read like every other file the game opens (a regular file, within a size),
-// then handed to SDL_ttf from memory; `bytes` must outlive the font.
-TTF_Font* OpenFont(const char* path, std::string& bytes, std::string& why) {
-  if (ReadInputFile(path, kMaxFontBytes, bytes, &why) != FileRead::Ok) return nullptr;
-  TTF_Font* font = TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, 32);
+// Checked as every file the game opens is (a regular file, within a size),
+// then handed to SDL_ttf as the opened file, which it reads as glyphs are
+// needed: read whole, the two fonts held 1.4 MB for the run. The checks are
+// made on the file opened, so what is read is what was checked.
+TTF_Font* OpenFont(const char* path, std::string& why) {
+  why.clear();
+  // Non-blocking, so that opening a fifo nobody writes to returns at once.
+  int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return nullptr;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    why = std::strerror(errno);
+  } else if (!S_ISREG(info.st_mode)) {
+    why = "not a regular file";
+  } else if (static_cast<unsigned long long>(info.st_size) > kMaxFontBytes) {
+    why = std::to_string(info.st_size) + " bytes, more than " + std::to_string(kMaxFontBytes);
+  }
+  if (!why.empty()) {
+    ::close(fd);
+    return nullptr;
+  }
+  std::FILE* file = ::fdopen(fd, "rb");
+  if (!file) {
+    why = std::strerror(errno);
+    ::close(fd);
+    return nullptr;
+  }
+  SDL_RWops* stream = SDL_RWFromFP(file, SDL_TRUE);  // closes the file with the font
+  if (!stream) {
+    why = SDL_GetError();
+    std::fclose(file);
+    return nullptr;
+  }
+  TTF_Font* font = TTF_OpenFontRW(stream, 1, 32);
   if (!font) why = TTF_GetError();
   return font;
 }
@@ -41,13 +79,13 @@ GlTextCache::GlTextCache() {
   }
   initialised_ = true;
   std::string why;
-  regular_ = OpenFont(kRegularFont, regularBytes_, why);
+  regular_ = OpenFont(kRegularFont, why);
   if (!regular_) {
     std::cerr << "busway: cannot open the font " << kRegularFont << " (" << why
               << "); texts will not show. Install fonts-dejavu-core.\n";
     return;
   }
-  bold_ = OpenFont(kBoldFont, boldBytes_, why);
+  bold_ = OpenFont(kBoldFont, why);
   if (!bold_) bold_ = regular_;
 }
 

@@ -49,7 +49,6 @@ class GlTextCache {
   GlText Render(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlign align);
 
   bool initialised_ = false;
-  std::string regularBytes_, boldBytes_;  // the fonts' files, read whole; SDL_ttf reads from them
   TTF_Font* regular_ = nullptr;
   TTF_Font* bold_ = nullptr;
   std::unordered_map<std::string, Entry> entries_;

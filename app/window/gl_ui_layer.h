@@ -1,17 +1,19 @@
 #pragma once
-// The interface's layer: what the interface draws is kept in a texture of the
-// window's size and drawn again only where something changed since the last
-// frame (a speed read-out, a pressed button), then laid over the scene in one
-// draw, tile by tile where anything is drawn. A software renderer pays for
-// every draw call and every pixel; a still interface costs it one draw of the
-// tiles it covers. Where the driver offers no framebuffer object, the items
-// are drawn straight onto the window each frame.
+// The interface's layer: what the interface draws is kept in a texture and
+// drawn again only where something changed since the last frame (a speed
+// read-out, a pressed button), then laid over the scene in one draw, tile by
+// tile where anything is drawn. A software renderer pays for every draw call
+// and every pixel; a still interface costs it one draw of the tiles it
+// covers. The texture holds only the blocks of the window the items lie in
+// (UiAtlasPlan), shelved side by side. Where the driver offers no framebuffer
+// object, the items are drawn straight onto the window each frame.
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "app/window/gl.h"
+#include "app/window/ui_atlas_plan.h"
 #include "engine/render/color.h"
 #include "engine/ui/rect.h"
 
@@ -50,20 +52,31 @@ class GlUiLayer {
   // projection set to window pixels), and draws it over the window.
   void Present(const std::vector<UiItem>& items, int width, int height, const Painter& paint);
 
+  // The texture's size in pixels: 0 x 0 until something is drawn.
+  int textureWidth() const { return textureWidth_; }
+  int textureHeight() const { return textureHeight_; }
+
  private:
-  bool Fit(int width, int height);
+  void Fit(int width, int height);
+  void Arrange(const std::vector<UiItem>& items);
+  bool Reserve(int width, int height);
   bool Dirty(const std::vector<UiItem>& items, int& x0, int& y0, int& x1, int& y1) const;
   void Repaint(const std::vector<UiItem>& items, int x0, int y0, int x1, int y1, const Painter& paint);
-  void Composite(const std::vector<UiItem>& items);
+  void Composite();
+  TileRect TilesOf(const UiItem& item) const;
 
   GLuint framebuffer_ = 0, texture_ = 0;
-  int width_ = 0, height_ = 0;
+  int width_ = 0, height_ = 0;  // the window's
+  int textureWidth_ = 0, textureHeight_ = 0;
   bool unavailable_ = false;
-  bool whole_ = true;  // the next repaint covers the whole layer
+  bool whole_ = true;  // the next repaint covers every block
   std::vector<UiItem> last_;
-  std::vector<uint8_t> tiles_;
+  std::vector<TileRect> itemTiles_;  // this frame's items', in their order
+  UiAtlasPlan plan_;
+  std::vector<int> tiles_;  // per tile of the window: 1 + the block of the item over it, 0 where none is
   struct Span {
     int c0, c1, r0;      // columns [c0, c1) from row r0 on
+    int block;
     bool grows = false;  // the next row goes on with it
   };
   std::vector<Span> open_, next_;  // the rectangles being grown, row by row

@@ -15,7 +15,9 @@
 //                    interface over them: the renderer's cost over the least
 //                    it could be, as "renderer_over_plain".
 // BM_WindowedRunPeakMemory  a whole windowed run of the game (busway --scene 2
-//                    --frames 600): its peak resident memory in MB.
+//                    --frames 600): its peak resident memory in MiB, beside
+//                    that of a blank window of the same size and frames
+//                    (blank_window), and the game's share over it.
 
 #include <benchmark/benchmark.h>
 
@@ -324,24 +326,42 @@ void BM_RendererAgainstPlainGl(benchmark::State& state) {
 }
 BENCHMARK(BM_RendererAgainstPlainGl)->Iterations(300)->Unit(benchmark::kMillisecond);
 
+// The peak resident size (KiB, the kernel's figure) of a child running
+// `argv`, or -1 when it did not end cleanly.
+long ChildPeakKib(std::vector<std::string> args) {
+  pid_t child = fork();
+  if (child == 0) {
+    std::freopen("/dev/null", "w", stdout);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return -1;
+  }
+  return usage.ru_maxrss;
+}
+
+// The game's windowed run beside a blank window of the same size and frames:
+// what is over the blank one is the game's own.
 void BM_WindowedRunPeakMemory(benchmark::State& state) {
   for (auto _ : state) {
     std::string data = FreshDataDir();
-    pid_t child = fork();
-    if (child == 0) {
-      std::freopen("/dev/null", "w", stdout);
-      setenv("SDL_AUDIODRIVER", "dummy", 0);
-      execl(BUSWAY_EXE, BUSWAY_EXE, "--data-dir", data.c_str(), "--scene", "2", "--frames", "600", "--window-size",
-            "1280x720", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("the windowed run did not end cleanly");
+    long game = ChildPeakKib({BUSWAY_EXE, "--data-dir", data, "--scene", "2", "--frames", "600", "--window-size",
+                              "1280x720"});
+    long blank = ChildPeakKib({BUSWAY_BLANK_WINDOW, "1280x720", "600"});
+    if (game < 0 || blank < 0) {
+      state.SkipWithError(game < 0 ? "the windowed run did not end cleanly" : "the blank window did not end cleanly");
       return;
     }
-    state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+    state.counters["peak_rss_mb"] = static_cast<double>(game) / 1024.0;  // ru_maxrss is in KiB
+    state.counters["blank_window_peak_rss_mb"] = static_cast<double>(blank) / 1024.0;
+    state.counters["over_blank_mb"] = static_cast<double>(game - blank) / 1024.0;
   }
 }
 BENCHMARK(BM_WindowedRunPeakMemory)->Iterations(1)->Unit(benchmark::kSecond);

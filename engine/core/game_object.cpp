@@ -32,6 +32,14 @@ GameObject* GameObject::Create(std::string name, Scene* scene) {
   return object;
 }
 
+GameObject* GameObject::Create(std::string name, GameObject& parent) {
+  auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+  GameObject* object = owned.get();
+  object->parent_ = &parent;
+  parent.children_.push_back(std::move(owned));
+  return object;
+}
+
 Scene* GameObject::scene() const {
   const GameObject* o = this;
   while (o->parent_) o = o->parent_;
@@ -156,6 +164,23 @@ GameObject* GameObject::Instantiate(const GameObject* original, Transform* paren
   }
   if (object->activeInHierarchy()) World::Get().Activate(object);
   return object;
+}
+
+GameObject* GameObject::Build(std::string name, Scene* scene, const std::function<void(GameObject&)>& build) {
+  World& world = World::Get();
+  if (!scene) scene = &world.activeScene();
+  // Grown where the templates grow (a scene never loaded, so no hook runs and
+  // the builder's searches see what it made), then moved whole.
+  GameObject* root = Create(std::move(name), &world.templateScene());
+  Ref<GameObject> kept = root;
+  build(*root);
+  if (!kept) {
+    Log::Error("Build: the builder destroyed the root it was building");
+    return nullptr;
+  }
+  world.MoveRoot(root, *scene);
+  if (root->activeInHierarchy()) world.Activate(root);
+  return root;
 }
 
 void Destroy(GameObject* object) { World::Get().DeferDestroy(object); }

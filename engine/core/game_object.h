@@ -2,6 +2,7 @@
 // GameObject: a named, tagged node of a scene with a Transform and components.
 // An object owns its components and its children; a scene owns its roots.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,10 @@ class GameObject : public Object {
  public:
   // Creates an object at the root of the active scene (or of `scene`).
   static GameObject* Create(std::string name = "GameObject", Scene* scene = nullptr);
+  // Creates an object as the last child of `parent`, at its origin: what
+  // Create and then SetParent(parent, false) make, without first making a
+  // root and moving it (no hook runs either way for a bare new object).
+  static GameObject* Create(std::string name, GameObject& parent);
   ~GameObject() override;
 
   Transform* transform() const { return transform_; }
@@ -56,6 +61,12 @@ class GameObject : public Object {
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
   template <class T>
   T* GetComponentInParent() const;
+  // The same searches appending to a list the caller keeps: one list fills
+  // down the whole tree, not one list a level.
+  template <class T>
+  void AppendComponents(std::vector<T*>& out) const;
+  template <class T>
+  void AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive) const;
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
@@ -69,6 +80,11 @@ class GameObject : public Object {
   // Deep copy: components, children, tags and references inside the original
   // remapped to the copy. Placed at the root of the active scene, or under parent.
   static GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
+  // A root for `scene` (the active one when null) whose tree `build` fills as
+  // it would fill a template, with no hook running; then the tree moves into
+  // the scene and wakes at once, parents first, as a copy from Instantiate
+  // wakes. For a tree used once: no template to copy and none to free.
+  static GameObject* Build(std::string name, Scene* scene, const std::function<void(GameObject&)>& build);
 
  private:
   friend class Transform;
@@ -84,6 +100,14 @@ class GameObject : public Object {
   // Visits the object and its descendants, parents first.
   template <class F>
   void Walk(F&& f);
+  // Component 0 is always the object's Transform: a search for a type that is
+  // neither a Transform nor one of its bases (Component, Object) starts past
+  // it, sparing a failed cast per object searched.
+  template <class T>
+  static constexpr size_t FirstComponentThatCanBe() {
+    using U = std::remove_cv_t<T>;
+    return std::is_same_v<U, Component> || std::is_same_v<U, Object> || std::is_base_of_v<Transform, U> ? 0 : 1;
+  }
 
   Transform* transform_ = nullptr;
   GameObject* parent_ = nullptr;
@@ -113,8 +137,9 @@ T* GameObject::AddComponent(Args&&... args) {
 
 template <class T>
 T* GameObject::GetComponent() const {
-  for (auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+  for (size_t i = FirstComponentThatCanBe<T>(); i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed_) return t;
   }
   return nullptr;
 }
@@ -122,10 +147,16 @@ T* GameObject::GetComponent() const {
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
-  for (auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
-  }
+  AppendComponents(out);
   return out;
+}
+
+template <class T>
+void GameObject::AppendComponents(std::vector<T*>& out) const {
+  for (size_t i = FirstComponentThatCanBe<T>(); i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed_) out.push_back(t);
+  }
 }
 
 template <class T>
@@ -141,12 +172,15 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
-  if (!includeInactive && !activeInTree()) return out;
-  for (T* t : GetComponents<T>()) out.push_back(t);
-  for (auto& child : children_) {
-    for (T* t : child->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
-  }
+  AppendComponentsInChildren(out, includeInactive);
   return out;
+}
+
+template <class T>
+void GameObject::AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  if (!includeInactive && !activeInTree()) return;
+  AppendComponents(out);
+  for (auto& child : children_) child->AppendComponentsInChildren(out, includeInactive);
 }
 
 template <class T>
@@ -199,9 +233,7 @@ namespace busway {
 template <class T>
 std::vector<T*> FindObjectsOfType() {
   std::vector<T*> out;
-  World::Get().ForEachLoadedRoot([&](GameObject* root) {
-    for (T* t : root->GetComponentsInChildren<T>(false)) out.push_back(t);
-  });
+  World::Get().ForEachLoadedRoot([&](GameObject* root) { root->AppendComponentsInChildren(out, false); });
   return out;
 }
 

@@ -20,8 +20,10 @@ LevelDrive DriveLevel(const LevelData& level, const VehicleData& vehicle, float 
   SceneManager::LoadScene(0);
   World::Get().Frame(kDriveFrameStep);
 
-  GameObject* levelRoot = GameObject::Instantiate(BuildLevelTemplate(level));
-  GameObject* car = GameObject::Instantiate(BuildVehicleTemplate(vehicle));
+  // Built straight into the scene: the world is reset after the drive, so a
+  // template would be copied once and thrown away.
+  GameObject* levelRoot = BuildLevel(level);
+  GameObject* car = BuildVehicle(vehicle);
   PlaceOnSpawn(*car, *levelRoot, level.mode);
   // Nobody watches this drive: the roadside scenery (no colliders) is not
   // built, and the wheels and lamps are not turned and lit. Neither touches

@@ -140,11 +140,19 @@ std::vector<UiItem> Hud(GLuint caption, Color captionColour = {0.9f, 0.9f, 0.1f,
 }
 
 TEST_F(UiLayerTest, ShowsWhatPaintingEachItemStraightShows) {
+  std::vector<UiItem> moved = Hud(caption_);
+  moved[3] = Item({250.5f, 200.5f, 64, 32}, {0.9f, 0.9f, 0.1f, 1.0f}, caption_);  // off its button, into a corner
+  std::vector<UiItem> overlay = Hud(caption_);
+  overlay.push_back(Item({0, 0, kWidth, kHeight}, {0.04f, 0.05f, 0.08f, 0.9f}));  // a full-window advert over it all
   const std::vector<std::vector<UiItem>> frames = {
       Hud(caption_),
       Hud(caption_, {0.7f, 0.1f, 0.1f, 1.0f}),                   // the caption recoloured
       {Hud(caption_)[2], Hud(caption_)[3], Hud(caption_)[0]},   // the badge gone, the panel now over the button
       {},                                                       // nothing at all
+      Hud(caption_),
+      moved,                                                    // out of every block the layer had
+      overlay,                                                  // one block of the whole window
+      Hud(caption_),                                            // and back to the small blocks
       Hud(caption_),
   };
   for (size_t i = 0; i < frames.size(); ++i) {
@@ -152,6 +160,18 @@ TEST_F(UiLayerTest, ShowsWhatPaintingEachItemStraightShows) {
     EXPECT_EQ(Differ(layered, Straight(frames[i])), 0) << "frame " << i;
     window_->Swap();
   }
+}
+
+TEST_F(UiLayerTest, KeepsOnlyThePartsOfTheWindowItsItemsLieIn) {
+  Layered(Hud(caption_));
+  EXPECT_GT(layer_->textureWidth() * layer_->textureHeight(), 0);
+  EXPECT_LT(layer_->textureHeight(), kHeight) << "a texture of the window's size";
+  std::vector<UiItem> overlay = Hud(caption_);
+  overlay.push_back(Item({0, 0, kWidth, kHeight}, {0.04f, 0.05f, 0.08f, 0.9f}));
+  Layered(overlay);
+  EXPECT_GE(layer_->textureHeight(), kHeight) << "a full-window advert needs the whole window";
+  Layered(Hud(caption_));
+  EXPECT_LT(layer_->textureHeight(), kHeight) << "given back once the advert is closed";
 }
 
 TEST_F(UiLayerTest, PaintsAgainOnlyWhatChanged) {

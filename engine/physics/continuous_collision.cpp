@@ -44,6 +44,22 @@ float Reach(const b2Body& body, const b2AABB& box, float dt) {
   return (body.GetLinearVelocity().Length() + std::fabs(body.GetAngularVelocity()) * corner.Length()) * dt;
 }
 
+// The body's box in its own frame, as tight as its shapes: a bus turned along
+// a bend has a world box metres wider than itself.
+b2AABB OwnBox(const b2Body& body) {
+  b2Transform self;
+  self.SetIdentity();
+  const b2Fixture* f = body.GetFixtureList();
+  b2AABB own;
+  f->GetShape()->ComputeAABB(&own, self, 0);
+  for (f = f->GetNext(); f; f = f->GetNext()) {
+    b2AABB shape;
+    f->GetShape()->ComputeAABB(&shape, self, 0);
+    own.Combine(shape);
+  }
+  return own;
+}
+
 }  // namespace
 
 float ShapeThickness(const b2Shape& shape) {
@@ -115,21 +131,12 @@ bool ContinuousCollision::Needed(const b2World& world, float dt) {
 bool ContinuousCollision::MovesThroughThinStatic(const b2World& world, const b2Body& body, float dt) {
   const b2Fixture* f = body.GetFixtureList();
   if (!f) return false;
-  // The body's box in the world (for the region) and in its own frame, where
-  // it is as tight as the body's shapes: a bus turned along a bend has a
-  // world box far wider than itself.
-  b2AABB box = f->GetAABB(0), own;
-  b2Transform self;
-  self.SetIdentity();
-  f->GetShape()->ComputeAABB(&own, self, 0);
-  for (f = f->GetNext(); f; f = f->GetNext()) {
-    box.Combine(f->GetAABB(0));
-    b2AABB shape;
-    f->GetShape()->ComputeAABB(&shape, self, 0);
-    own.Combine(shape);
-  }
+  b2AABB box = f->GetAABB(0);
+  for (f = f->GetNext(); f; f = f->GetNext()) box.Combine(f->GetAABB(0));
   const float reach = Reach(body, box, dt);
   if (reach <= 0.0f) return false;
+  bool measured = false;
+  b2AABB own;
   for (const Static& s : RegionAround(world, Grown(box, reach)).statics) {
     // The body sinks into a static at most as far as its step outreaches the
     // gap between them: more than the share only where the static is nearer
@@ -137,6 +144,7 @@ bool ContinuousCollision::MovesThroughThinStatic(const b2World& world, const b2B
     // matters, all the rest are.
     const float deeper = reach - kContinuousShare * s.thickness;
     if (deeper <= 0.0f) return false;
+    if (!measured) own = OwnBox(body), measured = true;
     if (ShapeReaches(*s.fixture, body.GetTransform(), Grown(own, deeper))) return true;
   }
   return false;

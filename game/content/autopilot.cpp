@@ -306,7 +306,7 @@ void Autopilot::FixedUpdate() {
   float speed = std::fabs(vehicle->forwardSpeed());
   float lookahead = 3.0f + 0.45f * speed;
   float targetAt = here.at + lookahead;
-  Vector3 target = info->route.ToWorld(targetAt, LineOffset(targetAt));
+  Vector3 target = info->route.ToWorld(targetAt, LineOffset(targetAt), pieceHint_);
   Vector3 toTarget = target - rear;
   toTarget.y = 0.0f;
   float distance = std::max(toTarget.magnitude(), 0.5f);

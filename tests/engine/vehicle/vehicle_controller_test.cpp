@@ -122,6 +122,9 @@ TEST_F(VehicleTest, WithoutControlTheThrottleIsIgnoredButBrakesHold) {
 // throttle or moves when something runs into it.
 TEST_F(VehicleTest, ABusStandingOnTheBrakeRestsAndWakesToTheThrottleOrAPush) {
   VehicleController* bus = Bus();
+  Seconds(30);  // nobody drives yet
+  EXPECT_TRUE(bus->rigid()->IsSleeping());
+  EXPECT_EQ(bus->transform()->position(), Vector3{});
   bus->throttleInput = 1.0f;
   bus->steerInput = 0.4f;
   Seconds(3);

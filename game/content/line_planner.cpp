@@ -8,6 +8,16 @@
 
 #include "game/content/cell_row.h"
 
+// Chosen by the processor as the program starts: eight lanes wide with AVX2.
+// WebAssembly has one instruction set (and no loader to choose with), and
+// clang 14 leaves a cloned member function unresolved at link time (the fuzz
+// build), so the clones are GCC's alone.
+#if defined(__x86_64__) && !defined(__clang__)
+#define BUSWAY_PER_PROCESSOR __attribute__((target_clones("avx2", "default")))
+#else
+#define BUSWAY_PER_PROCESSOR
+#endif
+
 namespace busway {
 namespace {
 
@@ -66,6 +76,75 @@ struct Hash {
   }
 };
 
+// The obstacles within reach of the body at one step, a lane each, padded
+// with lanes that block nothing to a whole number of vectors: the bands of
+// one heading are then worked out several obstacles at a time.
+struct NearLanes {
+  static constexpr int kWidth = 8;
+  std::vector<float> offset, x, bend, kept, radius;
+  int count = 0, padded = 0;
+  // Room for `most` obstacles at a step.
+  explicit NearLanes(size_t most) {
+    for (auto* v : {&offset, &x, &bend, &kept, &radius}) v->resize(most + kWidth);
+  }
+  void Clear() { count = 0; }
+  void Add(float offsetAt, float xAt, float bendAt, float keptAt, float radiusAt) {
+    Set(count++, offsetAt, xAt, bendAt, keptAt, radiusAt);
+  }
+  // Far beyond the road's left end: a band that runs in from it and ends
+  // long before any cell.
+  void Pad() {
+    padded = (count + kWidth - 1) / kWidth * kWidth;
+    for (int j = count; j < padded; ++j) Set(j, -1e6f, 0.0f, 0.0f, 0.0f, 0.0f);
+  }
+
+ private:
+  void Set(int j, float offsetAt, float xAt, float bendAt, float keptAt, float radiusAt) {
+    const size_t i = static_cast<size_t>(j);
+    offset[i] = offsetAt;
+    x[i] = xAt;
+    bend[i] = bendAt;
+    kept[i] = keptAt;
+    radius[i] = radiusAt;
+  }
+};
+
+// One heading's band of near obstacle j: cells lo..hi cut to the open ones
+// openLo..openHi (empty when lo > hi).
+struct BandOf {
+  int lo, hi;
+};
+inline BandOf BandCells(const NearLanes& near, size_t j, float q, float half, int mid, int openLo, int openHi) {
+  const float centre = near.offset[j] - (q * near.x[j] - near.bend[j]);
+  const float r = half + near.kept[j] + near.radius[j];
+  return {std::max(FloorToInt((centre - r) / kCell) + mid, openLo), std::min(CeilToInt((centre + r) / kCell) + mid, openHi)};
+}
+
+// For heading rows kLo..kHi: how far the bands running in from each end of
+// the open cells reach (leftTo, rightFrom), and whether some band stands
+// clear of both ends (inside). `half` is each heading's half width of the
+// body less the clearance.
+BUSWAY_PER_PROCESSOR void CutFromTheEnds(const NearLanes& near, const float* slopeQ, const float* half,
+                                         const int* openLo, const int* openHi, int kLo, int kHi, int mid, int cells,
+                                         int* leftTo, int* rightFrom, bool* inside) {
+  const size_t n = static_cast<size_t>(near.padded);
+  for (int k = kLo; k <= kHi; ++k) {
+    const float q = slopeQ[k], h = half[k];
+    const int oLo = openLo[k], oHi = openHi[k];
+    int left = -1, right = cells, clear = 0;
+    for (size_t j = 0; j < n; ++j) {
+      const BandOf b = BandCells(near, j, q, h, mid, oLo, oHi);
+      const int fromLeft = b.lo == oLo, fromRight = b.hi == oHi;
+      left = std::max(left, fromLeft ? b.hi : -1);
+      right = std::min(right, fromRight ? b.lo : cells);
+      clear |= (1 - fromLeft) & (1 - fromRight) & (b.lo <= b.hi);
+    }
+    leftTo[k] = left;
+    rightFrom[k] = right;
+    inside[k] = clear != 0;
+  }
+}
+
 }  // namespace
 
 LinePlanner::LinePlanner(const Route& route, std::vector<Obstacle> obstacles, std::vector<Band> bands, Body body)
@@ -80,8 +159,19 @@ LinePlanner::LinePlanner(const Route& route, std::vector<Obstacle> obstacles, st
   }
   // Where the search asks for the road's bend under an obstacle it asks at
   // the obstacle, give or take a rounding: its own piece answers at once.
-  obstaclePiece_.reserve(obstacles_.size());
-  for (const Obstacle& o : obstacles_) obstaclePiece_.push_back(route.PieceAt(o.at));
+  obstacleUnder_.reserve(obstacles_.size());
+  for (const Obstacle& o : obstacles_) {
+    Under under;
+    under.piece = route.PieceAt(o.at);
+    if (under.piece >= 0) {
+      // The first piece answers below its start, the last beyond its end.
+      const size_t i = static_cast<size_t>(under.piece);
+      under.from = under.piece > 0 ? route.PieceStart(under.piece) : -kInf;
+      under.to = under.piece + 1 < route.pieceCount() ? route.PieceStart(under.piece + 1) : kInf;
+      under.kappa = pieceKappa_[i];
+    }
+    obstacleUnder_.push_back(under);
+  }
   offCost_.resize(static_cast<size_t>(cells_));
   for (int d = 0; d < cells_; ++d) {
     const float off = static_cast<float>(d - mid_) * kCell;
@@ -93,13 +183,11 @@ int LinePlanner::CellOf(float offset) const {
   return Mathf::Clamp(static_cast<int>(std::lround(offset / kCell)) + mid_, 0, cells_ - 1);
 }
 
-float LinePlanner::ObstacleCurvature(size_t o, float at) const {
-  int i = obstaclePiece_[o];
-  if (i < 0) return 0.0f;
-  const bool before = i > 0 && !(at >= route_.PieceStart(i));
-  const bool beyond = i + 1 < route_.pieceCount() && at >= route_.PieceStart(i + 1);
-  if (before || beyond) i = route_.PieceAt(at, i);
-  return pieceKappa_[static_cast<size_t>(i)];
+inline float LinePlanner::ObstacleCurvature(size_t o, float at) const {
+  const Under& under = obstacleUnder_[o];
+  if (at >= under.from && at < under.to) return under.kappa;
+  int i = route_.PieceAt(at, under.piece);
+  return i < 0 ? 0.0f : pieceKappa_[static_cast<size_t>(i)];
 }
 
 uint64_t LinePlanner::Fingerprint() const {
@@ -120,16 +208,6 @@ uint64_t LinePlanner::Fingerprint() const {
   h.Add(body_);
   return h.value;
 }
-
-// Chosen by the processor as the program starts: eight lanes wide with AVX2.
-// WebAssembly has one instruction set (and no loader to choose with), and
-// clang 14 leaves a cloned member function unresolved at link time (the fuzz
-// build), so the clones are GCC's alone.
-#if defined(__x86_64__) && !defined(__clang__)
-#define BUSWAY_PER_PROCESSOR __attribute__((target_clones("avx2", "default")))
-#else
-#define BUSWAY_PER_PROCESSOR
-#endif
 
 BUSWAY_PER_PROCESSOR LinePlanner::Stretch LinePlanner::Plan(float from, State start, int steps, int keep) const {
   Stretch out;
@@ -164,6 +242,11 @@ BUSWAY_PER_PROCESSOR LinePlanner::Stretch LinePlanner::Plan(float from, State st
     slopeQ[k] = static_cast<float>(k - kMaxSlope) * kCell;
     slopeHalf[k] = body_.halfWidth * std::sqrt(1.0f + slopeQ[k] * slopeQ[k]) + clearance;
   }
+  // The body's half width at each heading without the clearance: an
+  // obstacle's band adds the clearance it keeps to it (none for a wall a bay
+  // stands against).
+  std::array<float, kSlopes> slopeBody;
+  for (int k = 0; k < kSlopes; ++k) slopeBody[k] = slopeHalf[k] - clearance;
   // ok[k * cells + d]: the body fits with its rear axle at the step's
   // distance, offset cell d, heading slope k, for d in reach[k] (within the
   // road less the body); outside that range it is not read. Made for one
@@ -173,7 +256,7 @@ BUSWAY_PER_PROCESSOR LinePlanner::Stretch LinePlanner::Plan(float from, State st
   // Each heading's cells of the step: the road less the body, less the bands
   // of the obstacles (dozens, overlapping: a barrier is a row of circles).
   std::vector<CellRow> rows(kSlopes, CellRow(cells));
-  std::array<int, kSlopes> bandLo, bandHi;
+  NearLanes near(obstacles_.size());
   // What a step's rows share whatever the heading: the road at both ends and
   // the middle of the body, and the obstacles within reach.
   const float xs[3] = {x0, 0.0f, x1};
@@ -248,6 +331,7 @@ BUSWAY_PER_PROCESSOR LinePlanner::Stretch LinePlanner::Plan(float from, State st
     rightFrom.fill(cells);
     std::array<bool, kSlopes> marked{};
     if (kLo <= kHi) {
+      near.Clear();
       for (size_t o = first; o < obstacles_.size() && obstacles_[o].at < at + x1 + 3.0f; ++o) {
         const Obstacle& ob = obstacles_[o];
         const float kept = nearing && ob.edge ? 0.0f : clearance;
@@ -259,28 +343,16 @@ BUSWAY_PER_PROCESSOR LinePlanner::Stretch LinePlanner::Plan(float from, State st
         const float kappa = x == x0   ? edgeKappa[0]
                             : x == x1 ? edgeKappa[2]
                                       : 0.5f * (kappaHere + ObstacleCurvature(o, at + x));
-        const float bend = kappa * x * x * 0.5f;
-        // All headings at once: plain arithmetic the compiler runs several
-        // slopes at a time, the bands cut to the open cells there too.
-        int clear = 0;
-        for (int k = 0; k < kSlopes; ++k) {
-          float centre = ob.offset - (slopeQ[k] * x - bend);
-          float r = slopeHalf[k] - clearance + kept + ob.radius;
-          const int lo = std::max(FloorToInt((centre - r) / kCell) + mid, openLo[k]);
-          const int hi = std::min(CeilToInt((centre + r) / kCell) + mid, openHi[k]);
-          bandLo[k] = lo;
-          bandHi[k] = hi;
-          const int fromLeft = lo == openLo[k], fromRight = hi == openHi[k];
-          leftTo[k] = std::max(leftTo[k], fromLeft ? hi : -1);
-          rightFrom[k] = std::min(rightFrom[k], fromRight ? lo : cells);
-          clear |= (1 - fromLeft) & (1 - fromRight) & (lo <= hi);
-        }
-        if (!clear) continue;
-        for (int k = kLo; k <= kHi; ++k) {
-          if (bandLo[k] > openLo[k] && bandHi[k] < openHi[k] && bandLo[k] <= bandHi[k]) {
-            rows[k].BlockInside(bandLo[k], bandHi[k]);
-            marked[k] = true;
-          }
+        near.Add(ob.offset, x, kappa * x * x * 0.5f, kept, ob.radius);
+      }
+      near.Pad();
+      CutFromTheEnds(near, slopeQ.data(), slopeBody.data(), openLo.data(), openHi.data(), kLo, kHi, mid, cells,
+                     leftTo.data(), rightFrom.data(), marked.data());
+      for (int k = kLo; k <= kHi; ++k) {
+        if (!marked[k]) continue;
+        for (int j = 0; j < near.count; ++j) {
+          const BandOf b = BandCells(near, static_cast<size_t>(j), slopeQ[k], slopeBody[k], mid, openLo[k], openHi[k]);
+          if (b.lo > openLo[k] && b.hi < openHi[k] && b.lo <= b.hi) rows[k].BlockInside(b.lo, b.hi);
         }
       }
     }

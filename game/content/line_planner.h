@@ -79,7 +79,12 @@ class LinePlanner {
   Body body_;
   int cells_ = 1, mid_ = 0;
   std::vector<float> pieceKappa_;   // each piece's bend, radians a metre
-  std::vector<int> obstaclePiece_;  // the piece under each obstacle
+  // The piece under each obstacle: where it runs along the route, and its bend.
+  struct Under {
+    int piece = -1;
+    float from = 0, to = 0, kappa = 0;
+  };
+  std::vector<Under> obstacleUnder_;
   std::vector<float> offCost_;  // a metre's cost of each offset cell: straying from the centre
 };
 

@@ -140,8 +140,10 @@ float Route::HalfWidthAt(float at) const {
   return i < 0 ? 0.0f : pieces_[i].data.width * 0.5f;
 }
 
-RoutePose Route::PoseAt(float at) const {
-  int i = PieceAt(at);
+RoutePose Route::PoseAt(float at) const { return PoseOn(PieceAt(at), at); }
+RoutePose Route::PoseAt(float at, int hint) const { return PoseOn(PieceAt(at, hint), at); }
+
+RoutePose Route::PoseOn(int i, float at) const {
   if (i < 0) return {};
   const Placed& p = pieces_[i];
   float t = Mathf::Clamp(at - p.start, 0.0f, p.data.length);
@@ -150,8 +152,10 @@ RoutePose Route::PoseAt(float at) const {
   return {p.centre - Right(heading) * p.signedRadius, heading};
 }
 
-Vector3 Route::ToWorld(float at, float offset) const {
-  RoutePose pose = PoseAt(at);
+Vector3 Route::ToWorld(float at, float offset) const { return ToWorld(at, offset, -1); }
+
+Vector3 Route::ToWorld(float at, float offset, int hint) const {
+  RoutePose pose = PoseAt(at, hint);
   return pose.position + pose.right() * offset;
 }
 
@@ -168,7 +172,7 @@ RoutePoint Route::ProjectOnPiece(int i, const Vector3& world, float& distance) c
     t = Mathf::DeltaAngle(p.heading, heading) / p.data.curve * p.data.length;
   }
   t = Mathf::Clamp(t, 0.0f, p.data.length);
-  RoutePose pose = PoseAt(p.start + t);
+  RoutePose pose = PoseAt(p.start + t, i);
   Vector3 d = flat - pose.position;
   distance = d.magnitude();
   return {p.start + t, Vector3::Dot(d, pose.right())};

@@ -41,6 +41,9 @@ class Route {
 
   RoutePose PoseAt(float at) const;
   Vector3 ToWorld(float at, float offset) const;
+  // The same answers, the piece found by walking from `hint` (PieceAt).
+  RoutePose PoseAt(float at, int hint) const;
+  Vector3 ToWorld(float at, float offset, int hint) const;
   // The nearest centre-line point of a world position. `hint` (a previous
   // answer) starts the search at its piece and its neighbours, so following a
   // moving vehicle costs a few pieces a step; a negative hint searches all.
@@ -68,6 +71,7 @@ class Route {
     Vector3 centre;
     float signedRadius = 0.0f;
   };
+  RoutePose PoseOn(int i, float at) const;
   RoutePoint ProjectOnPiece(int i, const Vector3& world, float& distance) const;
   // Takes piece i's point if it is nearer than `best` so far (on a tie, the
   // piece of the lower number wins, as a search in order would have it).

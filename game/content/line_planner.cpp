@@ -384,12 +384,15 @@ BUSWAY_PER_PROCESSOR LinePlanner::Stretch LinePlanner::Plan(float from, State st
         hi = std::min(hi, holding->hi);
         if (std::abs(k - kMaxSlope) > holding->maxSlope) hi = lo - 1.0f;
       }
-      rows[k].Open(CeilToInt(lo / kCell) + mid, FloorToInt(hi / kCell) + mid);
+      // The open cells, within the grid; a row is opened only where a band
+      // stands inside it.
+      const int cellLo = std::max(CeilToInt(lo / kCell) + mid, 0);
+      const int cellHi = std::min(FloorToInt(hi / kCell) + mid, cells - 1);
       // Origins d = d2 - shift on the grid, and the body on the road.
-      reach[k] = reach[k].Cut(std::max({0, shift, rows[k].lo()}), std::min({cells - 1, cells - 1 + shift, rows[k].hi()}));
+      reach[k] = reach[k].Cut(std::max({0, shift, cellLo}), std::min({cells - 1, cells - 1 + shift, cellHi}));
       if (reach[k].empty()) continue;
-      openLo[k] = rows[k].lo();
-      openHi[k] = rows[k].hi();
+      openLo[k] = cellLo;
+      openHi[k] = cellHi;
       kLo = std::min(kLo, k);
       kHi = std::max(kHi, k);
     }
@@ -421,6 +424,7 @@ BUSWAY_PER_PROCESSOR LinePlanner::Stretch LinePlanner::Plan(float from, State st
                      leftTo.data(), rightFrom.data(), marked.data());
       for (int k = kLo; k <= kHi; ++k) {
         if (!marked[k]) continue;
+        rows[k].Open(openLo[k], openHi[k]);
         for (int j = 0; j < near.count; ++j) {
           const BandOf b = BandCells(near, static_cast<size_t>(j), slopeQ[k], slopeBody[k], mid, openLo[k], openHi[k]);
           if (b.lo > openLo[k] && b.hi < openHi[k] && b.lo <= b.hi) rows[k].BlockInside(b.lo, b.hi);

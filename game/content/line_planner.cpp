@@ -208,7 +208,10 @@ BUSWAY_PER_PROCESSOR void StepRow(const float* __restrict fromBelow, const float
     to[d2] = fit ? best : kInf;
     choice[d2] = ((upWins & ~flatWins & ~downWins & 1) | downWins) & fit;
   }
-  for (int d2 = lo; d2 < end; ++d2) change[d2] = static_cast<int8_t>(choice[d2]);
+  // A vector's worth at a time: the rows are short for 32-byte lanes.
+  for (int g = lo; g < end; g += kRowPad) {
+    for (int l = 0; l < kRowPad; ++l) change[g + l] = static_cast<int8_t>(choice[g + l]);
+  }
 }
 
 }  // namespace
@@ -225,6 +228,7 @@ LinePlanner::LinePlanner(const Route& route, std::vector<Obstacle> obstacles, st
   }
   // Where the search asks for the road's bend under an obstacle it asks at
   // the obstacle, give or take a rounding: its own piece answers at once.
+  for (const Obstacle& o : obstacles_) reachMost_ = std::max(reachMost_, o.radius);
   obstacleUnder_.reserve(obstacles_.size());
   for (const Obstacle& o : obstacles_) {
     Under under;
@@ -333,13 +337,17 @@ BUSWAY_PER_PROCESSOR LinePlanner::Stretch LinePlanner::Plan(float from, State st
   const float xs[3] = {x0, 0.0f, x1};
   float edgeKappa[3], edgeHalf[3];
   int pieceOf[3] = {-1, -1, -1};  // the pieces under the body's ends and middle, last step
-  size_t first = std::lower_bound(obstacles_.begin(), obstacles_.end(), from + x0 - 3.0f,
+  // The obstacles a step looks at: those within the furthest any reaches of
+  // the body, and a few centimetres more, many roundings of a distance along
+  // the longest route.
+  const float window = reachMost_ + std::max(clearance, 0.0f) + 0.05f;
+  size_t first = std::lower_bound(obstacles_.begin(), obstacles_.end(), from + x0 - window,
                                   [](const Obstacle& o, float at) { return o.at < at; }) -
                  obstacles_.begin();
   size_t band = 0;
   for (int i = 0; i <= steps; ++i) {
     float at = from + static_cast<float>(i);
-    while (first < obstacles_.size() && obstacles_[first].at < at + x0 - 3.0f) ++first;
+    while (first < obstacles_.size() && obstacles_[first].at < at + x0 - window) ++first;
     while (band < bands_.size() && bands_[band].to < at) ++band;
     if (i == 0) continue;  // the start is where the line stands
     const Band* holding = band < bands_.size() && bands_[band].from <= at ? &bands_[band] : nullptr;
@@ -406,7 +414,7 @@ BUSWAY_PER_PROCESSOR LinePlanner::Stretch LinePlanner::Plan(float from, State st
     std::array<bool, kSlopes> marked{};
     if (kLo <= kHi) {
       near.Clear();
-      for (size_t o = first; o < obstacles_.size() && obstacles_[o].at < at + x1 + 3.0f; ++o) {
+      for (size_t o = first; o < obstacles_.size() && obstacles_[o].at < at + x1 + window; ++o) {
         const Obstacle& ob = obstacles_[o];
         const float kept = nearing && ob.edge ? 0.0f : clearance;
         float reachOf = ob.radius + kept;

@@ -85,6 +85,7 @@ class LinePlanner {
     float from = 0, to = 0, kappa = 0;
   };
   std::vector<Under> obstacleUnder_;
+  float reachMost_ = 0;  // the largest obstacle's radius
   std::vector<float> offCost_;  // a metre's cost of each offset cell: straying from the centre
 };
 

@@ -1,5 +1,6 @@
 #include "engine/core/game_object.h"
 
+#include "engine/core/component_pool.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
@@ -9,11 +10,18 @@ namespace busway {
 
 GameObject::GameObject(std::string name) {
   set_name(std::move(name));
+  // Room for the transform and two more (a renderer and a collider, as a
+  // rule) in the one block the allocator hands out for a single pointer:
+  // an object then grows its list once, not three times.
+  components_.reserve(3);
   auto t = std::make_unique<Transform>();
   transform_ = t.get();
   t->gameObject_ = this;
   components_.push_back(std::move(t));
 }
+
+void* GameObject::operator new(std::size_t size) { return ComponentPool::Allocate(size); }
+void GameObject::operator delete(void* p, std::size_t size) noexcept { ComponentPool::Free(p, size); }
 
 GameObject::~GameObject() {
   // Children first, then components: a component's destructor may still look at

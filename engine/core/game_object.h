@@ -20,6 +20,9 @@ class GameObject : public Object {
  public:
   // Creates an object at the root of the active scene (or of `scene`).
   static GameObject* Create(std::string name = "GameObject", Scene* scene = nullptr);
+  // Objects come from the component pool, as their components do.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
   // Creates an object as the last child of `parent`, at its origin: what
   // Create and then SetParent(parent, false) make, without first making a
   // root and moving it (no hook runs either way for a bare new object).

@@ -79,7 +79,7 @@ void Place(GameObject& o, const Vector3& position, float heading, const Vector3&
 }
 
 void AddRenderer(GameObject& o, PrimitiveType shape, const std::shared_ptr<Material>& material) {
-  o.AddComponent<MeshRenderer>(shape)->set_sharedMaterial(material);
+  o.AddComponent<MeshRenderer>(shape, material);
 }
 
 // A box on the route: `length` along it centred at `at`, `width` across it at

@@ -48,7 +48,7 @@ GameObject* Shape(GameObject& parent, const std::string& name, PrimitiveType sha
   GameObject* o = Child(parent, name);
   o->transform()->set_localPosition(position);
   o->transform()->set_localScale(scale);
-  o->AddComponent<MeshRenderer>(shape)->set_sharedMaterial(material);
+  o->AddComponent<MeshRenderer>(shape, material);
   return o;
 }
 

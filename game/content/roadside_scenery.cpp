@@ -87,7 +87,7 @@ GameObject* Child(GameObject& parent, const char* name, const Vector3& position,
 
 void Shape(GameObject& parent, const char* name, PrimitiveType shape, const Vector3& position, const Vector3& scale,
            const std::shared_ptr<Material>& material, float heading = 0.0f) {
-  Child(parent, name, position, heading, scale)->AddComponent<MeshRenderer>(shape)->set_sharedMaterial(material);
+  Child(parent, name, position, heading, scale)->AddComponent<MeshRenderer>(shape, material);
 }
 
 // What is already standing, as circles on the ground.

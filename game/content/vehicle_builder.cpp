@@ -23,9 +23,7 @@ GameObject* Child(GameObject& parent, const std::string& name, const Vector3& po
 }
 
 MeshRenderer* Renderer(GameObject& o, PrimitiveType shape, const std::shared_ptr<Material>& material) {
-  auto* r = o.AddComponent<MeshRenderer>(shape);
-  r->set_sharedMaterial(material);
-  return r;
+  return o.AddComponent<MeshRenderer>(shape, material);
 }
 
 // A sign that rises out of the roof and turns once: the vehicle's bow at the

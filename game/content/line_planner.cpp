@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "game/content/cell_row.h"
@@ -120,29 +121,94 @@ inline BandOf BandCells(const NearLanes& near, size_t j, float q, float half, in
   return {std::max(FloorToInt((centre - r) / kCell) + mid, openLo), std::min(CeilToInt((centre + r) / kCell) + mid, openHi)};
 }
 
+// A float's bits as an int that orders as the floats do (-0 just below +0),
+// and back: integer maximums run in lanes where float ones may not.
+inline int32_t OrderKey(float v) {
+  int32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits ^ ((bits >> 31) & 0x7fffffff);
+}
+inline float FromOrderKey(int32_t key) {
+  const int32_t bits = key ^ ((key >> 31) & 0x7fffffff);
+  float v;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+
 // For heading rows kLo..kHi: how far the bands running in from each end of
-// the open cells reach (leftTo, rightFrom), and whether some band stands
+// the open cells reach (leftTo, rightFrom), and whether some band may stand
 // clear of both ends (inside). `half` is each heading's half width of the
-// body less the clearance.
+// body less the clearance. What BandCells gives, without its cell numbers:
+// a band's first cell floor(a) + mid is at or before openLo exactly when
+// a < openLo - mid + 1, and its last one ceil(b) + mid at or past openHi when
+// b > openHi - mid - 1; and the furthest reach of the bands from an end is
+// the cell of the furthest edge, floor and ceil climbing with their values.
 BUSWAY_PER_PROCESSOR void CutFromTheEnds(const NearLanes& near, const float* slopeQ, const float* half,
                                          const int* openLo, const int* openHi, int kLo, int kHi, int mid, int cells,
                                          int* leftTo, int* rightFrom, bool* inside) {
   const size_t n = static_cast<size_t>(near.padded);
+  const float *offset = near.offset.data(), *x = near.x.data(), *bend = near.bend.data();
+  const float *kept = near.kept.data(), *radius = near.radius.data();
+  constexpr int32_t kNone = std::numeric_limits<int32_t>::min();
   for (int k = kLo; k <= kHi; ++k) {
     const float q = slopeQ[k], h = half[k];
     const int oLo = openLo[k], oHi = openHi[k];
-    int left = -1, right = cells, clear = 0;
+    const float leftBelow = static_cast<float>(oLo - mid + 1), rightAbove = static_cast<float>(oHi - mid - 1);
+    // The furthest right edge of the bands from the left end, and the
+    // furthest left edge (as a maximum of its negation) of those from the right.
+    int32_t leftEdge = kNone, rightEdge = kNone, clear = 0;
     for (size_t j = 0; j < n; ++j) {
-      const BandOf b = BandCells(near, j, q, h, mid, oLo, oHi);
-      const int fromLeft = b.lo == oLo, fromRight = b.hi == oHi;
-      left = std::max(left, fromLeft ? b.hi : -1);
-      right = std::min(right, fromRight ? b.lo : cells);
-      clear |= (1 - fromLeft) & (1 - fromRight) & (b.lo <= b.hi);
+      const float centre = offset[j] - (q * x[j] - bend[j]);
+      const float r = h + kept[j] + radius[j];
+      const float a = (centre - r) / kCell, b = (centre + r) / kCell;
+      // All ones where the band runs in from that end; written as masks,
+      // which the compiler runs in lanes where it does not a choice.
+      const int32_t fromLeft = -static_cast<int32_t>(a < leftBelow), fromRight = -static_cast<int32_t>(b > rightAbove);
+      leftEdge = std::max(leftEdge, (OrderKey(b) & fromLeft) | (kNone & ~fromLeft));
+      rightEdge = std::max(rightEdge, (OrderKey(-a) & fromRight) | (kNone & ~fromRight));
+      clear |= ~fromLeft & ~fromRight;
     }
-    leftTo[k] = left;
-    rightFrom[k] = right;
+    leftTo[k] = leftEdge == kNone ? -1 : std::max(-1, std::min(CeilToInt(FromOrderKey(leftEdge)) + mid, oHi));
+    rightFrom[k] = rightEdge == kNone ? cells : std::min(cells, std::max(FloorToInt(-FromOrderKey(rightEdge)) + mid, oLo));
     inside[k] = clear != 0;
   }
+}
+
+// One heading's row of a step: each cell lo..hi - 1 takes the cheapest of
+// the three states it can come from, where the body fits. The smoothest line:
+// bending costs most, then heading off the road's direction, then straying
+// from the centre. Ties go to the one whose slope went up, then the unchanged
+// one, then the one that went down. The row is run on to a whole number of
+// vectors (kRowPad cells at most, which the arrays hold): the cells past hi
+// count as unfit, so they stay unreached. Every value is a word wide, so a
+// vector holds eight cells (a byte among them would make it 32, too many for
+// the registers); the choices are narrowed to bytes after.
+constexpr int kRowPad = 8;
+BUSWAY_PER_PROCESSOR void StepRow(const float* __restrict fromBelow, const float* __restrict fromSame,
+                                  const float* __restrict fromAbove, const float* __restrict offCosts,
+                                  const int32_t* __restrict fits, float slopeCost, int lo, int hi, float* __restrict to,
+                                  int32_t* __restrict choice, int8_t* __restrict change) {
+  const int end = lo + (hi - lo + kRowPad - 1) / kRowPad * kRowPad;
+  // Straight-line code the compiler can run several cells at a time.
+  for (int d2 = lo; d2 < end; ++d2) {
+    const float offCost = offCosts[d2];
+    // Unreached origins stay at kInf: adding a few units does not move it.
+    const float up = fromBelow[d2] + 4.0f + slopeCost + offCost;
+    const float flat = fromSame[d2] + slopeCost + offCost;
+    const float down = fromAbove[d2] + 4.0f + slopeCost + offCost;
+    // The first strictly cheapest of up, flat, down wins; written without
+    // branches (min of floats is exact, so the costs do not change), the
+    // choices as masks of all ones.
+    const float afterUp = std::min(up, kInf);
+    const float afterFlat = std::min(afterUp, flat);
+    const float best = std::min(afterFlat, down);
+    const int32_t upWins = -static_cast<int32_t>(up < kInf), flatWins = -static_cast<int32_t>(flat < afterUp);
+    const int32_t downWins = -static_cast<int32_t>(down < afterFlat);
+    const int32_t fit = -static_cast<int32_t>((fits[d2] != 0) & (d2 < hi));
+    to[d2] = fit ? best : kInf;
+    choice[d2] = ((upWins & ~flatWins & ~downWins & 1) | downWins) & fit;
+  }
+  for (int d2 = lo; d2 < end; ++d2) change[d2] = static_cast<int8_t>(choice[d2]);
 }
 
 }  // namespace
@@ -177,6 +243,7 @@ LinePlanner::LinePlanner(const Route& route, std::vector<Obstacle> obstacles, st
     const float off = static_cast<float>(d - mid_) * kCell;
     offCost_[static_cast<size_t>(d)] = 0.01f * off * off;
   }
+  offCost_.resize(static_cast<size_t>(cells_) + 2 * kRowPad, 0.0f);  // read, never used, past the last cell
 }
 
 int LinePlanner::CellOf(float offset) const {
@@ -224,11 +291,14 @@ BUSWAY_PER_PROCESSOR LinePlanner::Stretch LinePlanner::Plan(float from, State st
   const size_t layer = static_cast<size_t>(kSlopes) * cells;
   // Every cell of both layers is kInf but the live ones: a step reads its
   // origins without asking which are live.
-  std::vector<float> cost(layer, kInf), next(layer, kInf);
-  const std::vector<float> none(static_cast<size_t>(cells), kInf);  // beyond the steepest slopes
+  // Each array holds what a row run on to whole vectors reads and writes
+  // past its last cell (StepRow).
+  const size_t pad = 2 * kRowPad;
+  std::vector<float> cost(layer + pad, kInf), next(layer + pad, kInf);
+  const std::vector<float> none(static_cast<size_t>(cells) + pad, kInf);  // beyond the steepest slopes
   // way[i * layer + k * cells + d]: the slope change that led to the state,
   // written for the states a step reached.
-  std::unique_ptr<int8_t[]> way(new int8_t[static_cast<size_t>(steps + 1) * layer]);
+  std::unique_ptr<int8_t[]> way(new int8_t[static_cast<size_t>(steps + 1) * layer + pad]);
   cost[static_cast<size_t>(start.slope) * cells + start.cell] = 0.0f;
   // Per heading, the cells holding a cost at the last step, and the cells
   // this step can reach from them.
@@ -251,8 +321,9 @@ BUSWAY_PER_PROCESSOR LinePlanner::Stretch LinePlanner::Plan(float from, State st
   // distance, offset cell d, heading slope k, for d in reach[k] (within the
   // road less the body); outside that range it is not read. Made for one
   // step at a time.
-  std::vector<uint8_t> ok(layer);
-  const std::vector<uint8_t> allFit(static_cast<size_t>(cells), 1);
+  std::vector<int32_t> ok(layer + pad);
+  const std::vector<int32_t> allFit(static_cast<size_t>(cells) + pad, 1);
+  std::vector<int32_t> choice(static_cast<size_t>(cells) + pad);  // a row's slope changes, before narrowing
   // Each heading's cells of the step: the road less the body, less the bands
   // of the obstacles (dozens, overlapping: a barrier is a row of circles).
   std::vector<CellRow> rows(kSlopes, CellRow(cells));
@@ -362,7 +433,7 @@ BUSWAY_PER_PROCESSOR LinePlanner::Stretch LinePlanner::Plan(float from, State st
       reach[k2] = reach[k2].Cut(leftTo[k2] + 1, rightFrom[k2] - 1);
       if (reach[k2].empty()) continue;
       // Cut from both ends, a row no band stands inside fits everywhere.
-      const uint8_t* fits = allFit.data();
+      const int32_t* fits = allFit.data();
       if (marked[k2]) {
         rows[k2].Write(&ok[static_cast<size_t>(k2) * cells], reach[k2].lo, reach[k2].hi);
         fits = &ok[static_cast<size_t>(k2) * cells];
@@ -378,27 +449,8 @@ BUSWAY_PER_PROCESSOR LinePlanner::Stretch LinePlanner::Plan(float from, State st
       const float* fromBelow = below - shift;
       const float* fromSame = same - shift;
       const float* fromAbove = above - shift;
-      const float* offCosts = offCost_.data();
-      const int lo = reach[k2].lo, hi = reach[k2].hi + 1;
-      // Straight-line code the compiler can run several cells at a time.
-      for (int d2 = lo; d2 < hi; ++d2) {
-        const float offCost = offCosts[d2];
-        // Unreached origins stay at kInf: adding a few units does not move it.
-        const float up = fromBelow[d2] + 4.0f + slopeCost + offCost;
-        const float flat = fromSame[d2] + slopeCost + offCost;
-        const float down = fromAbove[d2] + 4.0f + slopeCost + offCost;
-        // The first strictly cheapest of up, flat, down wins; written without
-        // branches (min of floats is exact, so the costs do not change).
-        const float afterUp = std::min(up, kInf);
-        const float afterFlat = std::min(afterUp, flat);
-        const float best = std::min(afterFlat, down);
-        const int upWins = up < kInf, flatWins = flat < afterUp, downWins = down < afterFlat;
-        int pick = upWins * (1 - flatWins);
-        pick = pick * (1 - downWins) - downWins;
-        const int fit = fits[d2];
-        to[d2] = fit ? best : kInf;
-        change[d2] = static_cast<int8_t>(pick * fit);
-      }
+      StepRow(fromBelow, fromSame, fromAbove, offCost_.data(), fits, slopeCost, reach[k2].lo, reach[k2].hi + 1, to,
+              choice.data(), change);
       // The row's live cells: from its first state reached to its last.
       Span& span = reach[k2];
       while (span.lo <= span.hi && to[span.lo] >= kInf) ++span.lo;

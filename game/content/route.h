@@ -67,11 +67,13 @@ class Route {
     // Its direction at the start, and for a bend the centre of its circle and
     // the radius towards it (negative to the left): each pose along it would
     // otherwise work them out again.
-    Vector3 forward;
+    Vector3 forward, right;
     Vector3 centre;
     float signedRadius = 0.0f;
   };
-  RoutePose PoseOn(int i, float at) const;
+  // The pose at `at` on piece i, and the direction to its right (the pose's
+  // right(), worked out with it: a projection and a world point need both).
+  RoutePose PoseOn(int i, float at, Vector3& right) const;
   RoutePoint ProjectOnPiece(int i, const Vector3& world, float& distance) const;
   // Takes piece i's point if it is nearer than `best` so far (on a tie, the
   // piece of the lower number wins, as a search in order would have it).

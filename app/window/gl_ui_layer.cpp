@@ -1,6 +1,7 @@
 #include "app/window/gl_ui_layer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.h"
 
@@ -32,6 +33,7 @@ void GlUiLayer::Present(const std::vector<UiItem>& items, int width, int height,
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   if (!plan_.blocks.empty() && Dirty(items, x0, y0, x1, y1)) Repaint(items, x0, y0, x1, y1, paint);
   last_ = items;
+  composited_ = 0;
   if (!plan_.blocks.empty()) Composite();
 }
 
@@ -178,6 +180,7 @@ void GlUiLayer::Composite() {
     const float dy = static_cast<float>((block.atlasRow - block.window.r0) * kTile);
     float x0 = static_cast<float>(span.c0 * kTile), x1 = std::min(w, static_cast<float>(span.c1 * kTile));
     float y0 = static_cast<float>(span.r0 * kTile), y1 = std::min(h, static_cast<float>(rowEnd * kTile));
+    composited_ += std::lround((x1 - x0) * (y1 - y0));
     glTexCoord2f((x0 + dx) / tw, (y0 + dy) / th); glVertex2f(x0, y0);
     glTexCoord2f((x1 + dx) / tw, (y0 + dy) / th); glVertex2f(x1, y0);
     glTexCoord2f((x1 + dx) / tw, (y1 + dy) / th); glVertex2f(x1, y1);

@@ -8,9 +8,6 @@
 namespace busway {
 namespace {
 constexpr int kTile = 8;  // pixels a side of the squares the layer is laid over the scene in
-// The texture's height goes up in steps of this many pixels, so a block that
-// grows a little does not make it again.
-constexpr int kHeightStep = 64;
 
 bool Meets(const UiItem& item, int x0, int y0, int x1, int y1) {
   return item.x0 < x1 && item.x1 > x0 && item.y0 < y1 && item.y1 > y0;
@@ -78,7 +75,6 @@ void GlUiLayer::Arrange(const std::vector<UiItem>& items) {
 // or more than twice too big; false (and the layer given up) when the driver
 // cannot draw into it.
 bool GlUiLayer::Reserve(int width, int height) {
-  height = (height + kHeightStep - 1) / kHeightStep * kHeightStep;
   if (texture_ && width == textureWidth_ && height <= textureHeight_ && height * 2 > textureHeight_) return true;
   if (!texture_) glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);

@@ -208,7 +208,10 @@ BUSWAY_PER_PROCESSOR void StepRow(const float* __restrict fromBelow, const float
     to[d2] = fit ? best : kInf;
     choice[d2] = ((upWins & ~flatWins & ~downWins & 1) | downWins) & fit;
   }
-  for (int d2 = lo; d2 < end; ++d2) change[d2] = static_cast<int8_t>(choice[d2]);
+  // A vector's worth at a time: the rows are short for 32-byte lanes.
+  for (int g = lo; g < end; g += kRowPad) {
+    for (int l = 0; l < kRowPad; ++l) change[g + l] = static_cast<int8_t>(choice[g + l]);
+  }
 }
 
 }  // namespace
@@ -225,6 +228,7 @@ LinePlanner::LinePlanner(const Route& route, std::vector<Obstacle> obstacles, st
   }
   // Where the search asks for the road's bend under an obstacle it asks at
   // the obstacle, give or take a rounding: its own piece answers at once.
+  for (const Obstacle& o : obstacles_) reachMost_ = std::max(reachMost_, o.radius);
   obstacleUnder_.reserve(obstacles_.size());
   for (const Obstacle& o : obstacles_) {
     Under under;
@@ -276,7 +280,7 @@ uint64_t LinePlanner::Fingerprint() const {
   return h.value;
 }
 
-BUSWAY_PER_PROCESSOR LinePlanner::Stretch LinePlanner::Plan(float from, State start, int steps, int keep) const {
+BUSWAY_PER_PROCESSOR LinePlanner::Stretch LinePlanner::Plan(float from, State start, int steps, int keep) {
   Stretch out;
   out.from = from;
   steps = std::max(steps, 1);
@@ -317,11 +321,11 @@ BUSWAY_PER_PROCESSOR LinePlanner::Stretch LinePlanner::Plan(float from, State st
   // stands against).
   std::array<float, kSlopes> slopeBody;
   for (int k = 0; k < kSlopes; ++k) slopeBody[k] = slopeHalf[k] - clearance;
-  // ok[k * cells + d]: the body fits with its rear axle at the step's
-  // distance, offset cell d, heading slope k, for d in reach[k] (within the
-  // road less the body); outside that range it is not read. Made for one
-  // step at a time.
-  std::vector<int32_t> ok(layer + pad);
+  // A step's cuts worked out here, and those of the steps past `keep`.
+  StepCuts fresh;
+  fresh.fits.resize(layer + pad);
+  std::vector<StepCuts> ahead;
+  ahead.reserve(static_cast<size_t>(std::max(steps - keep, 0)));
   const std::vector<int32_t> allFit(static_cast<size_t>(cells) + pad, 1);
   std::vector<int32_t> choice(static_cast<size_t>(cells) + pad);  // a row's slope changes, before narrowing
   // Each heading's cells of the step: the road less the body, less the bands
@@ -333,31 +337,113 @@ BUSWAY_PER_PROCESSOR LinePlanner::Stretch LinePlanner::Plan(float from, State st
   const float xs[3] = {x0, 0.0f, x1};
   float edgeKappa[3], edgeHalf[3];
   int pieceOf[3] = {-1, -1, -1};  // the pieces under the body's ends and middle, last step
-  size_t first = std::lower_bound(obstacles_.begin(), obstacles_.end(), from + x0 - 3.0f,
+  // The obstacles a step looks at: those within the furthest any reaches of
+  // the body, and a few centimetres more, many roundings of a distance along
+  // the longest route.
+  const float window = reachMost_ + std::max(clearance, 0.0f) + 0.05f;
+  size_t first = std::lower_bound(obstacles_.begin(), obstacles_.end(), from + x0 - window,
                                   [](const Obstacle& o, float at) { return o.at < at; }) -
                  obstacles_.begin();
   size_t band = 0;
   for (int i = 0; i <= steps; ++i) {
     float at = from + static_cast<float>(i);
-    while (first < obstacles_.size() && obstacles_[first].at < at + x0 - 3.0f) ++first;
+    while (first < obstacles_.size() && obstacles_[first].at < at + x0 - window) ++first;
     while (band < bands_.size() && bands_[band].to < at) ++band;
     if (i == 0) continue;  // the start is where the line stands
-    const Band* holding = band < bands_.size() && bands_[band].from <= at ? &bands_[band] : nullptr;
-    const bool nearing = band < bands_.size() && bands_[band].from - kBandApproach <= at;
-    const Road here = RoadAt(route_, at, pieceOf[1]);
-    const float kappaHere = here.kappa;
-    for (int e = 0; e < 3; ++e) {
-      const Road edge = xs[e] == 0.0f ? here : RoadAt(route_, at + xs[e], pieceOf[e]);
-      edgeKappa[e] = 0.5f * (kappaHere + edge.kappa);
-      edgeHalf[e] = edge.halfWidth;
+    // The step's cuts: taken up from the last search's look ahead where its
+    // step fell on this very distance, else worked out.
+    const size_t known = static_cast<size_t>(i - 1);
+    const bool again = known < ahead_.size() && std::memcmp(&ahead_[known].at, &at, sizeof at) == 0;
+    StepCuts& cuts = again ? ahead_[known] : fresh;
+    if (!again) {
+      const Band* holding = band < bands_.size() && bands_[band].from <= at ? &bands_[band] : nullptr;
+      const bool nearing = band < bands_.size() && bands_[band].from - kBandApproach <= at;
+      const Road here = RoadAt(route_, at, pieceOf[1]);
+      const float kappaHere = here.kappa;
+      for (int e = 0; e < 3; ++e) {
+        const Road edge = xs[e] == 0.0f ? here : RoadAt(route_, at + xs[e], pieceOf[e]);
+        edgeKappa[e] = 0.5f * (kappaHere + edge.kappa);
+        edgeHalf[e] = edge.halfWidth;
+      }
+      cuts.at = at;
+      int kLo = kSlopes, kHi = -1;  // the headings with open cells
+      for (int k = 0; k < kSlopes; ++k) {
+        // A goal's bay lies against the road's edge by design: in it and pulling
+        // in to it, the body keeps the bay's own margin to the walls, not the
+        // clearance.
+        const float q = slopeQ[k], hw = nearing ? slopeHalf[k] - clearance : slopeHalf[k];
+        // The road's edges, checked at both ends and the middle of the body: a
+        // straight body in a bend leaves the centre line by x^2 curvature / 2.
+        float lo = -1e9f, hi = 1e9f;
+        for (int e = 0; e < 3; ++e) {
+          float x = xs[e];
+          float edgeShift = q * x - edgeKappa[e] * x * x * 0.5f;
+          float half = edgeHalf[e] - hw;
+          lo = std::max(lo, -half - edgeShift);
+          hi = std::min(hi, half - edgeShift);
+        }
+        if (holding) {
+          lo = std::max(lo, holding->lo);
+          hi = std::min(hi, holding->hi);
+          if (std::abs(k - kMaxSlope) > holding->maxSlope) hi = lo - 1.0f;
+        }
+        // The open cells, within the grid; a row is opened only where a band
+        // stands inside it.
+        cuts.openLo[k] = std::max(CeilToInt(lo / kCell) + mid, 0);
+        cuts.openHi[k] = std::min(FloorToInt(hi / kCell) + mid, cells - 1);
+        if (cuts.openLo[k] > cuts.openHi[k]) continue;
+        kLo = std::min(kLo, k);
+        kHi = std::max(kHi, k);
+      }
+      // Most bands run in from an end of the open cells (a wall's circles, a
+      // gate's outer cones): the union of those is the open range cut from that
+      // end, one cut a heading however many circles overlap there. Only a band
+      // standing clear of both ends is marked in the row.
+      cuts.leftTo.fill(-1);
+      cuts.rightFrom.fill(cells);
+      cuts.marked.fill(false);
+      if (kLo <= kHi) {
+        near.Clear();
+        for (size_t o = first; o < obstacles_.size() && obstacles_[o].at < at + x1 + window; ++o) {
+          const Obstacle& ob = obstacles_[o];
+          const float kept = nearing && ob.edge ? 0.0f : clearance;
+          float reachOf = ob.radius + kept;
+          float along = ob.at - at;
+          if (along < x0 - reachOf || along > x1 + reachOf) continue;
+          float x = Mathf::Clamp(along, x0, x1);
+          // At the body's ends and middle the road's bend is the edges' own.
+          const float kappa = x == x0   ? edgeKappa[0]
+                              : x == x1 ? edgeKappa[2]
+                                        : 0.5f * (kappaHere + ObstacleCurvature(o, at + x));
+          near.Add(ob.offset, x, kappa * x * x * 0.5f, kept, ob.radius);
+        }
+        near.Pad();
+        CutFromTheEnds(near, slopeQ.data(), slopeBody.data(), cuts.openLo.data(), cuts.openHi.data(), kLo, kHi, mid,
+                       cells, cuts.leftTo.data(), cuts.rightFrom.data(), cuts.marked.data());
+        for (int k = kLo; k <= kHi; ++k) {
+          const int openLo = cuts.openLo[k], openHi = cuts.openHi[k];
+          cuts.marked[k] = cuts.marked[k] && openLo <= openHi;
+          if (!cuts.marked[k]) continue;
+          CellRow& row = rows[k];
+          row.Open(openLo, openHi);
+          for (int j = 0; j < near.count; ++j) {
+            const BandOf b = BandCells(near, static_cast<size_t>(j), slopeQ[k], slopeBody[k], mid, openLo, openHi);
+            if (b.lo > openLo && b.hi < openHi && b.lo <= b.hi) row.BlockInside(b.lo, b.hi);
+          }
+          row.Write(&cuts.fits[static_cast<size_t>(k) * cells]);
+        }
+      }
     }
+    // The look ahead's cuts, for the next stretch.
+    if (i > keep) {
+      ahead.push_back({cuts.at, cuts.openLo, cuts.openHi, cuts.leftTo, cuts.rightFrom, cuts.marked, {}});
+      if (std::find(cuts.marked.begin(), cuts.marked.end(), true) != cuts.marked.end()) ahead.back().fits = cuts.fits;
+    }
+
     // A state of heading k2 comes from the live cells of headings k2 - 1..k2 + 1,
-    // moved by its slope, and must stand where the body fits the road.
+    // moved by its slope, and must stand where the body fits the road less
+    // the bands of the obstacles.
     int kLo = kSlopes, kHi = -1;
-    // The open cells of the rows this step writes; none in the others.
-    std::array<int, kSlopes> openLo, openHi;
-    openLo.fill(0);
-    openHi.fill(-1);
     for (int k = 0; k < kSlopes; ++k) {
       Span from3 = live[k];
       if (k > 0) from3 = from3.Join(live[k - 1]);
@@ -365,79 +451,19 @@ BUSWAY_PER_PROCESSOR LinePlanner::Stretch LinePlanner::Plan(float from, State st
       const int shift = k - kMaxSlope;
       reach[k] = from3.empty() ? Span{} : Span{from3.lo + shift, from3.hi + shift};
       if (reach[k].empty()) continue;
-      // A goal's bay lies against the road's edge by design: in it and pulling
-      // in to it, the body keeps the bay's own margin to the walls, not the
-      // clearance.
-      const float q = slopeQ[k], hw = nearing ? slopeHalf[k] - clearance : slopeHalf[k];
-      // The road's edges, checked at both ends and the middle of the body: a
-      // straight body in a bend leaves the centre line by x^2 curvature / 2.
-      float lo = -1e9f, hi = 1e9f;
-      for (int e = 0; e < 3; ++e) {
-        float x = xs[e];
-        float edgeShift = q * x - edgeKappa[e] * x * x * 0.5f;
-        float half = edgeHalf[e] - hw;
-        lo = std::max(lo, -half - edgeShift);
-        hi = std::min(hi, half - edgeShift);
-      }
-      if (holding) {
-        lo = std::max(lo, holding->lo);
-        hi = std::min(hi, holding->hi);
-        if (std::abs(k - kMaxSlope) > holding->maxSlope) hi = lo - 1.0f;
-      }
-      rows[k].Open(CeilToInt(lo / kCell) + mid, FloorToInt(hi / kCell) + mid);
       // Origins d = d2 - shift on the grid, and the body on the road.
-      reach[k] = reach[k].Cut(std::max({0, shift, rows[k].lo()}), std::min({cells - 1, cells - 1 + shift, rows[k].hi()}));
+      reach[k] = reach[k].Cut(std::max({0, shift, cuts.openLo[k]}), std::min({cells - 1, cells - 1 + shift, cuts.openHi[k]}));
+      reach[k] = reach[k].Cut(cuts.leftTo[k] + 1, cuts.rightFrom[k] - 1);
       if (reach[k].empty()) continue;
-      openLo[k] = rows[k].lo();
-      openHi[k] = rows[k].hi();
       kLo = std::min(kLo, k);
       kHi = std::max(kHi, k);
-    }
-    // Most bands run in from an end of the open cells (a wall's circles, a
-    // gate's outer cones): the union of those is the open range cut from that
-    // end, one cut a heading however many circles overlap there. Only a band
-    // standing clear of both ends is marked in the row.
-    std::array<int, kSlopes> leftTo, rightFrom;
-    leftTo.fill(-1);
-    rightFrom.fill(cells);
-    std::array<bool, kSlopes> marked{};
-    if (kLo <= kHi) {
-      near.Clear();
-      for (size_t o = first; o < obstacles_.size() && obstacles_[o].at < at + x1 + 3.0f; ++o) {
-        const Obstacle& ob = obstacles_[o];
-        const float kept = nearing && ob.edge ? 0.0f : clearance;
-        float reachOf = ob.radius + kept;
-        float along = ob.at - at;
-        if (along < x0 - reachOf || along > x1 + reachOf) continue;
-        float x = Mathf::Clamp(along, x0, x1);
-        // At the body's ends and middle the road's bend is the edges' own.
-        const float kappa = x == x0   ? edgeKappa[0]
-                            : x == x1 ? edgeKappa[2]
-                                      : 0.5f * (kappaHere + ObstacleCurvature(o, at + x));
-        near.Add(ob.offset, x, kappa * x * x * 0.5f, kept, ob.radius);
-      }
-      near.Pad();
-      CutFromTheEnds(near, slopeQ.data(), slopeBody.data(), openLo.data(), openHi.data(), kLo, kHi, mid, cells,
-                     leftTo.data(), rightFrom.data(), marked.data());
-      for (int k = kLo; k <= kHi; ++k) {
-        if (!marked[k]) continue;
-        for (int j = 0; j < near.count; ++j) {
-          const BandOf b = BandCells(near, static_cast<size_t>(j), slopeQ[k], slopeBody[k], mid, openLo[k], openHi[k]);
-          if (b.lo > openLo[k] && b.hi < openHi[k] && b.lo <= b.hi) rows[k].BlockInside(b.lo, b.hi);
-        }
-      }
     }
 
     int8_t* back = &way[static_cast<size_t>(i) * layer];
     for (int k2 = kLo; k2 <= kHi; ++k2) {
-      reach[k2] = reach[k2].Cut(leftTo[k2] + 1, rightFrom[k2] - 1);
       if (reach[k2].empty()) continue;
       // Cut from both ends, a row no band stands inside fits everywhere.
-      const int32_t* fits = allFit.data();
-      if (marked[k2]) {
-        rows[k2].Write(&ok[static_cast<size_t>(k2) * cells], reach[k2].lo, reach[k2].hi);
-        fits = &ok[static_cast<size_t>(k2) * cells];
-      }
+      const int32_t* fits = cuts.marked[k2] ? &cuts.fits[static_cast<size_t>(k2) * cells] : allFit.data();
       const int shift = k2 - kMaxSlope;
       const float slope = static_cast<float>(shift);
       const float slopeCost = 0.02f * slope * slope;
@@ -466,6 +492,7 @@ BUSWAY_PER_PROCESSOR LinePlanner::Stretch LinePlanner::Plan(float from, State st
     live = reach;
     std::swap(cost, next);
   }
+  ahead_ = std::move(ahead);
   size_t best = 0;
   for (size_t s = 1; s < layer; ++s) {
     if (cost[s] < cost[best]) best = s;

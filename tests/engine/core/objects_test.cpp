@@ -366,5 +366,40 @@ TEST_F(ObjectsTest, LookupsByTypeTagAndName) {
   EXPECT_EQ(a->GetComponentsInChildren<Counter>(true), order);
 }
 
+struct Base : Component {};
+struct Derived : Base {};
+struct Listener {
+  virtual ~Listener() = default;
+  virtual int Id() const = 0;
+};
+// The interface second, so its part sits away from the component's.
+struct Heard : Component, Listener {
+  int Id() const override { return 7; }
+};
+
+// Searches remember per class whether it is a T and where its T part is: the
+// second answer must be the first, for every class met.
+TEST_F(ObjectsTest, TypeSearchesAnswerAsTheCastDoesEveryTime) {
+  auto* a = GameObject::Create("A");
+  auto* base = a->AddComponent<Base>();
+  auto* heard = a->AddComponent<Heard>();
+  auto* derived = a->AddComponent<Derived>();
+  auto* b = GameObject::Create("B");
+  auto* onlyBase = b->AddComponent<Base>();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(a->GetComponent<Base>(), base);
+    EXPECT_EQ(a->GetComponent<Derived>(), derived);
+    EXPECT_EQ(b->GetComponent<Derived>(), nullptr) << "a Base is no Derived";
+    EXPECT_EQ(a->GetComponents<Base>(), (std::vector<Base*>{base, derived}));
+    Listener* listener = a->GetComponent<Listener>();
+    ASSERT_EQ(listener, static_cast<Listener*>(heard));
+    EXPECT_EQ(listener->Id(), 7);
+    EXPECT_EQ(b->GetComponent<Listener>(), nullptr);
+    EXPECT_EQ(b->GetComponent<Base>(), onlyBase);
+    EXPECT_EQ(a->GetComponent<Counter>(), nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace busway

@@ -1,5 +1,6 @@
 #pragma once
-// ComponentPool: where components live. Components of one size (in practice,
+// ComponentPool: where components, game objects and their liveness tokens
+// live. Components of one size (in practice,
 // of one type) are carved in order from shared blocks, so the ones a scene
 // builder makes one after another sit side by side and the per-frame walk over
 // them reads memory in order. A freed place is reused by the next component of

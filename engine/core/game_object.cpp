@@ -1,5 +1,6 @@
 #include "engine/core/game_object.h"
 
+#include "engine/core/component_pool.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
@@ -9,11 +10,18 @@ namespace busway {
 
 GameObject::GameObject(std::string name) {
   set_name(std::move(name));
+  // Room for the transform and two more (a renderer and a collider, as a
+  // rule) in the one block the allocator hands out for a single pointer:
+  // an object then grows its list once, not three times.
+  components_.reserve(3);
   auto t = std::make_unique<Transform>();
   transform_ = t.get();
   t->gameObject_ = this;
   components_.push_back(std::move(t));
 }
+
+void* GameObject::operator new(std::size_t size) { return ComponentPool::Allocate(size); }
+void GameObject::operator delete(void* p, std::size_t size) noexcept { ComponentPool::Free(p, size); }
 
 GameObject::~GameObject() {
   // Children first, then components: a component's destructor may still look at
@@ -29,6 +37,14 @@ GameObject* GameObject::Create(std::string name, Scene* scene) {
   GameObject* object = owned.get();
   object->scene_ = scene;
   scene->roots_.push_back(std::move(owned));
+  return object;
+}
+
+GameObject* GameObject::Create(std::string name, GameObject& parent) {
+  auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+  GameObject* object = owned.get();
+  object->parent_ = &parent;
+  parent.children_.push_back(std::move(owned));
   return object;
 }
 
@@ -156,6 +172,23 @@ GameObject* GameObject::Instantiate(const GameObject* original, Transform* paren
   }
   if (object->activeInHierarchy()) World::Get().Activate(object);
   return object;
+}
+
+GameObject* GameObject::Build(std::string name, Scene* scene, const std::function<void(GameObject&)>& build) {
+  World& world = World::Get();
+  if (!scene) scene = &world.activeScene();
+  // Grown where the templates grow (a scene never loaded, so no hook runs and
+  // the builder's searches see what it made), then moved whole.
+  GameObject* root = Create(std::move(name), &world.templateScene());
+  Ref<GameObject> kept = root;
+  build(*root);
+  if (!kept) {
+    Log::Error("Build: the builder destroyed the root it was building");
+    return nullptr;
+  }
+  world.MoveRoot(root, *scene);
+  if (root->activeInHierarchy()) world.Activate(root);
+  return root;
 }
 
 void Destroy(GameObject* object) { World::Get().DeferDestroy(object); }

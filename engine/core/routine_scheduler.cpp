@@ -318,6 +318,9 @@ void RoutineScheduler::ResumeTaken(TimerWheel& wheel, double now, bool isScaled)
   walk_.kept = 0;
   {
     Running running(*this);
+    // Four a turn: the loop's own step, compare and branch, three of the
+    // seven instructions the walk adds to a resume, are paid once for four.
+#pragma GCC unroll 4
     for (TimerWheel::Entry& e : due_) {
       walk_.record = &e;
       e.frame.resume();

@@ -303,15 +303,19 @@ void World::MoveToPersistent(GameObject* root) {
     Log::Warning("DontDestroyOnLoad only works for root objects; \"" + root->name() + "\" has a parent");
     return;
   }
+  MoveRoot(root, *persistent_);
+}
+
+void World::MoveRoot(GameObject* root, Scene& to) {
   Scene* from = root->scene_;
-  if (!from || from == persistent_.get()) return;
+  if (root->parent_ || !from || from == &to) return;
   auto& roots = from->roots_;
   auto it = std::find_if(roots.begin(), roots.end(), [&](auto& p) { return p.get() == root; });
   if (it == roots.end()) return;
   std::unique_ptr<GameObject> owned = std::move(*it);
   roots.erase(it);
-  owned->scene_ = persistent_.get();
-  persistent_->roots_.push_back(std::move(owned));
+  owned->scene_ = &to;
+  to.roots_.push_back(std::move(owned));
 }
 
 // ---- objects -----------------------------------------------------------------

@@ -136,6 +136,8 @@ class World {
   void DestroyNow(GameObject* object);
   void DestroyNow(Component* component);
   void MoveToPersistent(GameObject* root);
+  // Moves a root object to the end of another scene's roots, running no hook.
+  void MoveRoot(GameObject* root, Scene& to);
   std::unique_ptr<GameObject> DetachFromParent(GameObject* object);
   // Goes up by one whenever an object leaves its parent (or its scene's
   // roots), so a system that caches what lies above an object can tell with

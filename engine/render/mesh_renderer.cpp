@@ -16,6 +16,16 @@ MeshRenderer::MeshRenderer() : material_(std::make_shared<Material>()) {}
 
 MeshRenderer::MeshRenderer(PrimitiveType shape) : shape_(shape), material_(std::make_shared<Material>()) {}
 
+MeshRenderer::MeshRenderer(PrimitiveType shape, std::shared_ptr<Material> sharedMaterial) : shape_(shape) {
+  if (sharedMaterial) {
+    material_ = std::move(sharedMaterial);
+    ownsMaterial_ = false;
+  } else {
+    Log::Warning("a MeshRenderer was made with no material; it draws with the default one");
+    material_ = std::make_shared<Material>();
+  }
+}
+
 MeshRenderer::MeshRenderer(const MeshRenderer& other)
     : Component(other), shape_(other.shape_), material_(other.material_), ownsMaterial_(false) {}
 

@@ -26,6 +26,9 @@ class MeshRenderer : public Component {
  public:
   MeshRenderer();
   explicit MeshRenderer(PrimitiveType shape);
+  // Drawn with a shared material from the start: a level's thousands of
+  // renderers then never make the default material only to drop it.
+  MeshRenderer(PrimitiveType shape, std::shared_ptr<Material> sharedMaterial);
   MeshRenderer(const MeshRenderer& other);
 
   PrimitiveType shape() const { return shape_; }

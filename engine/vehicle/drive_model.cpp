@@ -12,6 +12,10 @@ constexpr float kMinTyreSpeed = 1.0f;  // m/s: slip is measured against at least
 constexpr float kEspGain = 6.0f;     // 1/s: how hard ESP pulls the yaw rate back
 constexpr float kAssistRate = 1.5f;  // 1/s: share of lateral slip the assist bleeds off
 constexpr float kTopSpeedFade = 0.05f;  // drive fades over the last 5% below top speed
+// A vehicle standing (no forward motion left) holds still once its sideways
+// and turning motion fall below these, m/s and rad/s: the tyres at rest grip.
+constexpr float kCreepSpeed = 0.01f;
+constexpr float kCreepYawRate = 0.01f;
 
 struct Axles {
   float a, b;    // centre of mass to front and rear axle, m
@@ -69,11 +73,12 @@ float BrakeForce(const DriveTuning& tuning, const DriveInputs& in, const DriveAi
   return force + handbrake * 0.7f * mu * ax.nr;
 }
 
-float EspMoment(const DriveTuning& tuning, float mu, float mass, const Axles& ax, float delta, DriveState& s) {
+// `tanDelta`: the tangent of the wheels' angle, the same in every substep of a step.
+float EspMoment(const DriveTuning& tuning, float mu, float mass, const Axles& ax, float tanDelta, DriveState& s) {
   if (std::fabs(s.u) < 2.0f) return 0.0f;
   float wheelbase = ax.a + ax.b;
   float limit = mu * DriveModel::kGravity / std::fabs(s.u);
-  float target = Mathf::Clamp(s.u * std::tan(delta) / wheelbase, -limit, limit);
+  float target = Mathf::Clamp(s.u * tanDelta / wheelbase, -limit, limit);
   bool oversteer = std::fabs(s.r) > std::fabs(target) + 0.02f || s.r * target < -1e-4f;
   if (!oversteer) return 0.0f;
   s.aids.esp = true;
@@ -94,6 +99,7 @@ void DriveModel::Step(const DriveTuning& tuning, float mass, const DriveInputs& 
   s.steerAngle = Mathf::MoveTowards(s.steerAngle, Mathf::Clamp(in.steer, -1.0f, 1.0f) * lock, tuning.steerRate * dt);
   const float delta = s.steerAngle * Mathf::Deg2Rad;
   const float cosD = std::cos(delta), sinD = std::sin(delta);
+  const float tanD = aids.esp ? std::tan(delta) : 0.0f;
 
   s.aids = {};
   s.frontLocked = s.wheelSpin = false;
@@ -113,7 +119,7 @@ void DriveModel::Step(const DriveTuning& tuning, float mass, const DriveInputs& 
     float fyr = Mathf::Clamp(-cr * rearLat / std::max(std::fabs(s.u), kMinTyreSpeed), -rearCap, rearCap);
 
     float moment = ax.a * fyf * cosD - ax.b * fyr;
-    if (aids.esp) moment += EspMoment(tuning, mu, mass, ax, delta, s);
+    if (aids.esp) moment += EspMoment(tuning, mu, mass, ax, tanD, s);
 
     float u = s.u + ((drive - fyf * sinD) / mass + s.v * s.r) * h;
     float v = s.v + ((fyf * cosD + fyr) / mass - s.u * s.r) * h;
@@ -128,6 +134,10 @@ void DriveModel::Step(const DriveTuning& tuning, float mass, const DriveInputs& 
     s.v = v;
     s.r = r;
   }
+  // Left to the substeps, the last of that motion only fades and never ends:
+  // the vehicle would creep by fractions of a millimetre for seconds, and its
+  // body never come to rest (a resting body costs the physics nothing).
+  if (s.u == 0.0f && std::fabs(s.v) < kCreepSpeed && std::fabs(s.r) < kCreepYawRate) s.v = s.r = 0.0f;
 }
 
 void DriveModel::Drive(const DriveTuning& tuning, const DriveConditions& c, const DriveInputs& in,

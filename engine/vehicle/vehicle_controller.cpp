@@ -170,8 +170,12 @@ void VehicleController::ApplyFrame(const DriveFrame& frame, Rigidbody& body, flo
   conditions.autoShift = automaticGear;
   DriveModel::Drive(tuning, conditions, AutoReverse(frame.inputs), aids, dt, rt_.gearbox, rt_.drive);
 
-  body.set_velocity(forward * rt_.drive.u + right * rt_.drive.v);
-  body.set_angularVelocity(rt_.drive.r * Mathf::Rad2Deg);
+  // Only what changed is set: setting a velocity wakes the body, and one
+  // standing braked would otherwise never fall asleep.
+  const Vector3 newVelocity = forward * rt_.drive.u + right * rt_.drive.v;
+  const float newSpin = rt_.drive.r * Mathf::Rad2Deg;
+  if (newVelocity != velocity) body.set_velocity(newVelocity);
+  if (newSpin != body.angularVelocity()) body.set_angularVelocity(newSpin);
 }
 
 DriveSnapshot VehicleController::CaptureSnapshot() const {

@@ -294,13 +294,19 @@ void Autopilot::FixedUpdate() {
   Vector3 forward = t->forward();
   Vector3 travel = backwards ? forward * -1.0f : forward;
   Vector3 rear = t->position() - forward * rearAxle_;
-  RoutePoint here = info->route.Project(rear, pieceHint_, &pieceHint_);
+  // A vehicle standing still (its body at rest) is where it was on the route too.
+  if (!(rear == projectedRear_) || pieceHint_ != projectedHint_) {
+    projectedRear_ = rear;
+    projectedHint_ = pieceHint_;
+    projected_ = info->route.Project(rear, pieceHint_, &pieceHint_);
+  }
+  const RoutePoint here = projected_;
   progress_ = here.at;
 
   float speed = std::fabs(vehicle->forwardSpeed());
   float lookahead = 3.0f + 0.45f * speed;
   float targetAt = here.at + lookahead;
-  Vector3 target = info->route.ToWorld(targetAt, LineOffset(targetAt));
+  Vector3 target = info->route.ToWorld(targetAt, LineOffset(targetAt), pieceHint_);
   Vector3 toTarget = target - rear;
   toTarget.y = 0.0f;
   float distance = std::max(toTarget.magnitude(), 0.5f);

@@ -112,6 +112,10 @@ class Autopilot : public Component {
   float rearAxle_ = 0.0f;  // metres behind the centre of mass
   float progress_ = 0.0f;
   int pieceHint_ = -1;
+  // The last projection of the rear axle, from where and with which hint.
+  Vector3 projectedRear_;
+  int projectedHint_ = -2;
+  RoutePoint projected_;
   bool planned_ = false;
   bool planFailed_ = false;
   bool requestedReverse_ = false;

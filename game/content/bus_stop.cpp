@@ -29,7 +29,7 @@ void SetDoors(VehicleController* vehicle, bool right, bool open) {
 
 }  // namespace
 
-Vector3 BusStop::DoorPoint(const VehicleController& vehicle, StopSide side, const Route& route, int* guess) {
+Vector3 BusStop::DoorPoint(const VehicleController& vehicle, StopSide side, const Route& route, int* guess) const {
   Transform* t = vehicle.transform();
   auto [centre, halfWidth, halfLength] = BodyOf(vehicle);
   float across = RightSideFaces(vehicle, side, route, guess) ? halfWidth : -halfWidth;
@@ -49,8 +49,10 @@ void BusStop::FixedUpdate() {
   if (!road) return;
   // Searched from the pieces the last step found: the same answers as a
   // search of every piece, in a look or two.
-  RoutePoint door = road->ProjectFrom(DoorPoint(*v, side, *road, &bodyPiece_), doorPiece_, &doorPiece_);
-  if (StillFor(*v, area.Contains(door), kStopServeSeconds)) {
+  auto doorInBay = [&] {
+    return area.Contains(road->ProjectFrom(DoorPoint(*v, side, *road, &bodyPiece_), doorPiece_, &doorPiece_));
+  };
+  if (StillFor(*v, doorInBay, kStopServeSeconds)) {
     served_ = true;
     servedBy_ = v;
     SetDoors(v, RightSideFaces(*v, side, *road), true);
@@ -65,9 +67,7 @@ void BusStop::Left(VehicleController& vehicle) {
 }
 
 void BusStop::CheckPassed(VehicleController& vehicle) {
-  std::array<RoutePoint, 4> corners = Footprint(vehicle);
-  bool passed = std::all_of(corners.begin(), corners.end(), [&](const RoutePoint& p) { return p.at > area.to; });
-  if (!passed) return;
+  if (!AllCorners(vehicle, [&](const RoutePoint& p) { return p.at > area.to; })) return;
   missed_ = true;
   Tell(vehicle, [&](LevelGoalListener& l) { l.OnStopMissed(*this); });
 }

@@ -27,7 +27,7 @@ class BusStop : public GoalArea {
   // side of the body, a quarter of its length back from the front. `guess`,
   // when given, is the piece the body stood on last (Route::ProjectFrom),
   // and is set to the one it stands on now.
-  static Vector3 DoorPoint(const VehicleController& vehicle, StopSide side, const Route& route, int* guess = nullptr);
+  Vector3 DoorPoint(const VehicleController& vehicle, StopSide side, const Route& route, int* guess = nullptr) const;
 
   void FixedUpdate() override;
 

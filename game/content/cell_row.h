@@ -40,11 +40,16 @@ class CellRow {
   int lo() const { return lo_; }
   int hi() const { return hi_; }
   // Writes 1 for each free cell and 0 for each blocked one of lo..hi into
-  // `out`; cells outside the open range are left as they were.
-  void Write(uint8_t* out) const { Write(out, lo_, hi_); }
+  // `out` (bytes, or the search's whole words); cells outside the open range
+  // are left as they were.
+  template <class Cell>
+  void Write(Cell* out) const {
+    Write(out, lo_, hi_);
+  }
   // The same for cells from..to only (cut to the open range): the bands
   // starting before `from` are counted, nothing before it is written.
-  void Write(uint8_t* out, int from, int to) const {
+  template <class Cell>
+  void Write(Cell* out, int from, int to) const {
     from = std::max(from, lo_);
     to = std::min(to, hi_);
     int covering = 0;

@@ -26,6 +26,8 @@ void GoalArea::OnTriggerEnter(Collider& other) {
     contacts_ = 0;
     still_ = 0.0f;
   }
+  // Looked up at every enter: a collider rebuilt inside the trigger enters again.
+  box_.reset(v->gameObject()->GetComponent<BoxCollider>());
   ++contacts_;
 }
 
@@ -42,33 +44,33 @@ const Route* GoalArea::route() {
   return level_ ? &level_->route : nullptr;
 }
 
-GoalArea::Body GoalArea::BodyOf(const VehicleController& vehicle) {
+GoalArea::Body GoalArea::BodyOf(const VehicleController& vehicle) const {
   Transform* t = vehicle.transform();
-  if (auto* box = vehicle.gameObject()->GetComponent<BoxCollider>()) {
-    return {t->TransformPoint(box->center()), box->size().x * 0.5f, box->size().z * 0.5f};
+  const BoxCollider* box = nullptr;
+  if (&vehicle == vehicle_.get()) {
+    box = box_.get();
+  } else {
+    box = vehicle.gameObject()->GetComponent<BoxCollider>();
   }
+  if (box) return {t->TransformPoint(box->center()), box->size().x * 0.5f, box->size().z * 0.5f};
   return {t->position(), vehicle.tuning.width * 0.5f, vehicle.tuning.length * 0.5f};
 }
 
-std::array<RoutePoint, 4> GoalArea::Footprint(const VehicleController& vehicle) {
+// Corners 0 and 1 at the rear, 2 and 3 at the front; even ones on the left.
+// A corner may go unprojected for many steps (AllCorners stops at the first
+// that fails), so its last piece is only a guess to search from: the answer
+// is the nearest point of the whole route however far the corner moved.
+RoutePoint GoalArea::Corner(const VehicleController& vehicle, const Body& body, int corner) {
   Transform* t = vehicle.transform();
-  auto [centre, halfWidth, halfLength] = BodyOf(vehicle);
-  std::array<RoutePoint, 4> corners;
-  const Route* road = route();
-  if (!road) return corners;
-  int n = 0;
-  for (float along : {-halfLength, halfLength}) {
-    for (float across : {-halfWidth, halfWidth}) {
-      corners[n++] = road->Project(centre + t->forward() * along + t->right() * across, pieceHint_, &pieceHint_);
-    }
-  }
-  return corners;
+  const float along = corner < 2 ? -body.halfLength : body.halfLength;
+  const float across = corner % 2 == 0 ? -body.halfWidth : body.halfWidth;
+  int& piece = cornerPiece_[static_cast<size_t>(corner)];
+  return route()->ProjectFrom(body.centre + t->forward() * along + t->right() * across, piece, &piece);
 }
 
-bool GoalArea::StillFor(const VehicleController& vehicle, bool inPlace, float seconds) {
-  if (inPlace && std::fabs(vehicle.forwardSpeed()) < kStillSpeed) still_ += Time::fixedDeltaTime();
+void GoalArea::CountStill(bool still) {
+  if (still) still_ += Time::fixedDeltaTime();
   else still_ = 0.0f;
-  return still_ >= seconds;
 }
 
 }  // namespace busway

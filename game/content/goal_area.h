@@ -4,6 +4,7 @@
 // the road (its bay) the vehicle is measured against.
 
 #include <array>
+#include <cmath>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -13,6 +14,7 @@
 
 namespace busway {
 
+class BoxCollider;
 class LevelRoute;
 
 class GoalArea : public Component {
@@ -27,17 +29,25 @@ class GoalArea : public Component {
   const Route* route();
   // The vehicle inside the trigger, or nullptr.
   VehicleController* vehicle() const { return vehicle_.get(); }
-  // The vehicle's body as a box: its collider's where it has one, else the size it was tuned for.
+  // The vehicle's body as a box: its collider's where it has one, else the
+  // size it was tuned for. The collider is looked up as the vehicle enters.
   struct Body {
     Vector3 centre;
     float halfWidth;
     float halfLength;
   };
-  static Body BodyOf(const VehicleController& vehicle);
-  // The corners of the vehicle's footprint on the road, in route coordinates.
-  std::array<RoutePoint, 4> Footprint(const VehicleController& vehicle);
-  // Whether it has been standing still for `seconds` (counted in fixed steps).
-  bool StillFor(const VehicleController& vehicle, bool inPlace, float seconds);
+  Body BodyOf(const VehicleController& vehicle) const;
+  // Whether every corner of the vehicle's footprint on the road (in route
+  // coordinates) passes `test`. The corners are projected one at a time,
+  // starting with the one that failed last: a vehicle on its way to a goal
+  // usually fails on that one, and costs one projection a step, not four.
+  template <class Test>
+  bool AllCorners(const VehicleController& vehicle, Test&& test);
+  // Whether it has been standing still for `seconds` (counted in fixed
+  // steps) with `inPlace()` true all the while. `inPlace` is asked only while
+  // the vehicle stands: a moving one is not still wherever it is.
+  template <class InPlace>
+  bool StillFor(const VehicleController& vehicle, InPlace&& inPlace, float seconds);
   // Every listener on the vehicle's object.
   template <class F>
   void Tell(VehicleController& vehicle, F&& f);
@@ -45,9 +55,14 @@ class GoalArea : public Component {
   virtual void Left(VehicleController&) {}
 
  private:
+  RoutePoint Corner(const VehicleController& vehicle, const Body& body, int corner);
+  void CountStill(bool still);
+
   Ref<VehicleController> vehicle_;
+  Ref<BoxCollider> box_;  // the vehicle's own box, when it has one
   Ref<LevelRoute> level_;
-  int pieceHint_ = -1;
+  std::array<int, 4> cornerPiece_{-1, -1, -1, -1};  // where each corner was last found
+  int failedCorner_ = 0;
   int contacts_ = 0;
   float still_ = 0.0f;
 };
@@ -60,5 +75,25 @@ namespace busway {
 template <class F>
 void GoalArea::Tell(VehicleController& vehicle, F&& f) {
   for (LevelGoalListener* listener : vehicle.gameObject()->GetComponents<LevelGoalListener>()) f(*listener);
+}
+
+template <class Test>
+bool GoalArea::AllCorners(const VehicleController& vehicle, Test&& test) {
+  if (!route()) return test(RoutePoint{});  // no road: every corner reads as its start
+  const Body body = BodyOf(vehicle);
+  for (int k = 0; k < 4; ++k) {
+    const int corner = (failedCorner_ + k) % 4;
+    if (!test(Corner(vehicle, body, corner))) {
+      failedCorner_ = corner;
+      return false;
+    }
+  }
+  return true;
+}
+
+template <class InPlace>
+bool GoalArea::StillFor(const VehicleController& vehicle, InPlace&& inPlace, float seconds) {
+  CountStill(std::fabs(vehicle.forwardSpeed()) < kStillSpeed && inPlace());
+  return still_ >= seconds;
 }
 }  // namespace busway

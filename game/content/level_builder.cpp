@@ -69,9 +69,7 @@ const Materials& SharedMaterials() {
 }
 
 GameObject* Child(GameObject& parent, const std::string& name) {
-  GameObject* o = GameObject::Create(name, parent.scene());
-  o->transform()->SetParent(parent.transform(), false);
-  return o;
+  return GameObject::Create(name, parent);
 }
 
 void Place(GameObject& o, const Vector3& position, float heading, const Vector3& scale) {
@@ -81,7 +79,7 @@ void Place(GameObject& o, const Vector3& position, float heading, const Vector3&
 }
 
 void AddRenderer(GameObject& o, PrimitiveType shape, const std::shared_ptr<Material>& material) {
-  o.AddComponent<MeshRenderer>(shape)->set_sharedMaterial(material);
+  o.AddComponent<MeshRenderer>(shape, material);
 }
 
 // A box on the route: `length` along it centred at `at`, `width` across it at
@@ -404,38 +402,50 @@ std::string LevelTemplateKey(const LevelData& level) {
   return key;
 }
 
-GameObject* BuildLevelTemplate(const LevelData& level, const LevelDecorator& decorate) {
-  return Templates::Get(LevelTemplateKey(level), [&](GameObject& root) {
-    Materials m = MakeMaterials(level.look);
-    Route route(level.route);
-    float finishCentre = route.length() - kFinishFromEnd;
-    auto* info = root.AddComponent<LevelRoute>();
-    info->route = route;
-    info->mode = level.mode;
-    info->number = level.number;
-    info->duration = level.duration;
-    info->spawnAt = level.spawnAt;
-    info->look = level.look;
-    info->finish = level.finish;
-    info->finishAt = FinishAt(level.finish, route);
+namespace {
 
-    GameObject* road = Child(root, "Road");
-    for (int i = 0; i < route.pieceCount(); ++i) BuildPiece(*road, route, i, m);
-    BuildHurdles(root, level, route, m);
-    BuildBarriers(root, level, route, route.length(), m);
-    if (level.finish == FinishKind::Bay) BuildParkingBay(root, route, m);
-    else BuildFinish(root, route, finishCentre, m);
-    BuildStops(root, level, route, m);
-    GameObject* spawn = Child(root, "SpawnPoint");
-    RoutePose pose = route.PoseAt(level.spawnAt);
-    spawn->transform()->set_localPosition(pose.position);
-    spawn->transform()->set_localEulerAngles({0, pose.heading, 0});
-    BuildIntro(root, level);
-    DressLevel(root, level, route);
-    root.AddComponent<RoadsideScenery>()->seed = ScenerySeed(level);
-    root.AddComponent<LevelAtmosphere>()->look = level.look;
-    if (decorate) decorate(root, level);
-  });
+void BuildLevelTree(GameObject& root, const LevelData& level, const LevelDecorator& decorate) {
+  Materials m = MakeMaterials(level.look);
+  Route route(level.route);
+  float finishCentre = route.length() - kFinishFromEnd;
+  auto* info = root.AddComponent<LevelRoute>();
+  info->route = route;
+  info->mode = level.mode;
+  info->number = level.number;
+  info->duration = level.duration;
+  info->spawnAt = level.spawnAt;
+  info->look = level.look;
+  info->finish = level.finish;
+  info->finishAt = FinishAt(level.finish, route);
+
+  GameObject* road = Child(root, "Road");
+  for (int i = 0; i < route.pieceCount(); ++i) BuildPiece(*road, route, i, m);
+  BuildHurdles(root, level, route, m);
+  BuildBarriers(root, level, route, route.length(), m);
+  if (level.finish == FinishKind::Bay) BuildParkingBay(root, route, m);
+  else BuildFinish(root, route, finishCentre, m);
+  BuildStops(root, level, route, m);
+  GameObject* spawn = Child(root, "SpawnPoint");
+  RoutePose pose = route.PoseAt(level.spawnAt);
+  spawn->transform()->set_localPosition(pose.position);
+  spawn->transform()->set_localEulerAngles({0, pose.heading, 0});
+  BuildIntro(root, level);
+  DressLevel(root, level, route);
+  root.AddComponent<RoadsideScenery>()->seed = ScenerySeed(level);
+  root.AddComponent<LevelAtmosphere>()->look = level.look;
+  if (decorate) decorate(root, level);
+}
+
+}  // namespace
+
+GameObject* BuildLevelTemplate(const LevelData& level, const LevelDecorator& decorate) {
+  return Templates::Get(LevelTemplateKey(level),
+                        [&](GameObject& root) { BuildLevelTree(root, level, decorate); });
+}
+
+GameObject* BuildLevel(const LevelData& level, Scene* scene) {
+  return GameObject::Build(LevelTemplateKey(level), scene,
+                           [&](GameObject& root) { BuildLevelTree(root, level, {}); });
 }
 
 void PlaceOnSpawn(GameObject& vehicle, const GameObject& levelRoot, GameMode mode) {

@@ -39,6 +39,10 @@ std::string LevelTemplateKey(const LevelData& level);
 // freshly built root, so the game can add its own components.
 GameObject* BuildLevelTemplate(const LevelData& level, const LevelDecorator& decorate = {});
 
+// The same tree built straight into `scene` (the active one when null) and
+// woken there, for a level played once: no template to copy and free.
+GameObject* BuildLevel(const LevelData& level, Scene* scene = nullptr);
+
 // The road of piece `index` of `route` under `parent`: a child "PieceNN
 // name" with the surface, the centre line, the walls (tag "Barrier") and, on
 // Container pieces, the containers beside it.

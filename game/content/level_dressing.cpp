@@ -40,9 +40,7 @@ class Dice {
 std::shared_ptr<Material> MakeMaterial(const char* name, Color c) { return std::make_shared<Material>(name, c); }
 
 GameObject* Child(GameObject& parent, const std::string& name) {
-  GameObject* o = GameObject::Create(name, parent.scene());
-  o->transform()->SetParent(parent.transform(), false);
-  return o;
+  return GameObject::Create(name, parent);
 }
 
 GameObject* Shape(GameObject& parent, const std::string& name, PrimitiveType shape, const Vector3& position,
@@ -50,7 +48,7 @@ GameObject* Shape(GameObject& parent, const std::string& name, PrimitiveType sha
   GameObject* o = Child(parent, name);
   o->transform()->set_localPosition(position);
   o->transform()->set_localScale(scale);
-  o->AddComponent<MeshRenderer>(shape)->set_sharedMaterial(material);
+  o->AddComponent<MeshRenderer>(shape, material);
   return o;
 }
 

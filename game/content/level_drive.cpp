@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/core.h"
+#include "engine/physics/physics.h"
 #include "game/content/autopilot.h"
 #include "game/content/drive_watch.h"
 #include "game/content/level_builder.h"
@@ -12,6 +13,24 @@
 #include "game/content/vehicle_looks.h"
 
 namespace busway {
+namespace {
+
+// The level's groups whose triggers only the presentation listens to: the
+// guide arrows (hidden once passed), the see-through building over the road
+// and the zones that move the chase camera. No rule of the drive reads them.
+constexpr const char* kPresentationTriggers[] = {"GuideArrows", "SeeThrough", "RampZones"};
+
+void DisablePresentationTriggers(GameObject& levelRoot) {
+  for (const char* group : kPresentationTriggers) {
+    Transform* t = levelRoot.transform()->Find(group);
+    if (!t) continue;
+    for (Collider* c : t->gameObject()->GetComponentsInChildren<Collider>(true)) {
+      if (c->isTrigger()) c->set_enabled(false);
+    }
+  }
+}
+
+}  // namespace
 
 LevelDrive DriveLevel(const LevelData& level, const VehicleData& vehicle, float clearance) {
   LevelDrive result;
@@ -20,14 +39,20 @@ LevelDrive DriveLevel(const LevelData& level, const VehicleData& vehicle, float 
   SceneManager::LoadScene(0);
   World::Get().Frame(kDriveFrameStep);
 
-  GameObject* levelRoot = GameObject::Instantiate(BuildLevelTemplate(level));
-  GameObject* car = GameObject::Instantiate(BuildVehicleTemplate(vehicle));
+  // Built straight into the scene: the world is reset after the drive, so a
+  // template would be copied once and thrown away.
+  GameObject* levelRoot = BuildLevel(level);
+  GameObject* car = BuildVehicle(vehicle);
   PlaceOnSpawn(*car, *levelRoot, level.mode);
   // Nobody watches this drive: the roadside scenery (no colliders) is not
   // built, and the wheels and lamps are not turned and lit. Neither touches
   // the physics, so the drive is the one a player's screen would show.
   if (auto* scenery = levelRoot->GetComponent<RoadsideScenery>()) scenery->set_enabled(false);
   if (auto* looks = car->GetComponent<VehicleLooks>()) looks->set_enabled(false);
+  // Nor are the triggers that feed only the presentation: a headless drive
+  // has none, and each cost an overlap test at every step the bus spent
+  // inside it. Triggers move nothing, so the drive is still the same.
+  DisablePresentationTriggers(*levelRoot);
   auto* watch = car->AddComponent<DriveWatch>();
   auto* pilot = car->AddComponent<Autopilot>();
   pilot->level = levelRoot->GetComponent<LevelRoute>();

@@ -1,6 +1,6 @@
 #pragma once
-// A level driven by the autopilot in a bare world (the level template, a
-// vehicle template, nothing else), and the level's slack: how much room the
+// A level driven by the autopilot in a bare world (the level and a vehicle
+// built straight into its scene, nothing else), and the level's slack: how much room the
 // autopilot can keep from every hurdle and wall and still finish clean. The
 // designers' tools and the shipped levels' tests judge levels by these.
 
@@ -27,7 +27,7 @@ inline constexpr double kDriveFrameStep = 0.1;
 // The autopilot's default clearance: what validate-levels drives with.
 inline constexpr float kDefaultClearance = 0.35f;
 
-// Resets the world, instantiates both templates and drives to the finish,
+// Resets the world, builds the level and the vehicle into it and drives to the finish,
 // keeping `clearance` metres from hurdles and walls beyond the body.
 LevelDrive DriveLevel(const LevelData& level, const VehicleData& vehicle, float clearance = kDefaultClearance);
 

@@ -9,6 +9,7 @@
 // part of a stretch is kept; the next stretch starts from where it ends, so
 // what the line does next never depends on how the vehicle drove it.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -63,13 +64,29 @@ class LinePlanner {
   float OffsetOf(int cell) const { return static_cast<float>(cell - mid_) * kCell; }
 
   // Searches `steps` metres on from `from`, starting in `start`, and keeps
-  // the first `keep` of them (all when `steps` <= `keep`).
-  Stretch Plan(float from, State start, int steps, int keep) const;
+  // the first `keep` of them (all when `steps` <= `keep`). What the body
+  // fits at each metre of the look ahead past `keep` is kept for the next
+  // search, which takes it up where its metres fall on the same distances
+  // (the next stretch starts where this one's kept part ends).
+  Stretch Plan(float from, State start, int steps, int keep);
 
   // A fingerprint of everything a plan depends on, for caching plans.
   uint64_t Fingerprint() const;
 
  private:
+  // Where the body fits at one metre along the route, whatever the line
+  // did before it: for each heading, the open cells (the road less the
+  // body, within a goal's band), the cells the bands running in from either
+  // end of them cut off, and for the headings where a band stands clear of
+  // both ends (`marked`), 1 for each free cell in `fits` (a row of `cells_`
+  // a heading).
+  struct StepCuts {
+    float at = 0;
+    std::array<int, kSlopes> openLo{}, openHi{}, leftTo{}, rightFrom{};
+    std::array<bool, kSlopes> marked{};
+    std::vector<int32_t> fits;
+  };
+
   // The road's bend (radians a metre) at `at`, near obstacle o.
   float ObstacleCurvature(size_t o, float at) const;
 
@@ -79,7 +96,14 @@ class LinePlanner {
   Body body_;
   int cells_ = 1, mid_ = 0;
   std::vector<float> pieceKappa_;   // each piece's bend, radians a metre
-  std::vector<int> obstaclePiece_;  // the piece under each obstacle
+  // The piece under each obstacle: where it runs along the route, and its bend.
+  struct Under {
+    int piece = -1;
+    float from = 0, to = 0, kappa = 0;
+  };
+  std::vector<Under> obstacleUnder_;
+  float reachMost_ = 0;  // the largest obstacle's radius
+  std::vector<StepCuts> ahead_;  // the last search's look ahead, a metre each
   std::vector<float> offCost_;  // a metre's cost of each offset cell: straying from the centre
 };
 

@@ -10,8 +10,7 @@ namespace busway {
 bool ParkingBay::Holds(const VehicleController& vehicle) {
   const Route* road = route();
   if (!road) return false;
-  std::array<RoutePoint, 4> corners = Footprint(vehicle);
-  if (!std::all_of(corners.begin(), corners.end(), [&](const RoutePoint& p) { return area.Contains(p); })) return false;
+  if (!AllCorners(vehicle, [&](const RoutePoint& p) { return area.Contains(p); })) return false;
   Vector3 f = vehicle.transform()->forward();
   float heading = std::atan2(f.x, f.z) * Mathf::Rad2Deg;
   float off = std::fabs(Mathf::DeltaAngle(road->PoseAt(area.middleAt()).heading, heading));
@@ -21,7 +20,7 @@ bool ParkingBay::Holds(const VehicleController& vehicle) {
 void ParkingBay::FixedUpdate() {
   VehicleController* v = vehicle();
   if (!v || parked_) return;
-  if (!StillFor(*v, Holds(*v), kParkSeconds)) return;
+  if (!StillFor(*v, [&] { return Holds(*v); }, kParkSeconds)) return;
   parked_ = true;
   Tell(*v, [&](LevelGoalListener& l) { l.OnParked(*this); });
 }

@@ -78,8 +78,7 @@ const Materials& Shared(LevelLook look = LevelLook::Day) {
 }
 
 GameObject* Child(GameObject& parent, const char* name, const Vector3& position, float heading, const Vector3& scale) {
-  GameObject* o = GameObject::Create(name, parent.scene());
-  o->transform()->SetParent(parent.transform(), false);
+  GameObject* o = GameObject::Create(name, parent);
   o->transform()->set_localPosition(position);
   o->transform()->set_localEulerAngles({0, heading, 0});
   o->transform()->set_localScale(scale);
@@ -88,7 +87,7 @@ GameObject* Child(GameObject& parent, const char* name, const Vector3& position,
 
 void Shape(GameObject& parent, const char* name, PrimitiveType shape, const Vector3& position, const Vector3& scale,
            const std::shared_ptr<Material>& material, float heading = 0.0f) {
-  Child(parent, name, position, heading, scale)->AddComponent<MeshRenderer>(shape)->set_sharedMaterial(material);
+  Child(parent, name, position, heading, scale)->AddComponent<MeshRenderer>(shape, material);
 }
 
 // What is already standing, as circles on the ground.

@@ -41,6 +41,7 @@ Route::Route(const std::vector<PieceData>& pieces) {
     placed.origin = origin;
     placed.heading = heading;
     placed.forward = Forward(heading);
+    placed.right = Right(heading);
     if (std::fabs(data.curve) >= 1e-3f) {
       float sign = data.curve > 0 ? 1.0f : -1.0f;
       float radius = data.length / (std::fabs(data.curve) * Mathf::Deg2Rad);
@@ -141,18 +142,37 @@ float Route::HalfWidthAt(float at) const {
 }
 
 RoutePose Route::PoseAt(float at) const {
-  int i = PieceAt(at);
-  if (i < 0) return {};
-  const Placed& p = pieces_[i];
-  float t = Mathf::Clamp(at - p.start, 0.0f, p.data.length);
-  if (std::fabs(p.data.curve) < 1e-3f) return {p.origin + p.forward * t, p.heading};
-  float heading = p.heading + p.data.curve * (t / p.data.length);
-  return {p.centre - Right(heading) * p.signedRadius, heading};
+  Vector3 right;
+  return PoseOn(PieceAt(at), at, right);
 }
 
-Vector3 Route::ToWorld(float at, float offset) const {
-  RoutePose pose = PoseAt(at);
-  return pose.position + pose.right() * offset;
+RoutePose Route::PoseAt(float at, int hint) const {
+  Vector3 right;
+  return PoseOn(PieceAt(at, hint), at, right);
+}
+
+RoutePose Route::PoseOn(int i, float at, Vector3& right) const {
+  if (i < 0) {
+    right = Right(0.0f);
+    return {};
+  }
+  const Placed& p = pieces_[i];
+  float t = Mathf::Clamp(at - p.start, 0.0f, p.data.length);
+  if (std::fabs(p.data.curve) < 1e-3f) {
+    right = p.right;
+    return {p.origin + p.forward * t, p.heading};
+  }
+  float heading = p.heading + p.data.curve * (t / p.data.length);
+  right = Right(heading);
+  return {p.centre - right * p.signedRadius, heading};
+}
+
+Vector3 Route::ToWorld(float at, float offset) const { return ToWorld(at, offset, -1); }
+
+Vector3 Route::ToWorld(float at, float offset, int hint) const {
+  Vector3 right;
+  RoutePose pose = PoseOn(PieceAt(at, hint), at, right);
+  return pose.position + right * offset;
 }
 
 RoutePoint Route::ProjectOnPiece(int i, const Vector3& world, float& distance) const {
@@ -168,10 +188,11 @@ RoutePoint Route::ProjectOnPiece(int i, const Vector3& world, float& distance) c
     t = Mathf::DeltaAngle(p.heading, heading) / p.data.curve * p.data.length;
   }
   t = Mathf::Clamp(t, 0.0f, p.data.length);
-  RoutePose pose = PoseAt(p.start + t);
+  Vector3 right;
+  RoutePose pose = PoseOn(PieceAt(p.start + t, i), p.start + t, right);
   Vector3 d = flat - pose.position;
   distance = d.magnitude();
-  return {p.start + t, Vector3::Dot(d, pose.right())};
+  return {p.start + t, Vector3::Dot(d, right)};
 }
 
 void Route::TryPiece(int i, const Vector3& world, RoutePoint& best, float& bestDistance, int& bestPiece) const {

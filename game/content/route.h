@@ -41,6 +41,9 @@ class Route {
 
   RoutePose PoseAt(float at) const;
   Vector3 ToWorld(float at, float offset) const;
+  // The same answers, the piece found by walking from `hint` (PieceAt).
+  RoutePose PoseAt(float at, int hint) const;
+  Vector3 ToWorld(float at, float offset, int hint) const;
   // The nearest centre-line point of a world position. `hint` (a previous
   // answer) starts the search at its piece and its neighbours, so following a
   // moving vehicle costs a few pieces a step; a negative hint searches all.
@@ -64,10 +67,13 @@ class Route {
     // Its direction at the start, and for a bend the centre of its circle and
     // the radius towards it (negative to the left): each pose along it would
     // otherwise work them out again.
-    Vector3 forward;
+    Vector3 forward, right;
     Vector3 centre;
     float signedRadius = 0.0f;
   };
+  // The pose at `at` on piece i, and the direction to its right (the pose's
+  // right(), worked out with it: a projection and a world point need both).
+  RoutePose PoseOn(int i, float at, Vector3& right) const;
   RoutePoint ProjectOnPiece(int i, const Vector3& world, float& distance) const;
   // Takes piece i's point if it is nearer than `best` so far (on a tie, the
   // piece of the lower number wins, as a search in order would have it).

@@ -16,17 +16,14 @@ namespace busway {
 namespace {
 
 GameObject* Child(GameObject& parent, const std::string& name, const Vector3& position, const Vector3& scale) {
-  GameObject* o = GameObject::Create(name, parent.scene());
-  o->transform()->SetParent(parent.transform(), false);
+  GameObject* o = GameObject::Create(name, parent);
   o->transform()->set_localPosition(position);
   o->transform()->set_localScale(scale);
   return o;
 }
 
 MeshRenderer* Renderer(GameObject& o, PrimitiveType shape, const std::shared_ptr<Material>& material) {
-  auto* r = o.AddComponent<MeshRenderer>(shape);
-  r->set_sharedMaterial(material);
-  return r;
+  return o.AddComponent<MeshRenderer>(shape, material);
 }
 
 // A sign that rises out of the roof and turns once: the vehicle's bow at the
@@ -222,23 +219,35 @@ DriveTuning TuningFor(const VehicleData& v) {
   return t;
 }
 
+namespace {
+
+void BuildVehicleTree(GameObject& root, const VehicleData& vehicle, const VehicleDecorator& decorate) {
+  root.set_tag("Player");
+  auto* body = root.AddComponent<Rigidbody>();
+  body->set_mass(vehicle.mass);
+  auto* collider = root.AddComponent<BoxCollider>();
+  collider->set_size({vehicle.width, vehicle.height, vehicle.length});
+  collider->set_center({0, vehicle.height * 0.5f, 0});
+  auto* controller = root.AddComponent<VehicleController>();
+  controller->tuning = TuningFor(vehicle);
+  controller->surfaceGrip = vehicle.grip;
+  controller->playerVehicle = true;
+  BuildFinishAnimation(root, vehicle);  // child 0
+  BuildBody(root, vehicle);             // child 1
+  BuildShadow(root, vehicle);
+  if (decorate) decorate(root, vehicle);
+}
+
+}  // namespace
+
 GameObject* BuildVehicleTemplate(const VehicleData& vehicle, const VehicleDecorator& decorate) {
-  return Templates::Get(VehicleTemplateKey(vehicle), [&](GameObject& root) {
-    root.set_tag("Player");
-    auto* body = root.AddComponent<Rigidbody>();
-    body->set_mass(vehicle.mass);
-    auto* collider = root.AddComponent<BoxCollider>();
-    collider->set_size({vehicle.width, vehicle.height, vehicle.length});
-    collider->set_center({0, vehicle.height * 0.5f, 0});
-    auto* controller = root.AddComponent<VehicleController>();
-    controller->tuning = TuningFor(vehicle);
-    controller->surfaceGrip = vehicle.grip;
-    controller->playerVehicle = true;
-    BuildFinishAnimation(root, vehicle);  // child 0
-    BuildBody(root, vehicle);             // child 1
-    BuildShadow(root, vehicle);
-    if (decorate) decorate(root, vehicle);
-  });
+  return Templates::Get(VehicleTemplateKey(vehicle),
+                        [&](GameObject& root) { BuildVehicleTree(root, vehicle, decorate); });
+}
+
+GameObject* BuildVehicle(const VehicleData& vehicle, Scene* scene) {
+  return GameObject::Build(VehicleTemplateKey(vehicle), scene,
+                           [&](GameObject& root) { BuildVehicleTree(root, vehicle, {}); });
 }
 
 GameObject* BuildVehicleModel(const VehicleData& vehicle, Transform* parent) {

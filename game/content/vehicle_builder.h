@@ -20,6 +20,9 @@ using VehicleDecorator = std::function<void(GameObject& root, const VehicleData&
 // "Vehicle 01": the template cache key of a garage vehicle, and its root's name.
 std::string VehicleTemplateKey(const VehicleData& vehicle);
 GameObject* BuildVehicleTemplate(const VehicleData& vehicle, const VehicleDecorator& decorate = {});
+// The same tree built straight into `scene` (the active one when null) and
+// woken there, for a vehicle driven once.
+GameObject* BuildVehicle(const VehicleData& vehicle, Scene* scene = nullptr);
 // A display-only model of the vehicle under `parent` (the menu's garage): the
 // template's "Body" with its renderers, and no rigid body, collider or
 // controller, so nothing of it takes part in physics.

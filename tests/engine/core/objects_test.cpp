@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -224,6 +225,64 @@ TEST_F(ObjectsTest, InstantiateRemapsReferencesInsideTheTemplate) {
   EXPECT_EQ(links->insideComponent->updates, 2);
 }
 
+// A tree built straight into the scene wakes exactly as a copy of the same
+// tree built as a template wakes, and leaves no template behind.
+TEST_F(ObjectsTest, BuildWakesLikeACopyOfTheSameTemplate) {
+  auto grow = [&](GameObject& root, const std::string& prefix) {
+    AddJournal(&root, prefix + "root");
+    auto* kid = GameObject::Create("Kid", root);
+    AddJournal(kid, prefix + "kid");
+    AddJournal(GameObject::Create("Grandkid", *kid), prefix + "grandkid");
+    EXPECT_TRUE(journal.empty()) << "no hook runs while the tree grows";
+    EXPECT_EQ(root.GetComponentsInChildren<Journal>().size(), 3u) << "a builder finds what it just made";
+  };
+  GameObject* copy = GameObject::Instantiate(Templates::Get("T", [&](GameObject& root) { grow(root, ""); }));
+  std::vector<std::string> copied = std::move(journal);
+  journal.clear();
+  const size_t templates = World::Get().templateScene().roots().size();
+
+  GameObject* built = GameObject::Build("B", nullptr, [&](GameObject& root) { grow(root, ""); });
+  ASSERT_NE(built, nullptr);
+  ASSERT_EQ(journal, copied);
+  EXPECT_EQ(journal.front(), "root:Awake");
+  EXPECT_EQ(built->scene(), &World::Get().activeScene());
+  EXPECT_EQ(World::Get().templateScene().roots().size(), templates);
+  EXPECT_TRUE(built->transform()->Find("Kid/Grandkid")->gameObject()->activeInHierarchy());
+  journal.clear();
+  Frames(1);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "grandkid:Update"), 2) << "copy and built tree both run";
+  (void)copy;
+}
+
+TEST_F(ObjectsTest, BuildRefusesARootItsBuilderDestroyed) {
+  EXPECT_EQ(GameObject::Build("Gone", nullptr, [](GameObject& root) { DestroyImmediate(&root); }), nullptr);
+  EXPECT_TRUE(Logged("destroyed the root"));
+}
+
+// Made under a parent at once or made a root and moved: the same child, in
+// every state the parent can be in.
+TEST_F(ObjectsTest, CreateUnderAParentMatchesCreateThenSetParent) {
+  GameObject* inactive = GameObject::Create("Off");
+  inactive->SetActive(false);
+  GameObject* stored = Templates::Get("Stored", [](GameObject&) {});
+  std::vector<std::pair<Counter*, bool>> counters;
+  for (GameObject* parent : {GameObject::Create("On"), inactive, stored}) {
+    parent->transform()->set_localPosition({3, 0, 4});
+    GameObject* moved = GameObject::Create("Moved", parent->scene());
+    moved->transform()->SetParent(parent->transform(), false);
+    GameObject* made = GameObject::Create("Made", *parent);
+    counters.emplace_back(made->AddComponent<Counter>(), made->activeInHierarchy());
+    SCOPED_TRACE(parent->name());
+    EXPECT_EQ(made->parent(), parent);
+    EXPECT_EQ(made->transform()->GetSiblingIndex(), 1);
+    EXPECT_EQ(made->scene(), moved->scene());
+    EXPECT_EQ(made->activeInHierarchy(), moved->activeInHierarchy());
+    EXPECT_EQ(made->transform()->position(), moved->transform()->position());
+  }
+  Frames(1);
+  for (auto [counter, live] : counters) EXPECT_EQ(counter->updates, live ? 1 : 0) << "runs only where the parent is live";
+}
+
 TEST_F(ObjectsTest, ReparentingKeepsWorldPoseAndRefusesCycles) {
   auto* a = GameObject::Create("A");
   auto* b = GameObject::Create("B");
@@ -291,6 +350,55 @@ TEST_F(ObjectsTest, LookupsByTypeTagAndName) {
   EXPECT_EQ(GameObject::FindGameObjectsWithTag("Player").size(), 1u);
   EXPECT_EQ(GameObject::Find("B"), nullptr);
   EXPECT_EQ(a->GetComponent<Component>(), a->transform()) << "the transform is the first component";
+  EXPECT_EQ(a->GetComponents<Object>().front(), a->transform());
+  EXPECT_EQ(a->GetComponent<Transform>(), a->transform());
+
+  // Parents first, then each child's whole branch in order; inactive branches
+  // only when asked for.
+  auto* c1 = GameObject::Create("C1", *a);
+  auto* c11 = GameObject::Create("C11", *c1);
+  auto* c2 = GameObject::Create("C2", *a);
+  std::vector<Counter*> order{a->GetComponent<Counter>(), c11->AddComponent<Counter>(), c2->AddComponent<Counter>()};
+  EXPECT_EQ(a->GetComponentsInChildren<Counter>(), order);
+  EXPECT_EQ(FindObjectsOfType<Counter>(), order);
+  c1->SetActive(false);
+  EXPECT_EQ(a->GetComponentsInChildren<Counter>(), (std::vector<Counter*>{order[0], order[2]}));
+  EXPECT_EQ(a->GetComponentsInChildren<Counter>(true), order);
+}
+
+struct Base : Component {};
+struct Derived : Base {};
+struct Listener {
+  virtual ~Listener() = default;
+  virtual int Id() const = 0;
+};
+// The interface second, so its part sits away from the component's.
+struct Heard : Component, Listener {
+  int Id() const override { return 7; }
+};
+
+// Searches remember per class whether it is a T and where its T part is: the
+// second answer must be the first, for every class met.
+TEST_F(ObjectsTest, TypeSearchesAnswerAsTheCastDoesEveryTime) {
+  auto* a = GameObject::Create("A");
+  auto* base = a->AddComponent<Base>();
+  auto* heard = a->AddComponent<Heard>();
+  auto* derived = a->AddComponent<Derived>();
+  auto* b = GameObject::Create("B");
+  auto* onlyBase = b->AddComponent<Base>();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(a->GetComponent<Base>(), base);
+    EXPECT_EQ(a->GetComponent<Derived>(), derived);
+    EXPECT_EQ(b->GetComponent<Derived>(), nullptr) << "a Base is no Derived";
+    EXPECT_EQ(a->GetComponents<Base>(), (std::vector<Base*>{base, derived}));
+    Listener* listener = a->GetComponent<Listener>();
+    ASSERT_EQ(listener, static_cast<Listener*>(heard));
+    EXPECT_EQ(listener->Id(), 7);
+    EXPECT_EQ(b->GetComponent<Listener>(), nullptr);
+    EXPECT_EQ(b->GetComponent<Base>(), onlyBase);
+    EXPECT_EQ(a->GetComponent<Counter>(), nullptr);
+  }
 }
 
 }  // namespace

@@ -66,10 +66,11 @@ TEST_F(MeshRendererTest, BoundsUseTheParentsScale) {
 
 TEST_F(MeshRendererTest, OwnMaterialLeavesSharedOneAndOtherRenderersAlone) {
   auto shared = std::make_shared<Material>("Floor", Color::white());
-  auto* a = GameObject::Create("A")->AddComponent<MeshRenderer>();
+  // One given its shared material as it is made, one after.
+  auto* a = GameObject::Create("A")->AddComponent<MeshRenderer>(PrimitiveType::Box, shared);
   auto* b = GameObject::Create("B")->AddComponent<MeshRenderer>();
-  a->set_sharedMaterial(shared);
   b->set_sharedMaterial(shared);
+  EXPECT_FALSE(a->hasOwnMaterial());
 
   b->sharedMaterial()->set_color(Color::grey());
   EXPECT_EQ(a->sharedMaterial()->color(), Color::grey()) << "a shared material is one material";
@@ -92,6 +93,11 @@ TEST_F(MeshRendererTest, OwnMaterialLeavesSharedOneAndOtherRenderersAlone) {
   a->set_sharedMaterial(nullptr);
   EXPECT_EQ(a->sharedMaterial(), shared);
   EXPECT_TRUE(Logged("was given no material"));
+
+  auto* none = GameObject::Create("C")->AddComponent<MeshRenderer>(PrimitiveType::Box, nullptr);
+  ASSERT_NE(none->sharedMaterial(), nullptr);
+  EXPECT_EQ(none->sharedMaterial()->name(), "Default-Material");
+  EXPECT_TRUE(Logged("made with no material"));
 }
 
 TEST_F(MeshRendererTest, InstantiatedRenderersShareUntilTheyAskForTheirOwn) {

@@ -71,6 +71,24 @@ TEST(DriveModel, BrakeStopsAndHoldsWithoutRollingBack) {
   EXPECT_EQ(sim.state.u, 0.0f);
 }
 
+// Braked to a stop out of a turn, the last sideways slide and turning fade
+// out: within a fraction of a second of stopping it stands exactly still.
+TEST(DriveModel, ABrakedStopFromATurnEndsAtRest) {
+  Sim sim;
+  sim.aids = DriveAids{};
+  sim.state = {8.0f, 0.6f, 0.25f, 20.0f};
+  DriveInputs brake;
+  brake.brake = 1.0f;
+  brake.steer = 0.5f;
+  for (int i = 0; i < 500 && sim.state.u != 0.0f; ++i) sim.Run(brake, kStep);
+  ASSERT_EQ(sim.state.u, 0.0f);
+  sim.Run(brake, 0.3f);
+  EXPECT_EQ(sim.state.v, 0.0f);
+  EXPECT_EQ(sim.state.r, 0.0f);
+  sim.Run(Throttle(1), 1);
+  EXPECT_GT(sim.state.u, 0.5f) << "it drives off again";
+}
+
 TEST(DriveModel, CoastingSlowsDownFromDragAndRolling) {
   Sim sim;
   sim.state.u = 20.0f;

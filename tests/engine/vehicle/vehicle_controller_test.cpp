@@ -117,6 +117,50 @@ TEST_F(VehicleTest, WithoutControlTheThrottleIsIgnoredButBrakesHold) {
   EXPECT_GT(bus->speed(), 3.0f);
 }
 
+// A vehicle held on the brake lets its body rest (it costs the physics
+// nothing there) however long the driver waits, and still drives off at the
+// throttle or moves when something runs into it.
+TEST_F(VehicleTest, ABusStandingOnTheBrakeRestsAndWakesToTheThrottleOrAPush) {
+  VehicleController* bus = Bus();
+  Seconds(30);  // nobody drives yet
+  EXPECT_TRUE(bus->rigid()->IsSleeping());
+  EXPECT_EQ(bus->transform()->position(), Vector3{});
+  bus->throttleInput = 1.0f;
+  bus->steerInput = 0.4f;
+  Seconds(3);
+  bus->throttleInput = 0.0f;
+  bus->brakeInput = 1.0f;
+  Seconds(3);
+  EXPECT_EQ(bus->speed(), 0.0f);
+  EXPECT_TRUE(bus->rigid()->IsSleeping()) << "a braked bus at a standstill rests";
+  const Vector3 parked = bus->transform()->position();
+  Seconds(30);
+  EXPECT_TRUE(bus->rigid()->IsSleeping());
+  EXPECT_EQ(bus->transform()->position(), parked);
+
+  bus->brakeInput = 0.0f;
+  bus->throttleInput = 1.0f;
+  Seconds(1);
+  EXPECT_FALSE(bus->rigid()->IsSleeping());
+  EXPECT_GT(bus->speed(), 3.0f);
+
+  // Resting again, then hit from the side by a crate.
+  bus->throttleInput = 0.0f;
+  bus->brakeInput = 1.0f;
+  Seconds(4);
+  ASSERT_TRUE(bus->rigid()->IsSleeping());
+  const Vector3 before = bus->transform()->position();
+  GameObject* crate = GameObject::Create("Crate");
+  crate->transform()->set_position(before + Vector3{6, 0, 0});
+  crate->AddComponent<BoxCollider>();
+  auto* body = crate->AddComponent<Rigidbody>();
+  body->set_mass(2000.0f);
+  body->set_velocity({-8, 0, 0});
+  Seconds(1);
+  EXPECT_FALSE(bus->rigid()->IsSleeping());
+  EXPECT_LT(bus->transform()->position().x, before.x - 0.01f) << "pushed by the crate";
+}
+
 TEST_F(VehicleTest, SteeringTurnsTheBodyItself) {
   VehicleController* bus = Bus();
   bus->throttleInput = 0.6f;

@@ -140,5 +140,33 @@ TEST(LinePlannerTest, AOneCellGapIsThreadedExactly) {
   }
 }
 
+// A search takes up the last one's look ahead where its metres fall on the
+// same distances: the line it finds is the one a fresh planner finds, for the
+// stretch that goes on from the last and for one searched elsewhere after it.
+TEST(LinePlannerTest, AStretchAfterAnotherIsTheOneAFreshSearchFinds) {
+  Route road = Straight();
+  std::vector<LinePlanner::Obstacle> obstacles;
+  const float gaps[][3] = {{30, -4.0f, -1.0f}, {55, 1.0f, 4.0f}, {80, -2.0f, 2.0f}};
+  for (const auto& g : gaps) {
+    for (const LinePlanner::Obstacle& o : Wall(g[0], g[1], g[2])) obstacles.push_back(o);
+  }
+  obstacles.push_back({80.0f, 0.0f, 0.2f});  // a cone in the last gap, clear of both walls
+  std::sort(obstacles.begin(), obstacles.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
+  const LinePlanner::State start{LinePlanner(road, obstacles, {}, kCar).CellOf(0.0f), kMaxSlope};
+  // The look ahead, 40 m on, holds the last two gaps and the cone.
+  const LinePlanner::Stretch first = LinePlanner(road, obstacles, {}, kCar).Plan(0.5f, start, 100, 40);
+  ASSERT_TRUE(first.ok);
+  // On from the kept end, then from half a metre off the distances searched.
+  const float starts[] = {first.from + first.kept, first.from + first.kept + 0.5f};
+  for (float from : starts) {
+    LinePlanner planner(road, obstacles, {}, kCar);
+    ASSERT_TRUE(planner.Plan(0.5f, start, 100, 40).ok);
+    LinePlanner::Stretch next = planner.Plan(from, first.end, 60, 60);
+    LinePlanner::Stretch expected = LinePlanner(road, obstacles, {}, kCar).Plan(from, first.end, 60, 60);
+    ASSERT_TRUE(expected.ok) << "from " << from;
+    EXPECT_EQ(next.offsets, expected.offsets) << "from " << from;
+  }
+}
+
 }  // namespace
 }  // namespace busway

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -133,6 +134,28 @@ TEST(RouteTest, AGuessedProjectionOnAWindingRouteAnswersAsTheFullSearch) {
   }
   for (const Vector3& far : {Vector3{1e5f, 0.0f, -3e4f}, Vector3{-2e7f, 0.0f, 2e7f}, Vector3{0.0f, 0.0f, -300.0f}}) {
     ExpectAsFullSearch(route, far, 100);
+  }
+}
+
+// Against a reference that shares nothing with the search (the centre line
+// sampled every 5 cm): no point finds its nearest centre-line point farther
+// than the nearest sample, so no piece that held it was passed over.
+TEST(RouteTest, TheNearestPointIsNoFartherThanTheNearestSampleOfTheLine) {
+  for (const Route& route : {Hairpin(), Winding()}) {
+    std::vector<Vector3> line;
+    for (float at = 0.0f; at <= route.length(); at += 0.05f) line.push_back(route.PoseAt(at).position);
+    const float every = route.pieceCount() > 10 ? 31.7f : 2.3f;
+    for (float at = 0.0f; at <= route.length(); at += every) {
+      for (float offset : {0.0f, -4.0f, 7.5f, 16.0f}) {
+        const Vector3 world = route.ToWorld(at, offset) + Vector3{0.0f, 2.0f, 0.0f};
+        const Vector3 flat{world.x, 0.0f, world.z};
+        float nearest = Mathf::Infinity;
+        for (const Vector3& q : line) nearest = std::min(nearest, (flat - q).sqrMagnitude());
+        const RoutePoint p = route.Project(world);
+        const float found = Vector3::Distance(flat, route.PoseAt(p.at).position);
+        ASSERT_LE(found, std::sqrt(nearest) + 1e-3f) << "at " << at << " offset " << offset;
+      }
+    }
   }
 }
 

@@ -292,6 +292,12 @@ if xvfb and os.path.exists(window_exe):
                              fmt(paced["draw_processor_ms"], "ms"), "-", "-", "-", ""))
             if size == "1280x720":
                 rows.append(("  the interface alone", fmt(paced["interface_ms"], "ms"), "-", "-", "-", "<= 1 ms"))
+                if "interface_processor_ms" in paced:
+                    rows.append(("    its processor time, every thread", fmt(paced["interface_processor_ms"], "ms"),
+                                 "-", "-", "-", ""))
+                if "interface_pixels" in paced:
+                    rows.append(("    pixels it lays over the scene a frame", "%.0fk" % (paced["interface_pixels"] / 1e3),
+                                 "-", "-", "-", ""))
             rows.append(("  frames held over 600 (missed)", "%.1f fps (%d)" % (paced["fps"], paced["missed_frames"]),
                          "60 fps (0)", "-", "-", ""))
         if plain:

@@ -60,6 +60,23 @@ TTF_Font* OpenFont(const char* path, std::string& why) {
 }
 constexpr int kMaxPixelSize = 512;
 
+// The box around the pixels that are not wholly see-through: a line's
+// height leaves room above and below its glyphs, and a wrapped line is as
+// wide as the wrap, which the interface need not lay over the scene.
+void FindInk(const SDL_Surface& rgba, GlText& text) {
+  text.inkX0 = rgba.w, text.inkY0 = rgba.h, text.inkX1 = 0, text.inkY1 = 0;
+  const auto* rows = static_cast<const unsigned char*>(rgba.pixels);
+  for (int y = 0; y < rgba.h; ++y) {
+    const unsigned char* row = rows + static_cast<ptrdiff_t>(y) * rgba.pitch;
+    for (int x = 0; x < rgba.w; ++x) {
+      if (row[x * 4 + 3] == 0) continue;  // RGBA32: alpha last in memory
+      text.inkX0 = std::min(text.inkX0, x), text.inkX1 = std::max(text.inkX1, x + 1);
+      text.inkY0 = std::min(text.inkY0, y), text.inkY1 = std::max(text.inkY1, y + 1);
+    }
+  }
+  if (text.inkX0 >= text.inkX1) text.inkX0 = text.inkY0 = text.inkX1 = text.inkY1 = 0;
+}
+
 int WrappedAlign(TextAlign align) {
   switch (align) {
     case TextAlign::Left: return TTF_WRAPPED_ALIGN_LEFT;
@@ -118,6 +135,7 @@ GlText GlTextCache::Render(const std::string& text, int pixelSize, bool bold, in
   SDL_FreeSurface(rendered);
   if (!rgba) return {};
   GlText out{GlTextureCache::Upload(rgba->w, rgba->h, rgba->pixels, rgba->pitch), rgba->w, rgba->h};
+  FindInk(*rgba, out);
   SDL_FreeSurface(rgba);
   return out;
 }

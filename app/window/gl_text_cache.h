@@ -20,6 +20,9 @@ enum class TextAlign { Left, Center, Right };
 struct GlText {
   GLuint id = 0;
   int width = 0, height = 0;  // pixels
+  // The pixels any glyph touches, columns [inkX0, inkX1) and rows [inkY0,
+  // inkY1) counted from the top; the rest of the picture is see-through.
+  int inkX0 = 0, inkY0 = 0, inkX1 = 0, inkY1 = 0;
 };
 
 class GlTextCache {

@@ -1,15 +1,13 @@
 #include "app/window/gl_ui_layer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.h"
 
 namespace busway {
 namespace {
 constexpr int kTile = 8;  // pixels a side of the squares the layer is laid over the scene in
-// The texture's height goes up in steps of this many pixels, so a block that
-// grows a little does not make it again.
-constexpr int kHeightStep = 64;
 
 bool Meets(const UiItem& item, int x0, int y0, int x1, int y1) {
   return item.x0 < x1 && item.x1 > x0 && item.y0 < y1 && item.y1 > y0;
@@ -32,6 +30,7 @@ void GlUiLayer::Present(const std::vector<UiItem>& items, int width, int height,
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   if (!plan_.blocks.empty() && Dirty(items, x0, y0, x1, y1)) Repaint(items, x0, y0, x1, y1, paint);
   last_ = items;
+  composited_ = 0;
   if (!plan_.blocks.empty()) Composite();
 }
 
@@ -76,7 +75,6 @@ void GlUiLayer::Arrange(const std::vector<UiItem>& items) {
 // or more than twice too big; false (and the layer given up) when the driver
 // cannot draw into it.
 bool GlUiLayer::Reserve(int width, int height) {
-  height = (height + kHeightStep - 1) / kHeightStep * kHeightStep;
   if (texture_ && width == textureWidth_ && height <= textureHeight_ && height * 2 > textureHeight_) return true;
   if (!texture_) glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
@@ -178,6 +176,7 @@ void GlUiLayer::Composite() {
     const float dy = static_cast<float>((block.atlasRow - block.window.r0) * kTile);
     float x0 = static_cast<float>(span.c0 * kTile), x1 = std::min(w, static_cast<float>(span.c1 * kTile));
     float y0 = static_cast<float>(span.r0 * kTile), y1 = std::min(h, static_cast<float>(rowEnd * kTile));
+    composited_ += std::lround((x1 - x0) * (y1 - y0));
     glTexCoord2f((x0 + dx) / tw, (y0 + dy) / th); glVertex2f(x0, y0);
     glTexCoord2f((x1 + dx) / tw, (y0 + dy) / th); glVertex2f(x1, y0);
     glTexCoord2f((x1 + dx) / tw, (y1 + dy) / th); glVertex2f(x1, y1);

@@ -55,6 +55,9 @@ class GlUiLayer {
   // The texture's size in pixels: 0 x 0 until something is drawn.
   int textureWidth() const { return textureWidth_; }
   int textureHeight() const { return textureHeight_; }
+  // The pixels the last frame laid over the scene: the software renderer's
+  // work for the interface goes by them.
+  long compositedPixels() const { return composited_; }
 
  private:
   void Fit(int width, int height);
@@ -68,6 +71,7 @@ class GlUiLayer {
   GLuint framebuffer_ = 0, texture_ = 0;
   int width_ = 0, height_ = 0;  // the window's
   int textureWidth_ = 0, textureHeight_ = 0;
+  long composited_ = 0;
   bool unavailable_ = false;
   bool whole_ = true;  // the next repaint covers every block
   std::vector<UiItem> last_;

@@ -126,12 +126,28 @@ void GlUiRenderer::RadialFill(Rect r, Color c, GLuint texture, QuadUv uv, float 
   Add(item, screen_);
 }
 
-// The pixels an item may touch: its rectangle, turned, rounded out by one
-// pixel for the smoothing of its edges.
-void GlUiRenderer::Add(UiItem item, Vector2 screenSize) {
+// A text's picture at (x, y), whole pixels. It touches only its ink: the
+// rest of the picture is see-through, and the layer lays no more over the
+// scene than that.
+void GlUiRenderer::TextQuad(float x, float y, const GlText& t, Color c) {
+  if (t.inkX0 >= t.inkX1) return;  // nothing but spaces
+  UiItem item;
+  item.rect = {x, y, static_cast<float>(t.width), static_cast<float>(t.height)};
+  item.color = c;
+  item.texture = t.id;
+  const float top = y + static_cast<float>(t.height);
+  Rect ink{x + static_cast<float>(t.inkX0), top - static_cast<float>(t.inkY1), static_cast<float>(t.inkX1 - t.inkX0),
+           static_cast<float>(t.inkY1 - t.inkY0)};
+  Add(item, screen_, &ink);
+}
+
+// The pixels an item may touch: its rectangle (or the part of it that
+// shows, `touched`), turned, rounded out by one pixel for the smoothing of
+// its edges.
+void GlUiRenderer::Add(UiItem item, Vector2 screenSize, const Rect* touched) {
   if (item.color.a <= 0.0f || item.rect.width <= 0.0f || item.rect.height <= 0.0f) return;
   item.upload = GlTextureCache::UploadOf(item.texture);
-  Rect r = item.rect;
+  Rect r = touched ? *touched : item.rect;
   float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
   if (item.turn != 0.0f) {
     float a = item.turn * Mathf::Deg2Rad, c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
@@ -253,7 +269,7 @@ void GlUiRenderer::DrawText(const Text& text) {
   // Whole pixels keep glyphs sharp.
   float x = std::round(r.x + (r.width - static_cast<float>(t.width)) * HorizontalShare(align));
   float y = std::round(r.y + (r.height - static_cast<float>(t.height)) * Vertical(text.alignment()));
-  Quad({x, y, static_cast<float>(t.width), static_cast<float>(t.height)}, c, t.id);
+  TextQuad(x, y, t, c);
 }
 
 void GlUiRenderer::DrawLabel(const std::string& text, Rect area, float pixelSize, Color color, bool bold) {
@@ -261,7 +277,7 @@ void GlUiRenderer::DrawLabel(const std::string& text, Rect area, float pixelSize
   if (!t.id) return;
   float x = std::round(area.x + (area.width - static_cast<float>(t.width)) * 0.5f);
   float y = std::round(area.y + (area.height - static_cast<float>(t.height)) * 0.5f);
-  Quad({x, y, static_cast<float>(t.width), static_cast<float>(t.height)}, color, t.id);
+  TextQuad(x, y, t, color);
 }
 
 void GlUiRenderer::DrawBanners(Vector2 screenSize) {

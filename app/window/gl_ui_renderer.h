@@ -31,6 +31,7 @@ class GlUiRenderer {
   Vector2 DrawnTextSize(const Text& text);
   // Pixels a text takes, drawn as the interface draws it (a line per newline).
   Vector2 MeasureText(const std::string& text, int pixelSize, bool bold) { return texts_.Measure(text, pixelSize, bold); }
+  const GlUiLayer& layer() const { return layer_; }
 
  private:
   void DrawImage(const Image& image);
@@ -46,7 +47,8 @@ class GlUiRenderer {
   // Each adds an item to this frame's list.
   void Quad(Rect r, Color c, GLuint texture = 0, QuadUv uv = {}, float turn = 0.0f);
   void RadialFill(Rect r, Color c, GLuint texture, QuadUv uv, float amount);
-  void Add(UiItem item, Vector2 screenSize);
+  void TextQuad(float x, float y, const GlText& t, Color c);
+  void Add(UiItem item, Vector2 screenSize, const Rect* touched = nullptr);
   static void Paint(const UiItem& item);
 
   GlTextureCache textures_;

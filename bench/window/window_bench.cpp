@@ -8,7 +8,8 @@
 // BM_PacedFrames     frames paced to the display's 60 Hz as the game's loop
 //                    paces them: the rate held and the frames that missed
 //                    their 16.7 ms (game step, draw and swap together), and
-//                    the draw's processor time over all threads.
+//                    the processor time over all threads of the draw and of
+//                    the interface's part of it.
 // BM_RendererAgainstPlainGl  one frame drawn by the game's renderers, scene
 //                    and interface, and the same triangles, light and fog
 //                    drawn by a plain program from one buffer with the same
@@ -139,11 +140,18 @@ class Stage {
   }
   double DrawInterface() {
     Clock::time_point start = Clock::now();
+    double processor = ProcessorSeconds();
     ui_->Draw({static_cast<float>(kSize.width), static_cast<float>(kSize.height)}, nullptr);
     ui_->EndFrame();
     glFinish();
+    interfaceProcessor_ += ProcessorSeconds() - processor;
+    interfacePixels_ += static_cast<double>(ui_->layer().compositedPixels());
     return Seconds(Clock::now() - start);
   }
+  // The processor time the interface's draws have taken, every thread.
+  double interfaceProcessor() const { return interfaceProcessor_; }
+  // The pixels the interface's draws have laid over the scene.
+  double interfacePixels() const { return interfacePixels_; }
   SdlWindow& window() { return *window_; }
   GlSceneRenderer& scene() { return *scene_; }
 
@@ -152,6 +160,7 @@ class Stage {
   std::unique_ptr<GameRuntime> runtime_;
   std::unique_ptr<GlSceneRenderer> scene_;
   std::unique_ptr<GlUiRenderer> ui_;
+  double interfaceProcessor_ = 0.0, interfacePixels_ = 0.0;
 };
 
 Stage* SharedStage(benchmark::State& state) {
@@ -169,6 +178,7 @@ void BM_PacedFrames(benchmark::State& state) {
   Stage* stage = SharedStage(state);
   if (!stage) return;
   int frames = 0, missed = 0;
+  const double interfaceProcessorBefore = stage->interfaceProcessor(), interfacePixelsBefore = stage->interfacePixels();
   double worst = 0.0, work = 0.0, step = 0.0, draw = 0.0, ui = 0.0, drawProcessor = 0.0;
   Clock::time_point begin = Clock::now(), next = begin;
   for (auto _ : state) {
@@ -198,6 +208,8 @@ void BM_PacedFrames(benchmark::State& state) {
   state.counters["draw_ms"] = draw / frames * 1000.0;
   state.counters["draw_processor_ms"] = drawProcessor / frames * 1000.0;
   state.counters["interface_ms"] = ui / frames * 1000.0;
+  state.counters["interface_processor_ms"] = (stage->interfaceProcessor() - interfaceProcessorBefore) / frames * 1000.0;
+  state.counters["interface_pixels"] = (stage->interfacePixels() - interfacePixelsBefore) / frames;
   state.counters["renderers_drawn"] = static_cast<double>(stage->scene().drawnLastFrame());
 }
 BENCHMARK(BM_PacedFrames)->Iterations(600)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,9 @@
 #include "engine/core/component_pool.h"
 
+#include <atomic>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <vector>
 
 namespace busway {
@@ -26,9 +28,22 @@ struct SizeClass {
 };
 
 // Components are made and freed on the main thread; the lock only keeps a
-// stray thread from corrupting the lists, it is never contended.
+// stray thread (one dropping the last Ref to an object) from corrupting the
+// lists, and is never contended: a flag, not a mutex, whose lock and unlock
+// were two thirds of what a free cost.
+class SpinLock {
+ public:
+  void lock() {
+    while (held_.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
+  }
+  void unlock() { held_.clear(std::memory_order_release); }
+
+ private:
+  std::atomic_flag held_ = ATOMIC_FLAG_INIT;
+};
+
 struct Pool {
-  std::mutex mutex;
+  SpinLock mutex;
   SizeClass classes[kClasses];
   std::vector<void*> blocks;  // never given back: a process-long reserve
 };
@@ -45,7 +60,7 @@ void* ComponentPool::Allocate(std::size_t size) {
   std::size_t c = (size + kGrain - 1) / kGrain;
   if (!kPooled || c >= kClasses) return ::operator new(size);
   Pool& pool = ThePool();
-  std::lock_guard lock(pool.mutex);
+  std::lock_guard<SpinLock> lock(pool.mutex);
   SizeClass& sc = pool.classes[c];
   if (FreePlace* p = sc.free) {
     sc.free = p->next;
@@ -68,7 +83,7 @@ void ComponentPool::Free(void* p, std::size_t size) noexcept {
   std::size_t c = (size + kGrain - 1) / kGrain;
   if (!kPooled || c >= kClasses) return ::operator delete(p);
   Pool& pool = ThePool();
-  std::lock_guard lock(pool.mutex);
+  std::lock_guard<SpinLock> lock(pool.mutex);
   SizeClass& sc = pool.classes[c];
   sc.free = new (p) FreePlace{sc.free};
 }

@@ -2,8 +2,11 @@
 // GameObject: a named, tagged node of a scene with a Transform and components.
 // An object owns its components and its children; a scene owns its roots.
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <typeinfo>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +18,39 @@ namespace busway {
 
 class Scene;
 class Transform;
+
+namespace detail {
+// dynamic_cast<T*>(c), with the answer remembered for each concrete class met:
+// a search asks the same few classes the same question thousands of times, and
+// a cast that fails walks the class's bases every time. A class's answer (no T
+// in it, or the T part's distance from its Component part) is the same for
+// every object of that class. One word a record, the class's type_info address
+// in the low 48 bits and the distance in the high 16, so a record read while
+// another thread writes one is either whole or a miss.
+template <class T>
+T* ComponentCast(Component* c) {
+  constexpr uint64_t kKeyBits = (uint64_t{1} << 48) - 1;
+  constexpr int64_t kBias = 0x8000, kNotT = 0x7FFF;  // a distance of 32767 is taken to mean "no T"
+  static std::atomic<uint64_t> records[16];
+  // careful: named first; GCC 12 takes `&typeid(*c)` written inside the cast
+  // for the static type's record.
+  const std::type_info& type = typeid(*c);
+  const uint64_t key = reinterpret_cast<uintptr_t>(&type);
+  std::atomic<uint64_t>& record = records[(key * 0x9e3779b97f4a7c15u) >> 60];
+  const uint64_t word = record.load(std::memory_order_relaxed);
+  if ((word & kKeyBits) == key) {
+    const int64_t distance = static_cast<int64_t>(word >> 48) - kBias;
+    return distance == kNotT ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + distance);
+  }
+  T* t = dynamic_cast<T*>(c);
+  const int64_t distance = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotT;
+  const bool representable = !t || (distance >= -kBias && distance < kNotT);
+  if (key <= kKeyBits && representable) {
+    record.store(key | static_cast<uint64_t>(distance + kBias) << 48, std::memory_order_relaxed);
+  }
+  return t;
+}
+}  // namespace detail
 
 class GameObject : public Object {
  public:
@@ -142,7 +178,7 @@ template <class T>
 T* GameObject::GetComponent() const {
   for (size_t i = FirstComponentThatCanBe<T>(); i < components_.size(); ++i) {
     Component* c = components_[i].get();
-    if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed_) return t;
+    if (auto* t = detail::ComponentCast<T>(c); t && !c->destroyed_) return t;
   }
   return nullptr;
 }
@@ -158,7 +194,7 @@ template <class T>
 void GameObject::AppendComponents(std::vector<T*>& out) const {
   for (size_t i = FirstComponentThatCanBe<T>(); i < components_.size(); ++i) {
     Component* c = components_[i].get();
-    if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed_) out.push_back(t);
+    if (auto* t = detail::ComponentCast<T>(c); t && !c->destroyed_) out.push_back(t);
   }
 }
 

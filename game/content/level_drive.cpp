@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/core.h"
+#include "engine/physics/physics.h"
 #include "game/content/autopilot.h"
 #include "game/content/drive_watch.h"
 #include "game/content/level_builder.h"
@@ -12,6 +13,24 @@
 #include "game/content/vehicle_looks.h"
 
 namespace busway {
+namespace {
+
+// The level's groups whose triggers only the presentation listens to: the
+// guide arrows (hidden once passed), the see-through building over the road
+// and the zones that move the chase camera. No rule of the drive reads them.
+constexpr const char* kPresentationTriggers[] = {"GuideArrows", "SeeThrough", "RampZones"};
+
+void DisablePresentationTriggers(GameObject& levelRoot) {
+  for (const char* group : kPresentationTriggers) {
+    Transform* t = levelRoot.transform()->Find(group);
+    if (!t) continue;
+    for (Collider* c : t->gameObject()->GetComponentsInChildren<Collider>(true)) {
+      if (c->isTrigger()) c->set_enabled(false);
+    }
+  }
+}
+
+}  // namespace
 
 LevelDrive DriveLevel(const LevelData& level, const VehicleData& vehicle, float clearance) {
   LevelDrive result;
@@ -30,6 +49,10 @@ LevelDrive DriveLevel(const LevelData& level, const VehicleData& vehicle, float 
   // the physics, so the drive is the one a player's screen would show.
   if (auto* scenery = levelRoot->GetComponent<RoadsideScenery>()) scenery->set_enabled(false);
   if (auto* looks = car->GetComponent<VehicleLooks>()) looks->set_enabled(false);
+  // Nor are the triggers that feed only the presentation: a headless drive
+  // has none, and each cost an overlap test at every step the bus spent
+  // inside it. Triggers move nothing, so the drive is still the same.
+  DisablePresentationTriggers(*levelRoot);
   auto* watch = car->AddComponent<DriveWatch>();
   auto* pilot = car->AddComponent<Autopilot>();
   pilot->level = levelRoot->GetComponent<LevelRoute>();

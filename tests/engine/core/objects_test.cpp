@@ -121,6 +121,20 @@ TEST_F(ObjectsTest, SystemsAreCalledInTheirPhasesOnlyInTheOrderTheyWereMade) {
                                                "2:Tweens", "2:EndFrame"}));
 }
 
+// The world a test resets to has systems of its own: none is handed over from
+// the world before, however the last one was found.
+TEST_F(ObjectsTest, EachWorldMakesItsOwnSystems) {
+  EXPECT_EQ(World::Get().FindSystem<PhaseNotes<3>>(), nullptr);
+  auto& first = World::Get().System<PhaseNotes<3>>();
+  first.out = &journal;
+  EXPECT_EQ(&World::Get().System<PhaseNotes<3>>(), &first);
+  EXPECT_EQ(World::Get().FindSystem<PhaseNotes<3>>(), &first);
+  World::Reset();
+  EXPECT_EQ(World::Get().FindSystem<PhaseNotes<3>>(), nullptr);
+  EXPECT_EQ(World::Get().System<PhaseNotes<3>>().out, nullptr) << "a new system, not the last world's";
+  EXPECT_NE(World::Get().FindSystem<PhaseNotes<3>>(), nullptr);
+}
+
 // Toggles other components from inside the per-frame walk.
 struct Toggler : Component {
   std::function<void()> onUpdate;
@@ -364,6 +378,41 @@ TEST_F(ObjectsTest, LookupsByTypeTagAndName) {
   c1->SetActive(false);
   EXPECT_EQ(a->GetComponentsInChildren<Counter>(), (std::vector<Counter*>{order[0], order[2]}));
   EXPECT_EQ(a->GetComponentsInChildren<Counter>(true), order);
+}
+
+struct Base : Component {};
+struct Derived : Base {};
+struct Listener {
+  virtual ~Listener() = default;
+  virtual int Id() const = 0;
+};
+// The interface second, so its part sits away from the component's.
+struct Heard : Component, Listener {
+  int Id() const override { return 7; }
+};
+
+// Searches remember per class whether it is a T and where its T part is: the
+// second answer must be the first, for every class met.
+TEST_F(ObjectsTest, TypeSearchesAnswerAsTheCastDoesEveryTime) {
+  auto* a = GameObject::Create("A");
+  auto* base = a->AddComponent<Base>();
+  auto* heard = a->AddComponent<Heard>();
+  auto* derived = a->AddComponent<Derived>();
+  auto* b = GameObject::Create("B");
+  auto* onlyBase = b->AddComponent<Base>();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(a->GetComponent<Base>(), base);
+    EXPECT_EQ(a->GetComponent<Derived>(), derived);
+    EXPECT_EQ(b->GetComponent<Derived>(), nullptr) << "a Base is no Derived";
+    EXPECT_EQ(a->GetComponents<Base>(), (std::vector<Base*>{base, derived}));
+    Listener* listener = a->GetComponent<Listener>();
+    ASSERT_EQ(listener, static_cast<Listener*>(heard));
+    EXPECT_EQ(listener->Id(), 7);
+    EXPECT_EQ(b->GetComponent<Listener>(), nullptr);
+    EXPECT_EQ(b->GetComponent<Base>(), onlyBase);
+    EXPECT_EQ(a->GetComponent<Counter>(), nullptr);
+  }
 }
 
 }  // namespace

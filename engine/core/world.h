@@ -94,17 +94,29 @@ class World {
 
   template <class T>
   T& System() {
+    SystemOf<T>& known = KnownSystem<T>();
+    if (known.world == serial_) [[likely]] return *known.system;
     auto it = systemIndex_.find(typeid(T));
-    if (it != systemIndex_.end()) return static_cast<T&>(*systems_[it->second]);
-    systems_.push_back(std::make_unique<T>());
-    systemIndex_[typeid(T)] = systems_.size() - 1;
-    JoinPhases(*systems_.back());
-    return static_cast<T&>(*systems_.back());
+    T* system;
+    if (it != systemIndex_.end()) {
+      system = static_cast<T*>(systems_[it->second].get());
+    } else {
+      systems_.push_back(std::make_unique<T>());
+      systemIndex_[typeid(T)] = systems_.size() - 1;
+      JoinPhases(*systems_.back());
+      system = static_cast<T*>(systems_.back().get());
+    }
+    known = {serial_, system};
+    return *system;
   }
   template <class T>
   T* FindSystem() {
+    SystemOf<T>& known = KnownSystem<T>();
+    if (known.world == serial_) return known.system;
     auto it = systemIndex_.find(typeid(T));
-    return it == systemIndex_.end() ? nullptr : static_cast<T*>(systems_[it->second].get());
+    if (it == systemIndex_.end()) return nullptr;
+    known = {serial_, static_cast<T*>(systems_[it->second].get())};
+    return known.system;
   }
 
   // Scenes.
@@ -187,6 +199,23 @@ class World {
 
   static World& Create();
   static inline World* current_ = nullptr;
+
+  // The system of type T of the world numbered `world`: the world is asked for
+  // its systems a renderer or a collider at a time, and a look-up by type
+  // hashes the type's name. A world's number is never used again, so one kept
+  // from a world since reset is never taken for the new world's.
+  template <class T>
+  struct SystemOf {
+    uint64_t world = 0;
+    T* system = nullptr;
+  };
+  template <class T>
+  static SystemOf<T>& KnownSystem() {
+    static SystemOf<T> known;  // main thread only, as the world itself
+    return known;
+  }
+  static inline uint64_t worldsMade_ = 0;
+  const uint64_t serial_ = ++worldsMade_;
 
   std::unique_ptr<Clock> clock_;
   ManualClock* manualClock_ = nullptr;  // clock_ when time moves only with the frames

@@ -121,6 +121,20 @@ TEST_F(ObjectsTest, SystemsAreCalledInTheirPhasesOnlyInTheOrderTheyWereMade) {
                                                "2:Tweens", "2:EndFrame"}));
 }
 
+// The world a test resets to has systems of its own: none is handed over from
+// the world before, however the last one was found.
+TEST_F(ObjectsTest, EachWorldMakesItsOwnSystems) {
+  EXPECT_EQ(World::Get().FindSystem<PhaseNotes<3>>(), nullptr);
+  auto& first = World::Get().System<PhaseNotes<3>>();
+  first.out = &journal;
+  EXPECT_EQ(&World::Get().System<PhaseNotes<3>>(), &first);
+  EXPECT_EQ(World::Get().FindSystem<PhaseNotes<3>>(), &first);
+  World::Reset();
+  EXPECT_EQ(World::Get().FindSystem<PhaseNotes<3>>(), nullptr);
+  EXPECT_EQ(World::Get().System<PhaseNotes<3>>().out, nullptr) << "a new system, not the last world's";
+  EXPECT_NE(World::Get().FindSystem<PhaseNotes<3>>(), nullptr);
+}
+
 // Toggles other components from inside the per-frame walk.
 struct Toggler : Component {
   std::function<void()> onUpdate;

@@ -214,6 +214,48 @@ BUSWAY_PER_PROCESSOR void StepRow(const float* __restrict fromBelow, const float
   }
 }
 
+// Lays out obstacles 0..n - 1 of the columns as lanes: where each lies along
+// the body (its distance on from the step `at`, held to the body's ends
+// x0..x1), the road's bend under it, the clearance it keeps. One out of
+// reach of the body is a lane that blocks nothing. `recheck[j]` is set where
+// the road's bend under lane j is not its own piece's (a rounding past the
+// piece's end): the caller asks the route for it.
+BUSWAY_PER_PROCESSOR void LayOutNear(const float* __restrict obAt, const float* __restrict obOffset,
+                                     const float* __restrict obRadius, const int32_t* __restrict obEdge,
+                                     const float* __restrict obFrom, const float* __restrict obTo,
+                                     const float* __restrict obKappa, int n, float at, float x0, float x1,
+                                     float clearance, float kappaHere, float kappaRear, float kappaFront,
+                                     int32_t nearing, float* __restrict offset, float* __restrict xs,
+                                     float* __restrict bend, float* __restrict kept, float* __restrict radius,
+                                     int32_t* __restrict recheck) {
+  // Every field is read whatever the lane turns out to be, and the choices
+  // are masks or choices between values read: the compiler then runs the
+  // loop in lanes.
+  for (int j = 0; j < n; ++j) {
+    const float ownAt = obAt[j], ownOffset = obOffset[j], ownRadius = obRadius[j], ownKappa = obKappa[j];
+    const float pieceFrom = obFrom[j], pieceTo = obTo[j];
+    const float keep = (nearing & obEdge[j]) != 0 ? 0.0f : clearance;
+    const float reachOf = ownRadius + keep;
+    const float along = ownAt - at;
+    const int32_t out = -static_cast<int32_t>(along < x0 - reachOf) | -static_cast<int32_t>(along > x1 + reachOf);
+    const float behindFront = along < x0 ? x0 : along;
+    const float x = behindFront > x1 ? x1 : behindFront;  // along, held to the body's ends
+    // At the body's ends and middle the road's bend is the edges' own.
+    const float under = at + x;
+    const int32_t own = -static_cast<int32_t>(under >= pieceFrom) & -static_cast<int32_t>(under < pieceTo);
+    const int32_t atRear = -static_cast<int32_t>(x == x0), atFront = -static_cast<int32_t>(x == x1);
+    const float middle = 0.5f * (kappaHere + ownKappa);
+    const float ahead = atFront ? kappaFront : middle;
+    const float kappa = atRear ? kappaRear : ahead;
+    recheck[j] = ~out & ~(atRear | atFront) & ~own;
+    offset[j] = out ? -1e6f : ownOffset;
+    xs[j] = out ? 0.0f : x;
+    bend[j] = out ? 0.0f : kappa * x * x * 0.5f;
+    kept[j] = out ? 0.0f : keep;
+    radius[j] = out ? 0.0f : ownRadius;
+  }
+}
+
 }  // namespace
 
 LinePlanner::LinePlanner(const Route& route, std::vector<Obstacle> obstacles, std::vector<Band> bands, Body body)
@@ -241,6 +283,13 @@ LinePlanner::LinePlanner(const Route& route, std::vector<Obstacle> obstacles, st
       under.kappa = pieceKappa_[i];
     }
     obstacleUnder_.push_back(under);
+    columns_.at.push_back(o.at);
+    columns_.offset.push_back(o.offset);
+    columns_.radius.push_back(o.radius);
+    columns_.edge.push_back(o.edge ? -1 : 0);
+    columns_.from.push_back(under.piece >= 0 ? under.from : kInf);  // no piece: always asks the route
+    columns_.to.push_back(under.to);
+    columns_.kappa.push_back(under.kappa);
   }
   offCost_.resize(static_cast<size_t>(cells_));
   for (int d = 0; d < cells_; ++d) {
@@ -344,6 +393,8 @@ BUSWAY_PER_PROCESSOR LinePlanner::Stretch LinePlanner::Plan(float from, State st
   size_t first = std::lower_bound(obstacles_.begin(), obstacles_.end(), from + x0 - window,
                                   [](const Obstacle& o, float at) { return o.at < at; }) -
                  obstacles_.begin();
+  size_t beyond = first;  // past the obstacles a step looks at
+  std::vector<int32_t> recheck(obstacles_.size() + NearLanes::kWidth);
   size_t band = 0;
   for (int i = 0; i <= steps; ++i) {
     float at = from + static_cast<float>(i);
@@ -403,19 +454,21 @@ BUSWAY_PER_PROCESSOR LinePlanner::Stretch LinePlanner::Plan(float from, State st
       cuts.rightFrom.fill(cells);
       cuts.marked.fill(false);
       if (kLo <= kHi) {
-        near.Clear();
-        for (size_t o = first; o < obstacles_.size() && obstacles_[o].at < at + x1 + window; ++o) {
-          const Obstacle& ob = obstacles_[o];
-          const float kept = nearing && ob.edge ? 0.0f : clearance;
-          float reachOf = ob.radius + kept;
-          float along = ob.at - at;
-          if (along < x0 - reachOf || along > x1 + reachOf) continue;
-          float x = Mathf::Clamp(along, x0, x1);
-          // At the body's ends and middle the road's bend is the edges' own.
-          const float kappa = x == x0   ? edgeKappa[0]
-                              : x == x1 ? edgeKappa[2]
-                                        : 0.5f * (kappaHere + ObstacleCurvature(o, at + x));
-          near.Add(ob.offset, x, kappa * x * x * 0.5f, kept, ob.radius);
+        beyond = std::max(beyond, first);
+        while (beyond < obstacles_.size() && obstacles_[beyond].at < at + x1 + window) ++beyond;
+        const int n = static_cast<int>(beyond - first);
+        const Columns& c = columns_;
+        LayOutNear(&c.at[first], &c.offset[first], &c.radius[first], &c.edge[first], &c.from[first], &c.to[first],
+                   &c.kappa[first], n, at, x0, x1, clearance, kappaHere, edgeKappa[0], edgeKappa[2], nearing ? -1 : 0,
+                   near.offset.data(), near.x.data(), near.bend.data(), near.kept.data(), near.radius.data(),
+                   recheck.data());
+        near.count = n;
+        for (int j = 0; j < n; ++j) {
+          if (!recheck[static_cast<size_t>(j)]) continue;
+          const size_t o = first + static_cast<size_t>(j);
+          const float x = near.x[static_cast<size_t>(j)];
+          const float kappa = 0.5f * (kappaHere + ObstacleCurvature(o, at + x));
+          near.bend[static_cast<size_t>(j)] = kappa * x * x * 0.5f;
         }
         near.Pad();
         CutFromTheEnds(near, slopeQ.data(), slopeBody.data(), cuts.openLo.data(), cuts.openHi.data(), kLo, kHi, mid,

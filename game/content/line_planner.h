@@ -102,6 +102,13 @@ class LinePlanner {
     float from = 0, to = 0, kappa = 0;
   };
   std::vector<Under> obstacleUnder_;
+  // The obstacles and the pieces under them a field at a time, for the
+  // search to lay out the near ones several at a time.
+  struct Columns {
+    std::vector<float> at, offset, radius, from, to, kappa;
+    std::vector<int32_t> edge;  // all ones for an edge obstacle
+  };
+  Columns columns_;
   float reachMost_ = 0;  // the largest obstacle's radius
   std::vector<StepCuts> ahead_;  // the last search's look ahead, a metre each
   std::vector<float> offCost_;  // a metre's cost of each offset cell: straying from the centre

@@ -168,5 +168,27 @@ TEST(LinePlannerTest, AStretchAfterAnotherIsTheOneAFreshSearchFinds) {
   }
 }
 
+// An obstacle counts only within its own reach of the body, however far the
+// largest obstacle reaches: two walls a metre apart leave gaps a cell apart,
+// and the line threads each at its own metre (were a wall to count a metre
+// off, both would stand there, and no line would get through).
+TEST(LinePlannerTest, AnObstacleCountsOnlyWithinItsOwnReach) {
+  Route road = Straight();
+  std::vector<LinePlanner::Obstacle> obstacles;
+  // The same one-cell gaps as above, the second a cell further right.
+  for (float offset = -0.71f; offset > -5.0f; offset -= 0.1f) obstacles.push_back({40.0f, offset, 0.1f});
+  for (float offset = 0.81f; offset < 5.0f; offset += 0.1f) obstacles.push_back({40.0f, offset, 0.1f});
+  for (float offset = -0.66f; offset > -5.0f; offset -= 0.1f) obstacles.push_back({41.0f, offset, 0.1f});
+  for (float offset = 0.86f; offset < 5.0f; offset += 0.1f) obstacles.push_back({41.0f, offset, 0.1f});
+  obstacles.push_back({100.0f, 4.0f, 2.0f});  // reaching 2 m: the search looks that far along for all
+  std::sort(obstacles.begin(), obstacles.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
+  LinePlanner planner(road, obstacles, {}, kCar);
+  LinePlanner::Stretch stretch = planner.Plan(0.0f, {planner.CellOf(0.0f), kMaxSlope}, 60, 60);
+  ASSERT_TRUE(stretch.ok);
+  EXPECT_FLOAT_EQ(stretch.offsets[40], kCell);
+  EXPECT_FLOAT_EQ(stretch.offsets[41], 2 * kCell);
+  ExpectMovesAsTheGridAllows(stretch);
+}
+
 }  // namespace
 }  // namespace busway

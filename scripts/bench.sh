@@ -325,7 +325,7 @@ if xvfb:
     # The anchor: a blank SDL2 + OpenGL window of the same size and frames, the
     # floor the driver lays under any windowed program.
     wb = peak_kib([xvfb, "-a", blank_exe, "1280x720", "600"], data_dir=False) if os.path.exists(blank_exe) else None
-    rows.append(("peak memory, windowed 1280x720 --scene 2 --frames 600 (with xvfb-run; anchor: a blank window)",
+    rows.append(("peak memory, windowed 1280x720 --scene 2 --frames 600 (anchor: a blank window)",
                  fmt(w and w / 1024, "MiB"), fmt(wb and wb / 1024, "MiB"), "-", "-", "<= 110 MiB"))
     if w and wb:
         rows.append(("  the game's own share over the blank window", fmt((w - wb) / 1024, "MiB"), "-", "-", "-", ""))

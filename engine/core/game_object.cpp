@@ -55,11 +55,12 @@ Scene* GameObject::scene() const {
 }
 
 bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_) {
+  // One walk up: the root it ends on is the one that knows the scene.
+  const GameObject* o = this;
+  for (; o->parent_; o = o->parent_) {
     if (!o->activeSelf_) return false;
   }
-  Scene* s = scene();
-  return s && s->isLoaded() && alive();
+  return o->activeSelf_ && o->scene_ && o->scene_->isLoaded() && alive();
 }
 
 void GameObject::SetActive(bool active) {

@@ -23,8 +23,6 @@ namespace busway {
 namespace {
 
 constexpr float kCell = LinePlanner::kCell;
-constexpr int kMaxSlope = LinePlanner::kMaxSlope;
-constexpr int kSlopes = LinePlanner::kSlopes;
 constexpr float kInf = 1e30f;
 
 // Cells lo..hi of a row; empty when lo > hi.

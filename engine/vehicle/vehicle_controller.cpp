@@ -168,7 +168,7 @@ void VehicleController::ApplyFrame(const DriveFrame& frame, Rigidbody& body, flo
   conditions.engineRunning = rt_.engineRunning;
   conditions.neutral = frame.neutral;
   conditions.autoShift = automaticGear;
-  DriveModel::Drive(tuning, conditions, AutoReverse(frame.inputs), aids, dt, rt_.gearbox, rt_.drive);
+  rt_.rest.Drive(tuning, conditions, AutoReverse(frame.inputs), aids, dt, rt_.gearbox, rt_.drive);
 
   // Only what changed is set: setting a velocity wakes the body, and one
   // standing braked would otherwise never fall asleep.

@@ -28,6 +28,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/vehicle/drive_frame.h"
 #include "engine/vehicle/drive_model.h"
+#include "engine/vehicle/drive_rest.h"
 #include "engine/vehicle/gearbox.h"
 #include "engine/vehicle/vehicle_lights.h"
 
@@ -131,6 +132,7 @@ class VehicleController : public Component, public PhysicsStepListener {
     Ref<Rigidbody> body;
     Ref<VehicleRecorder> recorder;
     DriveState drive;
+    DriveRest rest;
     Gearbox gearbox;
     int pendingGear = DriveFrame::kNoGearRequest;
     bool engineRunning = true;

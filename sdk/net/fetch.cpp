@@ -1,26 +1,15 @@
 #include "sdk/net/fetch.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
-#include <mutex>
 
 #include "engine/core/json_input.h"
 #include "sdk/net/file_url.h"
+#include "sdk/net/http_library.h"
 
 namespace busway {
 
-void PrepareNetwork() {
-  // curl_global_init is not thread-safe, and it sets up the TLS library, whose
-  // exit handler must run after every client that may still be fetching.
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 namespace {
-
-void InitCurlOnce() { PrepareNetwork(); }
 
 struct Transfer {
   std::string body;
@@ -42,12 +31,13 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   auto* t = static_cast<Transfer*>(user);
-  return t->cancel && t->cancel->load() ? 1 : 0;
+  return (t->cancel && t->cancel->load()) || TransferInFlight::Closing() ? 1 : 0;
 }
 
 long Millis(double seconds) { return seconds > 0.0 ? std::max(1L, static_cast<long>(seconds * 1000.0)) : 0L; }
 
-std::string Describe(CURLcode code, const Transfer& t, const FetchLimits& limits, const char* detail) {
+std::string Describe(const HttpLibrary& curl, CURLcode code, const Transfer& t, const FetchLimits& limits,
+                     const char* detail) {
   switch (code) {
     case CURLE_FILESIZE_EXCEEDED: return "larger than " + std::to_string(limits.maxBytes) + " bytes";
     case CURLE_WRITE_ERROR:
@@ -59,7 +49,7 @@ std::string Describe(CURLcode code, const Transfer& t, const FetchLimits& limits
     case CURLE_UNSUPPORTED_PROTOCOL: return std::string("refused protocol: ") + detail;
     default: break;
   }
-  return detail[0] ? std::string(detail) : std::string(curl_easy_strerror(code));
+  return detail[0] ? std::string(detail) : std::string(curl.easy_strerror(code));
 }
 
 // file:// links are read here, not by curl: curl opens the file blocking and
@@ -83,10 +73,19 @@ FetchResult Fetch(const std::string& url, const FetchLimits& limits) {
   FetchResult result;
   result.error = RefusedScheme(url, limits);
   if (!result.error.empty()) return result;
-  InitCurlOnce();
   if (UrlScheme(url) == "file") return FetchFile(url, limits);
-  CURL* curl = curl_easy_init();
-  if (!curl) {
+  const HttpLibrary& curl = HttpLibrary::Get();
+  if (!curl.ok()) {
+    result.error = curl.error();
+    return result;
+  }
+  TransferInFlight inFlight;
+  if (!inFlight.started()) {
+    result.error = "cancelled: the program is closing";
+    return result;
+  }
+  CURL* handle = curl.easy_init();
+  if (!handle) {
     result.error = "cannot start a transfer";
     return result;
   }
@@ -94,29 +93,29 @@ FetchResult Fetch(const std::string& url, const FetchLimits& limits) {
   t.maxBytes = limits.maxBytes;
   t.cancel = limits.cancel;
   char detail[CURL_ERROR_SIZE] = {0};
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, limits.maxRedirects);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, Millis(limits.timeoutSeconds));
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, Millis(limits.connectTimeoutSeconds));
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // signals and worker threads do not mix
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, "Busway/0.1");
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+  curl.easy_setopt(handle, CURLOPT_URL, url.c_str());
+  curl.easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl.easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl.easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+  curl.easy_setopt(handle, CURLOPT_MAXREDIRS, limits.maxRedirects);
+  curl.easy_setopt(handle, CURLOPT_TIMEOUT_MS, Millis(limits.timeoutSeconds));
+  curl.easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, Millis(limits.connectTimeoutSeconds));
+  curl.easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+  curl.easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);  // signals and worker threads do not mix
+  curl.easy_setopt(handle, CURLOPT_USERAGENT, "Busway/0.1");
+  curl.easy_setopt(handle, CURLOPT_ERRORBUFFER, detail);
+  curl.easy_setopt(handle, CURLOPT_WRITEFUNCTION, OnBody);
+  curl.easy_setopt(handle, CURLOPT_WRITEDATA, &t);
+  curl.easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+  curl.easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  curl.easy_setopt(handle, CURLOPT_XFERINFODATA, &t);
 
-  CURLcode code = curl_easy_perform(curl);
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
-  curl_easy_cleanup(curl);
+  CURLcode code = curl.easy_perform(handle);
+  curl.easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &result.status);
+  curl.easy_cleanup(handle);
 
   if (code != CURLE_OK) {
-    result.error = Describe(code, t, limits, detail);
+    result.error = Describe(curl, code, t, limits, detail);
   } else if (result.status < 200 || result.status > 299) {
     result.error = "HTTP status " + std::to_string(result.status);
   }

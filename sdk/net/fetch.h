@@ -1,5 +1,5 @@
 #pragma once
-// One blocking fetch over libcurl. Remote servers are untrusted: every fetch is
+// One blocking fetch over libcurl, opened on the first http or https fetch. Remote servers are untrusted: every fetch is
 // bounded in size, time and redirects, and only http and https are spoken
 // unless the caller asks for file:// (bundled data). Redirects never lead to
 // file://, whatever the caller allows.
@@ -36,10 +36,5 @@ std::string UrlScheme(const std::string& url);
 
 // Why a fetch with these limits refuses the URL's scheme, or "" when it may go ahead.
 std::string RefusedScheme(const std::string& url, const FetchLimits& limits);
-
-// Sets up the HTTP and TLS libraries once. Clients that fetch on worker threads
-// call it on the main thread when they are made, so the libraries' exit
-// handlers run after those clients have stopped.
-void PrepareNetwork();
 
 }  // namespace busway

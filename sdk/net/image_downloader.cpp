@@ -21,7 +21,7 @@ bool IsSafeRelative(const fs::path& path) {
 }
 }  // namespace
 
-ImageDownloader::ImageDownloader() { PrepareNetwork(); }
+ImageDownloader::ImageDownloader() = default;
 
 ImageDownloader::~ImageDownloader() {
   cancel_ = true;

@@ -16,7 +16,6 @@ RemoteConfig& RemoteConfig::DefaultInstance() {
 }
 
 RemoteConfig::RemoteConfig() : utcNow_([] { return Time::UtcNow(); }) {
-  PrepareNetwork();
   limits_.maxBytes = RemoteDocumentLimits{}.maxBytes;
 }
 

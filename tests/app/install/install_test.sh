@@ -24,10 +24,14 @@ cp -r "$prefix/." "$moved"
 out=$(cd / && env -u BUSWAY_ASSETS "$moved/bin/busway" --headless --frames 5 --data-dir "$moved/state")
 echo "$out" | grep -q "shipped data $moved/share/busway" || fail "the installed game did not use its own data: $out"
 # A headless run needs none of the window's libraries: the window is a module
-# under lib/, opened only when a window is asked for.
-if readelf -d "$moved/bin/busway" | grep -E "NEEDED.*(SDL2|libGL|libOpenGL|libX11)"; then
-  fail "bin/busway links the window's libraries itself"
+# under lib/, opened only when a window is asked for. Nor libcurl: it is opened
+# by the first http or https fetch, and a default run fetches only bundled files.
+if readelf -d "$moved/bin/busway" | grep -E "NEEDED.*(SDL2|libGL|libOpenGL|libX11|libcurl)"; then
+  fail "bin/busway links the window's libraries or libcurl itself"
 fi
+loaded=$(cd / && env -u BUSWAY_ASSETS LD_DEBUG=files "$moved/bin/busway" --headless --scene 2 --frames 30 \
+  --data-dir "$moved/state" 2>&1 >/dev/null | grep -E "file=libcurl" || true)
+[ -z "$loaded" ] || fail "a headless run that fetches nothing over the network opened libcurl: $loaded"
 if [ "$kind" = headless ]; then
   echo "install test: passed (a build without the window: no window module to check)"
   exit 0
@@ -40,6 +44,9 @@ if command -v xvfb-run >/dev/null 2>&1; then
   (cd / && env -u BUSWAY_ASSETS SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a "$moved/bin/busway" --frames 5 \
      --screenshot "$moved/shot.png" --data-dir "$moved/state" >/dev/null 2>&1) ||
     fail "the installed game did not open its window"
+  loaded=$(cd / && env -u BUSWAY_ASSETS SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 LD_DEBUG=files \
+    xvfb-run -a "$moved/bin/busway" --frames 5 --data-dir "$moved/state" 2>&1 >/dev/null | grep -E "file=libcurl" || true)
+  [ -z "$loaded" ] || fail "the window opened libcurl though nothing was fetched over the network: $loaded"
   [ -s "$moved/shot.png" ] || fail "the installed game's window saved no screenshot"
 fi
 echo "install test: passed"

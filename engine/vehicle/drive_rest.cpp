@@ -44,15 +44,8 @@ bool DriveRest::Repeats(const DriveTuning& tuning, const DriveConditions& condit
          Same(conditions, conditions_) && Same(aids, aids_) && SameWords(tuning, tuning_);
 }
 
-void DriveRest::Drive(const DriveTuning& tuning, const DriveConditions& conditions, const DriveInputs& in,
-                      const DriveAids& aids, float dt, Gearbox& gearbox, DriveState& state) {
-  // A step that starts with the vehicle moving ends with it moving (or just
-  // stopped): nothing to look up and nothing worth remembering.
-  if (state.u != 0.0f) {
-    remembered_ = false;
-    DriveModel::Drive(tuning, conditions, in, aids, dt, gearbox, state);
-    return;
-  }
+void DriveRest::DriveStanding(const DriveTuning& tuning, const DriveConditions& conditions, const DriveInputs& in,
+                              const DriveAids& aids, float dt, Gearbox& gearbox, DriveState& state) {
   if (Repeats(tuning, conditions, in, aids, dt, gearbox, state)) {
     gearbox = gearboxOut_;
     state = stateOut_;

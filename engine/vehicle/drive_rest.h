@@ -14,14 +14,25 @@ namespace busway {
 class DriveRest {
  public:
   // DriveModel::Drive, answered from the step remembered when it is that
-  // step again.
+  // step again. A step that starts with the vehicle moving ends with it
+  // moving (or just stopped): nothing to look up and nothing worth
+  // remembering; inline, so a moving vehicle pays one comparison, not a call.
   void Drive(const DriveTuning& tuning, const DriveConditions& conditions, const DriveInputs& in,
-             const DriveAids& aids, float dt, Gearbox& gearbox, DriveState& state);
+             const DriveAids& aids, float dt, Gearbox& gearbox, DriveState& state) {
+    if (state.u != 0.0f) {
+      remembered_ = false;
+      DriveModel::Drive(tuning, conditions, in, aids, dt, gearbox, state);
+    } else {
+      DriveStanding(tuning, conditions, in, aids, dt, gearbox, state);
+    }
+  }
 
   // Steps answered without the model, for tests.
   long skipped() const { return skipped_; }
 
  private:
+  void DriveStanding(const DriveTuning& tuning, const DriveConditions& conditions, const DriveInputs& in,
+                     const DriveAids& aids, float dt, Gearbox& gearbox, DriveState& state);
   bool Repeats(const DriveTuning& tuning, const DriveConditions& conditions, const DriveInputs& in,
                const DriveAids& aids, float dt, const Gearbox& gearbox, const DriveState& state) const;
 

@@ -160,7 +160,8 @@ void VehicleController::ApplyFrame(const DriveFrame& frame, Rigidbody& body, flo
   Vector3 velocity = body.velocity();
   rt_.drive.u = Vector3::Dot(velocity, forward);
   rt_.drive.v = Vector3::Dot(velocity, right);
-  rt_.drive.r = body.angularVelocity() * Mathf::Deg2Rad;
+  const float spin = body.angularVelocity();
+  rt_.drive.r = spin * Mathf::Deg2Rad;
 
   DriveConditions conditions;
   conditions.mass = body.mass();
@@ -175,7 +176,7 @@ void VehicleController::ApplyFrame(const DriveFrame& frame, Rigidbody& body, flo
   const Vector3 newVelocity = forward * rt_.drive.u + right * rt_.drive.v;
   const float newSpin = rt_.drive.r * Mathf::Rad2Deg;
   if (newVelocity != velocity) body.set_velocity(newVelocity);
-  if (newSpin != body.angularVelocity()) body.set_angularVelocity(newSpin);
+  if (newSpin != spin) body.set_angularVelocity(newSpin);
 }
 
 DriveSnapshot VehicleController::CaptureSnapshot() const {

@@ -33,8 +33,6 @@ constexpr float kReplanLead = Autopilot::kReplanLead;
 // the fingerprint of what they depend on; a few levels' worth at most.
 constexpr size_t kCachedDrives = 32;
 
-float YawOf(const Vector3& v) { return std::atan2(v.x, v.z) * Mathf::Rad2Deg; }
-
 float RoadCurvature(const Route& route, float at, int& piece) {
   int i = piece = route.PieceAt(at, piece);
   if (i < 0) return 0.0f;
@@ -309,9 +307,14 @@ void Autopilot::FixedUpdate() {
   Vector3 target = info->route.ToWorld(targetAt, LineOffset(targetAt), pieceHint_);
   Vector3 toTarget = target - rear;
   toTarget.y = 0.0f;
-  float distance = std::max(toTarget.magnitude(), 0.5f);
-  float alpha = Mathf::DeltaAngle(YawOf(travel), YawOf(toTarget)) * Mathf::Deg2Rad;
-  float curvature = 2.0f * std::sin(alpha) / distance;
+  float reach = toTarget.magnitude();
+  float distance = std::max(reach, 0.5f);
+  // Pure pursuit: the arc through the target bends by 2 sin(alpha) / distance,
+  // alpha the angle from the heading to the target. Its sine is the cross
+  // product of the (unit, level) heading with the way to the target over that
+  // way's length, with no angle worked out on the way.
+  float sinAlpha = reach > 0.0f ? (toTarget.x * travel.z - toTarget.z * travel.x) / reach : 0.0f;
+  float curvature = 2.0f * sinAlpha / distance;
   float wheelAngle = std::atan(curvature * vehicle->tuning.wheelbase) * Mathf::Rad2Deg;
   if (backwards) wheelAngle = -wheelAngle;
   float lock = DriveModel::SteerLock(vehicle->tuning, speed * 3.6f);

@@ -321,11 +321,15 @@ rows.append(("peak memory, busway --headless --scene 2 --frames 600 (anchor: " +
              fmt(h and h / 1024, "MiB"), fmt(hb and hb / 1024, "MiB"), "-", "-", "<= 20 MiB"))
 blank_exe = os.path.join(bench_dir, "window", "blank_window")
 if xvfb:
-    w = peak_kib([xvfb, "-a", app, "--scene", "2", "--frames", "600", "--window-size", "1280x720"])
+    # A script, not --frames: a window runs a fixed count of frames as fast as
+    # it can, so 600 of them ended on the loading screen; the script's frames
+    # keep game time and reach the level, then drive it.
+    peak_script = os.path.join(os.path.dirname(build), "bench", "window", "peak_run.script")
+    w = peak_kib([xvfb, "-a", app, "--script", peak_script, "--window-size", "1280x720"])
     # The anchor: a blank SDL2 + OpenGL window of the same size and frames, the
     # floor the driver lays under any windowed program.
     wb = peak_kib([xvfb, "-a", blank_exe, "1280x720", "600"], data_dir=False) if os.path.exists(blank_exe) else None
-    rows.append(("peak memory, windowed 1280x720 --scene 2 --frames 600 (anchor: a blank window)",
+    rows.append(("peak memory, windowed 1280x720, level 1 driven (anchor: a blank window)",
                  fmt(w and w / 1024, "MiB"), fmt(wb and wb / 1024, "MiB"), "-", "-", "<= 110 MiB"))
     if w and wb:
         rows.append(("  the game's own share over the blank window", fmt((w - wb) / 1024, "MiB"), "-", "-", "-", ""))

@@ -15,8 +15,8 @@
 //                    drawn by a plain program from one buffer with the same
 //                    interface over them: the renderer's cost over the least
 //                    it could be, as "renderer_over_plain".
-// BM_WindowedRunPeakMemory  a whole windowed run of the game (busway --scene 2
-//                    --frames 600): its peak resident memory in MiB, beside
+// BM_WindowedRunPeakMemory  a whole windowed run of the game (peak_run.script:
+//                    level 1 reached and driven): its peak resident memory in MiB, beside
 //                    that of a blank window of the same size and frames
 //                    (blank_window), and the game's share over it.
 
@@ -364,7 +364,9 @@ long ChildPeakKib(std::vector<std::string> args) {
 void BM_WindowedRunPeakMemory(benchmark::State& state) {
   for (auto _ : state) {
     std::string data = FreshDataDir();
-    long game = ChildPeakKib({BUSWAY_EXE, "--data-dir", data, "--scene", "2", "--frames", "600", "--window-size",
+    // The script reaches the level and drives it: a fixed count of frames runs
+    // as fast as the window can and ended on the loading screen.
+    long game = ChildPeakKib({BUSWAY_EXE, "--data-dir", data, "--script", BUSWAY_PEAK_SCRIPT, "--window-size",
                               "1280x720"});
     long blank = ChildPeakKib({BUSWAY_BLANK_WINDOW, "1280x720", "600"});
     if (game < 0 || blank < 0) {

@@ -19,8 +19,6 @@
 
 namespace busway {
 
-void PrepareNetwork() {}
-
 namespace {
 
 FetchResult ReadBundled(const std::string& url, const FetchLimits& limits) {

@@ -76,7 +76,11 @@ TEST(DriveModel, BrakeStopsAndHoldsWithoutRollingBack) {
 TEST(DriveModel, ABrakedStopFromATurnEndsAtRest) {
   Sim sim;
   sim.aids = DriveAids{};
-  sim.state = {8.0f, 0.6f, 0.25f, 20.0f};
+  sim.state = DriveState{};
+  sim.state.u = 8.0f;
+  sim.state.v = 0.6f;
+  sim.state.r = 0.25f;
+  sim.state.steerAngle = 20.0f;
   DriveInputs brake;
   brake.brake = 1.0f;
   brake.steer = 0.5f;

@@ -123,7 +123,7 @@ int RunValidateLevels(const ValidateOptions& options) {
   std::printf("levels failed: %zu\n", failures.size());
   for (const std::string& f : failures) std::printf("  %s\n", f.c_str());
   std::string who = drivers.size() > 1 ? "every vehicle" : "vehicle \"" + vehicles[drivers[0]].name + "\"";
-  std::printf("simulated %.1f s in %.2f s real (%.0f times real time), %s\n", simulated, real,
+  std::printf("simulated %.1f s in %.3f s real (%.0f times real time), %s\n", simulated, real,
               real > 0 ? simulated / real : 0.0, who.c_str());
   return failures.empty() ? 0 : 1;
 }

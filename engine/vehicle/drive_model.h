@@ -51,11 +51,13 @@ struct DriveAids {
   bool tcs = true;             // drive force capped at what the tyres can take
   bool esp = true;             // yaw beyond what the steering asks for is damped
   bool steeringAssist = true;  // lateral slip is bled off toward the heading
+  bool operator==(const DriveAids&) const = default;
 };
 
 // What the aids did in the last step, for dashboards and tests.
 struct AidActivity {
   bool abs = false, tcs = false, esp = false;
+  bool operator==(const AidActivity&) const = default;
 };
 
 // What the chassis runs under in a step, beside the driver's inputs.
@@ -65,6 +67,7 @@ struct DriveConditions {
   bool engineRunning = true;
   bool neutral = false;
   bool autoShift = true;
+  bool operator==(const DriveConditions&) const = default;
 };
 
 struct DriveState {
@@ -73,6 +76,7 @@ struct DriveState {
   bool frontLocked = false; // brakes locked (no ABS): the front tyres slide
   bool wheelSpin = false;   // drive beyond grip (no TCS): the rear tyres slide
   AidActivity aids;
+  bool operator==(const DriveState&) const = default;
 };
 
 class DriveModel {

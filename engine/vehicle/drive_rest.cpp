@@ -19,19 +19,14 @@ bool SameWords(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
+// Every field by the structs' own comparison (a field added later is
+// compared too), and the floats again bit for bit.
 bool Same(const DriveState& a, const DriveState& b) {
-  return Same(a.u, b.u) && Same(a.v, b.v) && Same(a.r, b.r) && Same(a.steerAngle, b.steerAngle) &&
-         a.frontLocked == b.frontLocked && a.wheelSpin == b.wheelSpin && a.aids.abs == b.aids.abs &&
-         a.aids.tcs == b.aids.tcs && a.aids.esp == b.aids.esp;
+  return Same(a.u, b.u) && Same(a.v, b.v) && Same(a.r, b.r) && Same(a.steerAngle, b.steerAngle) && a == b;
 }
 
 bool Same(const DriveConditions& a, const DriveConditions& b) {
-  return Same(a.mass, b.mass) && Same(a.grip, b.grip) && a.engineRunning == b.engineRunning &&
-         a.neutral == b.neutral && a.autoShift == b.autoShift;
-}
-
-bool Same(const DriveAids& a, const DriveAids& b) {
-  return a.abs == b.abs && a.tcs == b.tcs && a.esp == b.esp && a.steeringAssist == b.steeringAssist;
+  return Same(a.mass, b.mass) && Same(a.grip, b.grip) && a == b;
 }
 
 }  // namespace
@@ -41,7 +36,7 @@ bool DriveRest::Repeats(const DriveTuning& tuning, const DriveConditions& condit
   // The motion first: a vehicle on the move differs from the one remembered
   // there, and the check ends at its first field.
   return remembered_ && Same(state, stateIn_) && SameWords(in, inputs_) && SameWords(gearbox, gearboxIn_) && Same(dt, dt_) &&
-         Same(conditions, conditions_) && Same(aids, aids_) && SameWords(tuning, tuning_);
+         Same(conditions, conditions_) && aids == aids_ && SameWords(tuning, tuning_);
 }
 
 void DriveRest::DriveStanding(const DriveTuning& tuning, const DriveConditions& conditions, const DriveInputs& in,

@@ -191,6 +191,9 @@ int main(int argc, char** argv) {
                           "Write a CSV row per level and vehicle: figures, slack, time, stars (every vehicle "
                           "unless --vehicle is given)");
   validateCmd->add_option("--plot", validate.plot, "Draw each mode's difficulty curve (slack by level) as a PNG");
+  validateCmd->add_option("--poses", validate.poses,
+                          "Write a CSV row per drive: where the vehicle ended and its heading, to the bit (a "
+                          "change meant to keep every drive compares two of these)");
   busway::RenderLevelOptions render;
   std::vector<std::string> renderArgs;
   auto* renderCmd = cli.add_subcommand("render-level", "Write a top-down picture of a level");

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "app/runtime/data_folders.h"
 #include "app/tools/level_report.h"
 #include "engine/core/core.h"
+#include "engine/core/durable_file.h"
 #include "engine/physics/physics.h"
 #include "engine/vehicle/vehicle.h"
 #include "game/content/roadside_scenery.h"
@@ -47,6 +49,22 @@ Loaded<ContentSet> LoadOneLevel(const std::string& dataDir, const ValidateOption
   return result;
 }
 
+// One drive's final pose, each float with nine significant digits (enough to
+// give the same float back): two runs' files differ where a drive did.
+void AppendPose(std::string& out, const LevelData& level, const VehicleData& vehicle, const LevelDrive& drive) {
+  std::string name = vehicle.name;
+  std::replace(name.begin(), name.end(), ',', ' ');
+  char line[256];
+  if (drive.hasFinalPose) {
+    std::snprintf(line, sizeof line, "%s,%d,%s,%.9g,%.9g,%.9g,%.9g\n", std::string(ModeFolder(level.mode)).c_str(),
+                  level.number, name.c_str(), drive.finalX, drive.finalY, drive.finalZ, drive.finalYaw);
+  } else {
+    std::snprintf(line, sizeof line, "%s,%d,%s,,,,\n", std::string(ModeFolder(level.mode)).c_str(), level.number,
+                  name.c_str());
+  }
+  out += line;
+}
+
 }  // namespace
 
 int RunValidateLevels(const ValidateOptions& options) {
@@ -80,6 +98,7 @@ int RunValidateLevels(const ValidateOptions& options) {
   int completed = 0;
   std::vector<std::string> failures;
   std::vector<ReportRow> rows;
+  std::string poses = "mode,number,vehicle,x,y,z,yaw\n";
   const int total = static_cast<int>(levels.size() * drivers.size());
   for (size_t i = 0; i < levels.size(); ++i) {
     const LevelData& level = *levels[i];
@@ -93,11 +112,12 @@ int RunValidateLevels(const ValidateOptions& options) {
         rows.push_back(MeasureReportRow(level, vehicle, drivers[d]));
         drive.completed = rows.back().completed;
         drive.simSeconds = rows.back().seconds;
-        if (!drive.completed) drive = DriveLevel(level, vehicle);  // for the reason
+        if (!drive.completed || !options.poses.empty()) drive = DriveLevel(level, vehicle);  // the reason, the pose
       } else {
         drive = DriveLevel(level, vehicle);
       }
       simulated += drive.simSeconds;
+      if (!options.poses.empty()) AppendPose(poses, level, vehicle, drive);
       if (drive.completed) {
         ++completed;
       } else {
@@ -113,6 +133,13 @@ int RunValidateLevels(const ValidateOptions& options) {
   if (!options.report.empty() && !WriteReportCsv(options.report, rows, error)) {
     std::fprintf(stderr, "validate-levels: %s\n", error.c_str());
     return 1;
+  }
+  if (!options.poses.empty()) {
+    DurableWriteResult written = WriteFileDurably(options.poses, poses, ExistingTarget::RegularOnly);
+    if (!written) {
+      std::fprintf(stderr, "validate-levels: cannot write %s\n", written.What().c_str());
+      return 1;
+    }
   }
   if (!options.plot.empty() && !WriteDifficultyPlot(options.plot, rows, error)) {
     std::fprintf(stderr, "validate-levels: %s\n", error.c_str());

@@ -22,6 +22,7 @@ struct ValidateOptions {
   bool everyVehicle = false;        // drive each level with every garage vehicle in turn
   std::string report;               // write the designers' report here (CSV)
   std::string plot;                 // draw the difficulty curves here (PNG)
+  std::string poses;                // write each drive's final pose here (CSV, to the bit)
 };
 
 // Exit status: 0 when every level was completed, 1 otherwise (or when the

@@ -68,6 +68,15 @@ LevelDrive DriveLevel(const LevelData& level, const VehicleData& vehicle, float 
     if (watchRef->finished() || watchRef->crashed() || !watchRef->missedStop().empty() || pilotRef->planFailed()) break;
   }
   result.simSeconds = Time::time() - start;
+  if (pilotRef) {
+    const Transform* t = pilotRef->transform();
+    Vector3 p = t->position();
+    result.hasFinalPose = true;
+    result.finalX = p.x;
+    result.finalY = p.y;
+    result.finalZ = p.z;
+    result.finalYaw = t->eulerAngles().y;
+  }
   if (!watchRef || !pilotRef) {
     result.error = "the vehicle was destroyed";
   } else if (watchRef->crashed()) {

@@ -18,6 +18,10 @@ struct LevelDrive {
   std::string touched;    // the hurdle or barrier hit, when one was
   std::string error;      // why the drive could not start or did not end
   double simSeconds = 0;  // game time driven
+  // Where the vehicle ended (world metres) and its heading (degrees), unless
+  // it was destroyed: what a change that should keep every drive compares.
+  bool hasFinalPose = false;
+  float finalX = 0, finalY = 0, finalZ = 0, finalYaw = 0;
 };
 
 // The frame a drive runs: 0.1 s, five physics steps, the same steps a 60 Hz

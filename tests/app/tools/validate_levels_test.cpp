@@ -158,6 +158,50 @@ TEST_F(ValidateLevelsTest, TheReportHasARowPerVehicleWithItsSlackAndThePlotIsAPi
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("cannot write " + options.report), std::string::npos);
 }
 
+// The final poses: a row a drive, the vehicle past the gate near the level's
+// end, and the same file, byte for byte, from a second run (the drive is
+// deterministic; a change meant to keep every drive compares two of these).
+TEST_F(ValidateLevelsTest, ThePosesFileHasEachDrivesFinalPoseTheSameRunAfterRun) {
+  std::string level = dir_.File("gate.json");
+  std::ofstream(level) << GateLevel(1.0f, 5.0f);
+  ValidateOptions options;
+  options.dataDir = dir_.path();
+  options.file = level;
+  options.progress = false;
+  options.everyVehicle = true;
+  auto run = [&](const std::string& poses) {
+    options.poses = dir_.File(poses);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(RunValidateLevels(options), 0);
+    ::testing::internal::GetCapturedStdout();
+    std::ifstream in(options.poses);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  std::string first = run("first.csv");
+  EXPECT_EQ(first, run("second.csv"));
+  std::stringstream rows(first);
+  std::string line;
+  std::getline(rows, line);
+  EXPECT_EQ(line, "mode,number,vehicle,x,y,z,yaw");
+  int drives = 0;
+  while (std::getline(rows, line)) {
+    std::vector<std::string> cells;
+    std::stringstream row(line);
+    for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
+    ASSERT_EQ(cells.size(), 7u) << line;
+    EXPECT_GT(std::stof(cells[5]), 32.0f) << "ended beyond the gate: " << line;
+    ++drives;
+  }
+  EXPECT_EQ(drives, 8);
+
+  options.poses = dir_.File("no/such/folder/poses.csv");
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunValidateLevels(options), 1);
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("cannot write"), std::string::npos);
+}
+
 // The longest track the generator makes (200 pieces, kilometres of road)
 // takes longer than any fixed limit would allow; the limit follows the
 // level's own duration, so the sound track passes.

@@ -35,6 +35,14 @@ std::string GateLevel(float gapCentre, float gapWidth) {
   return R"({"duration": 30, "route": ["Start", "Straight", "Finish"], "spawnAt": 8, "hurdles": [)" + hurdles + "]}";
 }
 
+// The comma-separated cells of a CSV line.
+std::vector<std::string> Cells(const std::string& line) {
+  std::vector<std::string> cells;
+  std::stringstream row(line);
+  for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
+  return cells;
+}
+
 class ValidateLevelsTest : public testing::EngineTest {
  protected:
   void SetUp() override {
@@ -61,6 +69,17 @@ class ValidateLevelsTest : public testing::EngineTest {
     int status = RunValidateLevels(options);
     out_ = ::testing::internal::GetCapturedStdout();
     return status;
+  }
+  // One gate level as a file, driven by every garage vehicle.
+  ValidateOptions GateFileForEveryVehicle() {
+    std::string level = dir_.File("gate.json");
+    std::ofstream(level) << GateLevel(1.0f, 5.0f);
+    ValidateOptions options;
+    options.dataDir = dir_.path();
+    options.file = level;
+    options.progress = false;
+    options.everyVehicle = true;
+    return options;
   }
   testing::TempDir dir_;
   std::string out_;
@@ -107,13 +126,7 @@ TEST_F(ValidateLevelsTest, RedirectedProgressIsALineALevel) {
 // The designers' report over one level file: a row for each vehicle, the
 // gate's gap as built, a slack that grows as the body narrows, and a plot.
 TEST_F(ValidateLevelsTest, TheReportHasARowPerVehicleWithItsSlackAndThePlotIsAPicture) {
-  std::string level = dir_.File("gate.json");
-  std::ofstream(level) << GateLevel(1.0f, 5.0f);
-  ValidateOptions options;
-  options.dataDir = dir_.path();
-  options.file = level;
-  options.progress = false;
-  options.everyVehicle = true;
+  ValidateOptions options = GateFileForEveryVehicle();
   options.report = dir_.File("report.csv");
   options.plot = dir_.File("curve.png");
   ::testing::internal::CaptureStdout();
@@ -127,9 +140,7 @@ TEST_F(ValidateLevelsTest, TheReportHasARowPerVehicleWithItsSlackAndThePlotIsAPi
                     "autopilot_time_s,duration_s,stars");
   std::map<std::string, float> slack;
   while (std::getline(csv, line)) {
-    std::vector<std::string> cells;
-    std::stringstream row(line);
-    for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
+    std::vector<std::string> cells = Cells(line);
     ASSERT_EQ(cells.size(), 14u) << line;
     EXPECT_EQ(cells[0], "classic");
     EXPECT_EQ(cells[6], "1") << "one row of barrels is one gate";
@@ -162,13 +173,7 @@ TEST_F(ValidateLevelsTest, TheReportHasARowPerVehicleWithItsSlackAndThePlotIsAPi
 // end, and the same file, byte for byte, from a second run (the drive is
 // deterministic; a change meant to keep every drive compares two of these).
 TEST_F(ValidateLevelsTest, ThePosesFileHasEachDrivesFinalPoseTheSameRunAfterRun) {
-  std::string level = dir_.File("gate.json");
-  std::ofstream(level) << GateLevel(1.0f, 5.0f);
-  ValidateOptions options;
-  options.dataDir = dir_.path();
-  options.file = level;
-  options.progress = false;
-  options.everyVehicle = true;
+  ValidateOptions options = GateFileForEveryVehicle();
   auto run = [&](const std::string& poses) {
     options.poses = dir_.File(poses);
     ::testing::internal::CaptureStdout();
@@ -185,9 +190,7 @@ TEST_F(ValidateLevelsTest, ThePosesFileHasEachDrivesFinalPoseTheSameRunAfterRun)
   EXPECT_EQ(line, "mode,number,vehicle,x,y,z,yaw");
   int drives = 0;
   while (std::getline(rows, line)) {
-    std::vector<std::string> cells;
-    std::stringstream row(line);
-    for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
+    std::vector<std::string> cells = Cells(line);
     ASSERT_EQ(cells.size(), 7u) << line;
     EXPECT_GT(std::stof(cells[5]), 32.0f) << "ended beyond the gate: " << line;
     ++drives;
